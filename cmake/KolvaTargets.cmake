@@ -1,0 +1,60 @@
+# Helpers that give every Kolva target the same flags.
+
+set(KOLVA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wformat-security)
+
+if(KOLVA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(KOLVA_SANITIZED=1)
+endif()
+
+# kolva_target_defaults(<target>): warnings and the src/ include root.
+function(kolva_target_defaults target)
+  target_compile_options(${target} PRIVATE ${KOLVA_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# kolva_library(<name> SOURCES a.cpp b.cpp DEPS lib...)
+# A static library of one module; sources listed by name.
+function(kolva_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  kolva_target_defaults(${name})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# kolva_test(<name> SOURCES x_test.cpp DEPS lib...)
+# A GoogleTest program registered with CTest, test by test.
+function(kolva_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kolva_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    KOLVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    KOLVA_TEST_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# kolva_bench(<name> SOURCES x_bench.cpp DEPS lib...)
+function(kolva_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kolva_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# kolva_subdirectories(dir...): adds each listed module folder that has a
+# CMakeLists.txt, so modules can land one at a time.
+function(kolva_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+namespace kolva {
+
+/// Facts about the device the game runs on. Owned by the Engine; the backend
+/// (or a test, or the command line) fills it in.
+class Device final {
+public:
+  /// Reads the POSIX locale (LC_ALL, LC_MESSAGES, LANG, in that order) and the
+  /// machine's name. Called once by the program at start-up.
+  void DetectFromEnvironment();
+
+  /// The system locale as given ("pl_PL.UTF-8"); "C" when none is set.
+  const std::string& GetLocale() const { return m_Locale; }
+  /// Overrides the detected locale (command line, tests).
+  void SetLocale(std::string locale) { m_Locale = std::move(locale); }
+  /// The ISO 639-1 language code of the locale in lower case ("pl"); empty for
+  /// the "C" and "POSIX" locales.
+  std::string GetLanguageCode() const;
+
+  /// A human-readable model name ("Linux x86_64 (hostname)", "Headless").
+  const std::string& GetModel() const { return m_Model; }
+  void SetModel(std::string model) { m_Model = std::move(model); }
+
+  /// Width over height of the game's view.
+  float GetAspectRatio() const { return m_AspectRatio; }
+  void SetAspectRatio(float aspect) { m_AspectRatio = aspect > 0.0f ? aspect : m_AspectRatio; }
+
+  /// Whether the application has focus.
+  bool HasFocus() const { return m_HasFocus; }
+  void SetFocus(bool hasFocus) { m_HasFocus = hasFocus; }
+
+private:
+  std::string m_Locale = "C";
+  std::string m_Model = "Unknown";
+  float m_AspectRatio = 16.0f / 9.0f;
+  bool m_HasFocus = true;
+};
+
+}  // namespace kolva

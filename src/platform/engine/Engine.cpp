@@ -1,0 +1,71 @@
+#include "platform/engine/Engine.hpp"
+
+#include <atomic>
+
+namespace kolva {
+
+std::uint32_t NextSystemTypeId() {
+  static std::atomic<std::uint32_t> next{0};
+  return next.fetch_add(1);
+}
+
+Engine::Engine(std::uint64_t seed) : m_Random(seed), m_Scene(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() {
+  // The scene's components may still talk to systems while they are torn down.
+  m_Scene.reset();
+  while (!m_Systems.empty()) {
+    m_Systems.pop_back();
+  }
+}
+
+void Engine::Register(std::uint32_t typeId, std::unique_ptr<EngineSystem> system, StepPhase phase) {
+  if (typeId >= m_ByType.size()) {
+    m_ByType.resize(typeId + 1, nullptr);
+  }
+  assert(m_ByType[typeId] == nullptr && "one system per class");
+  m_ByType[typeId] = system.get();
+  if (phase != StepPhase::None) {
+    m_Phases[static_cast<std::size_t>(phase)].push_back(system.get());
+  }
+  m_Systems.push_back(std::move(system));
+}
+
+void Engine::RunPhase(StepPhase phase) {
+  for (EngineSystem* system : m_Phases[static_cast<std::size_t>(phase)]) {
+    system->OnStep(*this);
+  }
+}
+
+void Engine::Step() {
+  m_Clock.Advance(FIXED_STEP);
+
+  // 1. input of this step
+  RunPhase(StepPhase::Input);
+  m_Input.BeginStep();
+  if (m_Input.DidFocusChange()) {
+    m_Device.SetFocus(m_Input.GetFocus());
+    m_Scene->DispatchFocus(m_Input.GetFocus());
+  }
+  // 2. physics and contacts
+  RunPhase(StepPhase::Physics);
+  // 3. updates
+  m_Scene->RunUpdate();
+  // 4. tweens, then routines
+  RunPhase(StepPhase::Animation);
+  m_Scene->ResumeRoutines(m_Clock);
+  // 5. late updates
+  m_Scene->RunLateUpdate();
+  // 6. deferred destruction
+  m_Scene->Flush();
+  // 7. end of step
+  RunPhase(StepPhase::EndOfStep);
+}
+
+void Engine::RunSteps(int count) {
+  for (int i = 0; i < count; ++i) {
+    Step();
+  }
+}
+
+}  // namespace kolva

@@ -1,0 +1,69 @@
+#include "platform/engine/ScriptedInput.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.hpp"
+
+namespace kolva {
+
+void ScriptedInput::Add(Action action) {
+  // Keep the list sorted by step; actions of one step stay in booking order.
+  const auto at = std::upper_bound(m_Actions.begin() + static_cast<std::ptrdiff_t>(m_Next), m_Actions.end(), action.step,
+                                   [](std::uint64_t step, const Action& a) { return step < a.step; });
+  m_Actions.insert(at, action);
+}
+
+void ScriptedInput::AddPointerPress(std::uint64_t step, Vec2 position) { Add({step, Kind::Pointer, 0, position}); }
+void ScriptedInput::AddKeyPress(std::uint64_t step, Key key) { Add({step, Kind::Key, static_cast<std::uint8_t>(key), {}}); }
+void ScriptedInput::AddGamepadPress(std::uint64_t step, GamepadButton button) {
+  Add({step, Kind::Pad, static_cast<std::uint8_t>(button), {}});
+}
+void ScriptedInput::AddFocus(std::uint64_t step, bool hasFocus) {
+  Add({step, Kind::Focus, static_cast<std::uint8_t>(hasFocus), {}});
+}
+
+void ScriptedInput::OnStep(Engine& engine) {
+  Input& input = engine.GetInput();
+  for (const Action& a : m_Releases) {
+    switch (a.kind) {
+      case Kind::Pointer:
+        input.QueuePointerUp(a.position);
+        break;
+      case Kind::Key:
+        input.QueueKeyUp(static_cast<Key>(a.code));
+        break;
+      case Kind::Pad:
+        input.QueueGamepadButtonUp(static_cast<GamepadButton>(a.code));
+        break;
+      case Kind::Focus:
+        break;
+    }
+  }
+  m_Releases.clear();
+  const std::uint64_t step = engine.GetStepCount();
+  while (m_Next < m_Actions.size() && m_Actions[m_Next].step <= step) {
+    const Action& a = m_Actions[m_Next++];
+    if (a.step < step) {
+      continue;  // booked for a step that has passed
+    }
+    switch (a.kind) {
+      case Kind::Pointer:
+        input.QueuePointerDown(a.position);
+        break;
+      case Kind::Key:
+        input.QueueKeyDown(static_cast<Key>(a.code));
+        break;
+      case Kind::Pad:
+        input.QueueGamepadButtonDown(static_cast<GamepadButton>(a.code));
+        break;
+      case Kind::Focus:
+        input.QueueFocus(a.code != 0);
+        break;
+    }
+    if (a.kind != Kind::Focus) {
+      m_Releases.push_back(a);
+    }
+  }
+}
+
+}  // namespace kolva

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/EngineSystem.hpp"
+#include "platform/input/Key.hpp"
+#include "platform/math/Vec2.hpp"
+
+namespace kolva {
+
+/// Replays input at given steps (tests, bots, headless runs). Add it to the
+/// Engine in StepPhase::Input; at each step it queues what is booked for that
+/// step number (the first step is 1) into the Engine's Input.
+class ScriptedInput final : public EngineSystem {
+public:
+  /// A primary-pointer press (down, and up on the next step) at `position`.
+  void AddPointerPress(std::uint64_t step, Vec2 position = {0.0f, 0.0f});
+  /// A key press (down, and up on the next step).
+  void AddKeyPress(std::uint64_t step, Key key);
+  /// A gamepad button press.
+  void AddGamepadPress(std::uint64_t step, GamepadButton button);
+  /// Focus lost (false) or gained (true) at `step`.
+  void AddFocus(std::uint64_t step, bool hasFocus);
+
+  void OnStep(Engine& engine) override;
+
+private:
+  enum class Kind : std::uint8_t { Pointer, Key, Pad, Focus };
+  struct Action {
+    std::uint64_t step;
+    Kind kind;
+    std::uint8_t code;
+    Vec2 position;
+  };
+  void Add(Action action);
+
+  std::vector<Action> m_Actions;  // sorted by step
+  std::size_t m_Next = 0;
+  std::vector<Action> m_Releases;  // ups due on the next step
+};
+
+}  // namespace kolva

@@ -1,0 +1,75 @@
+#include "platform/input/Input.hpp"
+
+namespace kolva {
+
+namespace {
+// Enough for a burst of events between two steps; the queue only grows past
+// it on extreme input and keeps its capacity afterwards.
+constexpr std::size_t QUEUE_RESERVE = 64;
+}  // namespace
+
+Input::Input() { m_Queue.reserve(QUEUE_RESERVE); }
+
+void Input::QueuePointerDown(Vec2 position) { m_Queue.push_back({Kind::PointerDown, 0, position}); }
+void Input::QueuePointerUp(Vec2 position) { m_Queue.push_back({Kind::PointerUp, 0, position}); }
+void Input::QueuePointerMove(Vec2 position) { m_Queue.push_back({Kind::PointerMove, 0, position}); }
+void Input::QueueKeyDown(Key key) { m_Queue.push_back({Kind::KeyDown, static_cast<std::uint8_t>(key), {}}); }
+void Input::QueueKeyUp(Key key) { m_Queue.push_back({Kind::KeyUp, static_cast<std::uint8_t>(key), {}}); }
+void Input::QueueGamepadButtonDown(GamepadButton button) {
+  m_Queue.push_back({Kind::PadDown, static_cast<std::uint8_t>(button), {}});
+}
+void Input::QueueGamepadButtonUp(GamepadButton button) {
+  m_Queue.push_back({Kind::PadUp, static_cast<std::uint8_t>(button), {}});
+}
+void Input::QueueFocus(bool hasFocus) { m_Queue.push_back({Kind::Focus, static_cast<std::uint8_t>(hasFocus), {}}); }
+
+void Input::BeginStep() {
+  m_KeysPressed.reset();
+  m_PadPressed.reset();
+  m_PointerPressed = false;
+  m_PointerReleased = false;
+  m_FocusChanged = false;
+  for (const Event& e : m_Queue) {
+    switch (e.kind) {
+      case Kind::PointerDown:
+        m_PointerPressed = true;
+        m_PointerDown = true;
+        m_PointerPosition = e.position;
+        m_PressPosition = e.position;
+        break;
+      case Kind::PointerUp:
+        m_PointerReleased = true;
+        m_PointerDown = false;
+        m_PointerPosition = e.position;
+        break;
+      case Kind::PointerMove:
+        m_PointerPosition = e.position;
+        break;
+      case Kind::KeyDown:
+        if (e.code < m_KeysDown.size()) {
+          m_KeysPressed.set(e.code);
+          m_KeysDown.set(e.code);
+        }
+        break;
+      case Kind::KeyUp:
+        if (e.code < m_KeysDown.size()) {
+          m_KeysDown.reset(e.code);
+        }
+        break;
+      case Kind::PadDown:
+        if (e.code < m_PadPressed.size()) {
+          m_PadPressed.set(e.code);
+        }
+        break;
+      case Kind::PadUp:
+        break;
+      case Kind::Focus:
+        m_FocusChanged = m_FocusChanged || (e.code != 0) != m_HasFocus;
+        m_HasFocus = e.code != 0;
+        break;
+    }
+  }
+  m_Queue.clear();
+}
+
+}  // namespace kolva

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "platform/input/Key.hpp"
+#include "platform/math/Vec2.hpp"
+
+namespace kolva {
+
+/// Input of the current step. Owned by the Engine. Backends (or a script)
+/// queue what happened between steps; at the start of each step the Engine
+/// latches the queue, and game code asks what happened in this step.
+/// Pointer positions are in window pixels, origin top-left.
+class Input final {
+public:
+  Input();
+
+  // Queued between steps by a backend or a script.
+  void QueuePointerDown(Vec2 position);
+  void QueuePointerUp(Vec2 position);
+  void QueuePointerMove(Vec2 position);
+  void QueueKeyDown(Key key);
+  void QueueKeyUp(Key key);
+  void QueueGamepadButtonDown(GamepadButton button);
+  void QueueGamepadButtonUp(GamepadButton button);
+  /// The window gained or lost focus.
+  void QueueFocus(bool hasFocus);
+
+  /// Latches the queue into this step's state. Engine only.
+  void BeginStep();
+
+  /// The primary pointer (mouse button, a touch) went down in this step.
+  bool WasPointerPressed() const { return m_PointerPressed; }
+  /// The primary pointer came up in this step.
+  bool WasPointerReleased() const { return m_PointerReleased; }
+  /// Is the primary pointer held down now.
+  bool IsPointerDown() const { return m_PointerDown; }
+  /// Last known pointer position.
+  Vec2 GetPointerPosition() const { return m_PointerPosition; }
+  /// Where the pointer went down in this step (valid when WasPointerPressed).
+  Vec2 GetPressPosition() const { return m_PressPosition; }
+
+  bool WasKeyPressed(Key key) const { return m_KeysPressed.test(Index(key)); }
+  bool IsKeyDown(Key key) const { return m_KeysDown.test(Index(key)); }
+  bool WasGamepadButtonPressed(GamepadButton button) const { return m_PadPressed.test(Index(button)); }
+  /// Any gamepad button went down in this step.
+  bool WasAnyGamepadButtonPressed() const { return m_PadPressed.any(); }
+
+  /// A focus change arrived in this step; GetFocus() tells which.
+  bool DidFocusChange() const { return m_FocusChanged; }
+  bool GetFocus() const { return m_HasFocus; }
+
+private:
+  enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, PadDown, PadUp, Focus };
+  struct Event {
+    Kind kind;
+    std::uint8_t code;
+    Vec2 position;
+  };
+  template <class E>
+  static std::size_t Index(E e) {
+    return static_cast<std::size_t>(e);
+  }
+
+  std::vector<Event> m_Queue;
+  std::bitset<static_cast<std::size_t>(Key::Count)> m_KeysPressed;
+  std::bitset<static_cast<std::size_t>(Key::Count)> m_KeysDown;
+  std::bitset<static_cast<std::size_t>(GamepadButton::Count)> m_PadPressed;
+  Vec2 m_PointerPosition;
+  Vec2 m_PressPosition;
+  bool m_PointerPressed = false;
+  bool m_PointerReleased = false;
+  bool m_PointerDown = false;
+  bool m_FocusChanged = false;
+  bool m_HasFocus = true;
+};
+
+}  // namespace kolva

@@ -1,0 +1,109 @@
+#include "platform/scene/GameObject.hpp"
+
+#include <algorithm>
+
+#include "platform/scene/Scene.hpp"
+
+namespace kolva {
+
+GameObject::GameObject(Scene& scene, ObjectHandle handle, std::string name)
+    : m_Scene(&scene), m_Handle(handle), m_Name(std::move(name)), m_Transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+Component* GameObject::FindComponent(ComponentTypeId id) const {
+  for (const auto& c : m_Components) {
+    if (c->IsA(id)) {
+      return c.get();
+    }
+  }
+  return nullptr;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+  component->m_GameObject = this;
+  Component& ref = *component;
+  m_Components.push_back(std::move(component));
+  m_Scene->OnComponentAttached(ref);
+  return ref;
+}
+
+void GameObject::SetActive(bool active) {
+  if (m_ActiveSelf == active) {
+    return;
+  }
+  m_ActiveSelf = active;
+  UpdateHierarchyActive(m_Parent == nullptr || m_Parent->m_ActiveInHierarchy);
+}
+
+void GameObject::UpdateHierarchyActive(bool parentActive) {
+  const bool now = parentActive && m_ActiveSelf;
+  if (now == m_ActiveInHierarchy) {
+    return;
+  }
+  m_ActiveInHierarchy = now;
+  // Components first, then children: a parent's OnEnable sees its children
+  // still in their old state, as a deactivation tears down top-down too.
+  for (std::size_t i = 0; i < m_Components.size(); ++i) {
+    m_Scene->RefreshComponent(*m_Components[i]);
+  }
+  for (std::size_t i = 0; i < m_Children.size(); ++i) {
+    m_Children[i]->UpdateHierarchyActive(now);
+  }
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
+  for (GameObject* p = parent; p != nullptr; p = p->m_Parent) {
+    if (p == this) {
+      assert(false && "SetParent would make a cycle");
+      return;
+    }
+  }
+  const Vec2 world = m_Transform.GetPosition();
+  m_Scene->Unlink(*this);
+  m_Parent = parent;
+  m_Scene->SiblingsOf(parent).push_back(this);
+  if (keepWorldPosition) {
+    m_Transform.SetPosition(world);
+  }
+  UpdateHierarchyActive(parent == nullptr || parent->m_ActiveInHierarchy);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const GameObject* current = this;
+  while (!path.empty() && current != nullptr) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (const GameObject* child : current->m_Children) {
+      if (child->m_Name == name) {
+        next = child;
+        break;
+      }
+    }
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(current);
+}
+
+std::size_t GameObject::SiblingCount() const { return m_Scene->SiblingsOf(m_Parent).size(); }
+
+int GameObject::GetSiblingIndex() const {
+  const auto& siblings = m_Scene->SiblingsOf(m_Parent);
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  return static_cast<int>(it - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& siblings = m_Scene->SiblingsOf(m_Parent);
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it == siblings.end()) {
+    return;
+  }
+  siblings.erase(it);
+  const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + clamped, this);
+}
+
+}  // namespace kolva

@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/scene/Handle.hpp"
+#include "platform/scene/Recorder.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace kolva::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class SceneTest : public EngineFixture {
+protected:
+  std::vector<std::string> log;
+};
+
+TEST_F(SceneTest, HooksRunInLifecycleOrder) {
+  GameObject& o = GetScene().CreateObject("o");
+  o.AddComponent<Recorder>(log, "a");
+  RunSteps(2);
+  GetScene().Destroy(o);
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                               "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+}
+
+TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheStepAndHandlesReadNone) {
+  GameObject& victim = GetScene().CreateObject("victim");
+  GameObject& child = GetScene().CreateObject("child", &victim);
+  auto& rec = child.AddComponent<Recorder>(log, "c");
+  Handle<GameObject> handle(victim);
+  Handle<Recorder> compHandle(rec);
+  GameObject& killer = GetScene().CreateObject("killer");
+  auto& k = killer.AddComponent<Recorder>(log, "k");
+  bool sawAliveDuringStep = false;
+  k.onUpdate = [&](Recorder&) {
+    GetScene().Destroy(victim);
+    sawAliveDuringStep = handle.Get() != nullptr && victim.IsDestroyed();
+  };
+  RunSteps(1);
+  EXPECT_TRUE(sawAliveDuringStep);
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_EQ(compHandle.Get(), nullptr);
+  EXPECT_EQ(GetScene().GetObjectCount(), 1U);
+  EXPECT_EQ(GetScene().Find("victim"), nullptr);
+}
+
+TEST_F(SceneTest, ReusedSlotDoesNotRevivePreviousHandle) {
+  GameObject& first = GetScene().CreateObject("first");
+  const ObjectHandle old = first.GetHandle();
+  GetScene().Destroy(first);
+  RunSteps(1);
+  GameObject& second = GetScene().CreateObject("second");
+  EXPECT_EQ(second.GetHandle().index, old.index);
+  EXPECT_EQ(GetScene().Resolve(old), nullptr);
+  EXPECT_EQ(GetScene().Resolve(second.GetHandle()), &second);
+}
+
+TEST_F(SceneTest, ObjectsCreatedDuringAStepUpdateFromTheNextStep) {
+  GameObject& spawner = GetScene().CreateObject("spawner");
+  auto& s = spawner.AddComponent<Recorder>(log, "s");
+  s.onUpdate = [&](Recorder& self) {
+    GameObject& born = GetScene().CreateObject("born");
+    born.AddComponent<Recorder>(log, "b");
+    self.onUpdate = nullptr;
+  };
+  RunSteps(2);
+  EXPECT_THAT(log, ElementsAre("s.Awake", "s.OnEnable", "s.Start", "s.Update", "b.Awake", "b.OnEnable",
+                               "s.LateUpdate", "s.Update", "b.Start", "b.Update", "s.LateUpdate", "b.LateUpdate"));
+}
+
+TEST_F(SceneTest, DeactivatingAParentDisablesChildrenAndReactivationEnablesThem) {
+  GameObject& parent = GetScene().CreateObject("p");
+  GameObject& child = GetScene().CreateObject("c", &parent);
+  child.AddComponent<Recorder>(log, "c");
+  log.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.IsActiveInHierarchy());
+  EXPECT_TRUE(child.IsActiveSelf());
+  RunSteps(1);  // no updates while inactive
+  parent.SetActive(true);
+  EXPECT_THAT(log, ElementsAre("c.OnDisable", "c.OnEnable"));
+}
+
+TEST_F(SceneTest, InactiveObjectIsAwokenOnFirstActivation) {
+  GameObject& o = GetScene().CreateObject("o");
+  o.SetActive(false);
+  o.AddComponent<Recorder>(log, "a");
+  EXPECT_TRUE(log.empty());
+  o.SetActive(true);
+  EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable"));
+}
+
+TEST_F(SceneTest, ConstructionScopeDefersAwakeUntilTheTreeIsComplete) {
+  {
+    Scene::ConstructionScope scope(GetScene());
+    GameObject& root = GetScene().CreateObject("root");
+    root.AddComponent<Recorder>(log, "r");
+    GameObject& child = GetScene().CreateObject("child", &root);
+    child.AddComponent<Recorder>(log, "c");
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable", "c.Awake", "c.OnEnable"));
+}
+
+TEST_F(SceneTest, GetComponentFindsDerivedClassesAndFindWalksPaths) {
+  GameObject& root = GetScene().CreateObject("root");
+  GameObject& child = GetScene().CreateObject("child", &root);
+  auto& special = child.AddComponent<SpecialRecorder>(log, "s");
+  EXPECT_EQ(child.GetComponent<Recorder>(), &special);
+  EXPECT_EQ(child.GetComponent<SpecialRecorder>(), &special);
+  EXPECT_EQ(root.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &special);
+  EXPECT_EQ(child.GetComponentInParent<SpecialRecorder>(), &special);
+  EXPECT_EQ(GetScene().Find("root/child"), &child);
+  EXPECT_EQ(GetScene().Find("root/none"), nullptr);
+}
+
+TEST_F(SceneTest, DisabledComponentSkipsUpdateButOthersRun) {
+  GameObject& o = GetScene().CreateObject("o");
+  auto& a = o.AddComponent<Recorder>(log, "a");
+  o.AddComponent<Recorder>(log, "b");
+  a.SetEnabled(false);
+  log.clear();
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("b.Start", "b.Update", "b.LateUpdate"));
+}
+
+TEST_F(SceneTest, FocusReachesActiveComponents) {
+  GameObject& o = GetScene().CreateObject("o");
+  o.AddComponent<Recorder>(log, "a");
+  log.clear();
+  GetEngine().GetInput().QueueFocus(false);
+  RunSteps(1);
+  EXPECT_EQ(log.front(), "a.Blur");
+  EXPECT_FALSE(GetEngine().GetDevice().HasFocus());
+}
+
+TEST_F(SceneTest, DestroyingParentAndChildInOneStepRunsHooksOnce) {
+  GameObject& parent = GetScene().CreateObject("p");
+  GameObject& child = GetScene().CreateObject("c", &parent);
+  child.AddComponent<Recorder>(log, "c");
+  log.clear();
+  GetScene().Destroy(child);
+  GetScene().Destroy(parent);
+  RunSteps(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "c.OnDestroy"), 1);
+  EXPECT_EQ(GetScene().GetObjectCount(), 0U);
+}
+
+}  // namespace
+}  // namespace kolva::testing
