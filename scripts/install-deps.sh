@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   espeak-ng sox
+  xvfb xauth
   clang libclang-rt-14-dev
 )
 

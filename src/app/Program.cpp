@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/EngineSetup.hpp"
+#include "app/GameAssembly.hpp"
 #include "app/Version.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/ScriptedInput.hpp"
@@ -69,7 +71,19 @@ int Program::Run() {
   if (m_Options.headless) {
     engine.GetDevice().SetModel("Headless");
   }
+  const std::string dataDir = FindDataDir(m_Options.dataDir, m_Argv0);
+  if (m_Options.checkData) {
+    const bool ok = CheckGameData(dataDir);
+    Log::Info("Data check of {0}: {1}", dataDir, ok ? "all good" : "problems found");
+    return ok ? 0 : 1;
+  }
+  if (!InstallEngineSystems(engine, m_Options, dataDir)) {
+    return 1;
+  }
   ScheduleScriptedInput(engine);
+  if (!AssembleGame(engine, m_Options, dataDir)) {
+    return 1;
+  }
 
   const int code = RunHeadless(engine);
   Log::Info("Kolva stopped after {0} steps", engine.GetStepCount());
