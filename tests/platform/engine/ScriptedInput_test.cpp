@@ -1,0 +1,65 @@
+#include "platform/engine/ScriptedInput.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/GameObject.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace kolva::testing {
+namespace {
+
+/// Notes at which steps the pointer and Space went down.
+class PressWatcher final : public Component {
+public:
+  KOLVA_COMPONENT(PressWatcher, Component)
+  std::vector<std::uint64_t> pointer;
+  std::vector<std::uint64_t> space;
+  std::vector<bool> focus;
+  void LateUpdate() override {
+    const Input& input = GetEngine().GetInput();
+    if (input.WasPointerPressed()) {
+      pointer.push_back(GetEngine().GetStepCount());
+    }
+    if (input.WasKeyPressed(Key::Space)) {
+      space.push_back(GetEngine().GetStepCount());
+    }
+  }
+  void OnApplicationFocus(bool hasFocus) override { focus.push_back(hasFocus); }
+};
+
+class ScriptedInputTest : public EngineFixture {};
+
+TEST_F(ScriptedInputTest, PressesArriveOnTheirStepsOnly) {
+  auto& script = GetEngine().AddSystem(std::make_unique<ScriptedInput>(), StepPhase::Input);
+  script.AddKeyPress(5, Key::Space);
+  script.AddPointerPress(3);
+  script.AddPointerPress(4);
+  script.AddFocus(6, false);
+  script.AddFocus(7, true);
+  auto& watcher = GetScene().CreateObject("w").AddComponent<PressWatcher>();
+  RunSteps(10);
+  EXPECT_EQ(watcher.pointer, (std::vector<std::uint64_t>{3, 4}));
+  EXPECT_EQ(watcher.space, (std::vector<std::uint64_t>{5}));
+  EXPECT_EQ(watcher.focus, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(GetEngine().GetInput().IsKeyDown(Key::Space));
+}
+
+TEST(InputTest, KeyHeldAcrossStepsIsPressedOnlyOnce) {
+  Input input;
+  input.QueueKeyDown(Key::Space);
+  input.BeginStep();
+  EXPECT_TRUE(input.WasKeyPressed(Key::Space));
+  input.BeginStep();
+  EXPECT_FALSE(input.WasKeyPressed(Key::Space));
+  EXPECT_TRUE(input.IsKeyDown(Key::Space));
+  input.QueueKeyUp(Key::Space);
+  input.QueueFocus(true);  // no change: focus was already there
+  input.BeginStep();
+  EXPECT_FALSE(input.IsKeyDown(Key::Space));
+  EXPECT_FALSE(input.DidFocusChange());
+  EXPECT_EQ(KeyFromName(KeyName(Key::F11)), Key::F11);
+  EXPECT_EQ(KeyFromName("NoSuchKey"), Key::Unknown);
+}
+
+}  // namespace
+}  // namespace kolva::testing
