@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/EngineSystem.hpp"
+#include "platform/math/Color.hpp"
+#include "platform/render/SpriteAtlas.hpp"
+
+namespace kolva {
+
+class Camera;
+class OverlayDrawer;
+class Renderer;
+class SpriteRenderer;
+class Texture;
+
+/// Draws a frame: the active SpriteRenderers, sorted by sorting layer then
+/// order (then the order they were enabled), through the main Camera into
+/// the game image (a render target the size of the output); then shows the
+/// game image over the whole output tinted by GetGameImageTint() unless a UI
+/// image shows it (SetGameImageShownByUi); then calls the overlay drawers
+/// in their order. Owns the SpriteAtlas. Added to the Engine by the program
+/// (phase None) before the other systems, so they can find it.
+class RenderSystem final : public EngineSystem {
+public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  SpriteAtlas& GetSprites() { return m_Sprites; }
+
+  /// Renders one frame onto `renderer`'s output. Call after the steps; does
+  /// not present. Re-rasterises sprites when the output size changed.
+  void RenderFrame(Renderer& renderer);
+
+  /// The world picture of the last frame (recreated when the output size
+  /// changes): valid until the next RenderFrame; nullptr before the first.
+  Texture* GetGameImage() const { return m_GameImage.get(); }
+  /// The colour the RenderSystem shows the game image with when no UI image
+  /// shows it.
+  Color GetGameImageTint() const { return m_GameImageTint; }
+  void SetGameImageTint(Color tint) { m_GameImageTint = tint; }
+  /// True while a UI image draws the game image itself (then the
+  /// RenderSystem does not show it).
+  void SetGameImageShownByUi(bool shownByUi) { m_GameImageShownByUi = shownByUi; }
+  bool IsGameImageShownByUi() const { return m_GameImageShownByUi; }
+  /// What the game image is cleared to before the world is drawn.
+  void SetBackgroundColor(Color color) { m_Background = color; }
+
+  /// Draws `drawer` on top of the world each frame, lower `order` first
+  /// (equal orders: the order of adding). The caller removes it before it
+  /// goes. Allowed between frames only.
+  void AddOverlay(OverlayDrawer& drawer, int order = 0);
+  void RemoveOverlay(OverlayDrawer& drawer);
+
+  /// Screen pixels per world unit for an output `outputWidth` pixels wide.
+  static float PixelsPerUnit(int outputWidth);
+
+  // Called by the components themselves on enable / disable.
+  void Register(SpriteRenderer& renderer);
+  void Unregister(SpriteRenderer& renderer);
+  void Register(Camera& camera);
+  void Unregister(Camera& camera);
+
+  /// The camera the world is drawn through: the last enabled one, nullptr
+  /// when none (then the view is centred on the origin).
+  Camera* GetMainCamera() const { return m_Cameras.empty() ? nullptr : m_Cameras.back(); }
+
+private:
+  struct Overlay {
+    OverlayDrawer* drawer;
+    int order;
+    std::uint64_t sequence;
+  };
+  void DrawWorld(Renderer& renderer);
+
+  SpriteAtlas m_Sprites;
+  std::vector<SpriteRenderer*> m_SpriteRenderers;
+  std::vector<SpriteRenderer*> m_DrawList;  // reused every frame
+  std::vector<Camera*> m_Cameras;
+  std::vector<Overlay> m_Overlays;
+  std::unique_ptr<Texture> m_GameImage;
+  Renderer* m_LastRenderer = nullptr;
+  Color m_GameImageTint = Color::White();
+  Color m_Background{0.55f, 0.78f, 0.93f, 1.0f};
+  float m_PixelsPerUnit = 0.0f;
+  std::uint64_t m_OverlaySequence = 0;
+  std::uint64_t m_EnableSequence = 0;
+  bool m_GameImageShownByUi = false;
+};
+
+}  // namespace kolva

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace kolva {
+
+/// A picture on the graphics side, made by a Renderer (CreateTexture,
+/// CreateRenderTarget) and drawn only by the renderer that made it. The owner
+/// of the unique_ptr owns the texture; it must be destroyed before its
+/// renderer. Carries no backend types: the backend derives from it.
+class Texture {
+public:
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  virtual ~Texture() = default;
+
+  /// Size in pixels.
+  int GetWidth() const { return m_Width; }
+  int GetHeight() const { return m_Height; }
+  /// Whether it can be passed to Renderer::SetRenderTarget.
+  bool IsRenderTarget() const { return m_RenderTarget; }
+
+protected:
+  Texture(int width, int height, bool renderTarget) : m_Width(width), m_Height(height), m_RenderTarget(renderTarget) {}
+
+private:
+  int m_Width;
+  int m_Height;
+  bool m_RenderTarget;
+};
+
+}  // namespace kolva
