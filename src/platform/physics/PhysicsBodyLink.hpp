@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/math/Vec2.hpp"
+
+namespace kolva {
+
+class Transform;
+
+/// Ties a Box2D body to the Transform it follows. Owned by the component that
+/// owns the body (a Rigidbody2D, or a collider with its own static body); the
+/// body's user data points at it for as long as the body exists.
+/// `position` and `angle` (degrees) are the world pose both sides last agreed
+/// on: a Transform that no longer matches them was moved by the game.
+struct PhysicsBodyLink final {
+  Transform* transform = nullptr;
+  Vec2 position;
+  float angle = 0.0f;
+  /// Dynamic bodies write their pose back to the Transform after each step.
+  bool writeBack = false;
+};
+
+}  // namespace kolva

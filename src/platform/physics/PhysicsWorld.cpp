@@ -1,0 +1,292 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/PhysicsBodyLink.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Handle.hpp"
+#include "platform/scene/Scene.hpp"
+
+namespace kolva {
+
+namespace {
+
+constexpr int VELOCITY_ITERATIONS = 8;
+constexpr int POSITION_ITERATIONS = 3;
+constexpr float DEG_TO_RAD = 0.017453292519943295f;
+constexpr float RAD_TO_DEG = 57.29577951308232f;
+
+/// One contact beginning, by object handles so that it survives whatever the
+/// callbacks before it do to the objects.
+struct ContactRecord {
+  ObjectHandle colliderA;
+  ObjectHandle bodyA;
+  ObjectHandle colliderB;
+  ObjectHandle bodyB;
+  bool trigger = false;
+};
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+  return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+PhysicsBodyLink* LinkOf(b2Body* body) { return reinterpret_cast<PhysicsBodyLink*>(body->GetUserData().pointer); }
+
+/// Collects contact beginnings during b2World::Step; nothing else may happen
+/// here (the world is locked).
+class ContactCollector final : public b2ContactListener {
+public:
+  explicit ContactCollector(std::vector<ContactRecord>& out) : m_Out(out) {}
+
+  void BeginContact(b2Contact* contact) override {
+    const Collider2D* a = ColliderOf(contact->GetFixtureA());
+    const Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (a == nullptr || b == nullptr) {
+      return;
+    }
+    ContactRecord record;
+    record.colliderA = a->GetGameObject().GetHandle();
+    record.bodyA = a->GetBodyObject();
+    record.colliderB = b->GetGameObject().GetHandle();
+    record.bodyB = b->GetBodyObject();
+    record.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    for (const ContactRecord& seen : m_Out) {
+      const bool same = (seen.colliderA == record.colliderA && seen.colliderB == record.colliderB) ||
+                        (seen.colliderA == record.colliderB && seen.colliderB == record.colliderA);
+      if (same && seen.trigger == record.trigger) {
+        return;  // one first contact per pair and kind per step
+      }
+    }
+    // Reserved at CONTACT_CAPACITY; grows only in a step with more beginnings
+    // than that, rather than losing one.
+    m_Out.push_back(record);
+  }
+
+private:
+  std::vector<ContactRecord>& m_Out;
+};
+
+bool Receives(const GameObject* object) {
+  return object != nullptr && !object->IsDestroyed() && object->IsActiveInHierarchy();
+}
+
+/// Calls the hook on every active component of `receiver`, stopping as soon
+/// as either object leaves play. Returns whether both are still in play.
+bool DispatchTo(Scene& scene, ObjectHandle receiverHandle, ObjectHandle otherHandle, bool trigger) {
+  GameObject* receiver = scene.Resolve(receiverHandle);
+  GameObject* other = scene.Resolve(otherHandle);
+  if (!Receives(receiver) || !Receives(other)) {
+    return false;
+  }
+  // Index loop: a callback may add components.
+  for (std::size_t i = 0; i < receiver->GetComponentCount(); ++i) {
+    Component& component = receiver->GetComponentAt(i);
+    if (!component.IsActiveAndEnabled()) {
+      continue;
+    }
+    if (trigger) {
+      component.OnTriggerEnter(*other);
+    } else {
+      component.OnCollisionEnter(*other);
+    }
+    if (!Receives(receiver) || !Receives(other)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Vec2 gravity) : world(b2Vec2(gravity.x, gravity.y)), collector(contacts) {
+    contacts.reserve(CONTACT_CAPACITY);
+    pendingDestroy.reserve(16);
+    pendingBodies.reserve(16);
+    pendingColliders.reserve(16);
+    world.SetContactListener(&collector);
+  }
+
+  b2World world;
+  std::vector<ContactRecord> contacts;
+  ContactCollector collector;
+  std::vector<b2Body*> pendingDestroy;
+  std::vector<Handle<Rigidbody2D>> pendingBodies;
+  std::vector<Handle<Collider2D>> pendingColliders;
+};
+
+PhysicsWorld::PhysicsWorld(Vec2 gravity) : m_Impl(std::make_unique<Impl>(gravity)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec2 PhysicsWorld::GetGravity() const {
+  const b2Vec2 g = m_Impl->world.GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity) { m_Impl->world.SetGravity(b2Vec2(gravity.x, gravity.y)); }
+
+bool PhysicsWorld::IsLocked() const { return m_Impl->world.IsLocked(); }
+
+std::size_t PhysicsWorld::GetBodyCount() const { return static_cast<std::size_t>(m_Impl->world.GetBodyCount()); }
+
+void PhysicsWorld::OnStep(Engine& engine) {
+  const Clock& clock = engine.GetClock();
+  if (clock.GetTimeScale() <= 0.0f) {
+    return;
+  }
+  Step(engine.GetScene(), clock.GetDeltaTime());
+}
+
+void PhysicsWorld::Step(Scene& scene, float deltaTime) {
+  if (deltaTime <= 0.0f) {
+    return;
+  }
+  // 1. what the game moved since the last step
+  SyncFromTransforms();
+  // 2. simulate, collecting contact beginnings
+  m_Impl->contacts.clear();
+  m_Impl->world.Step(deltaTime, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+  ++m_SimulatedSteps;
+  // 3. changes that could not be made while locked
+  ApplyQueued();
+  // 4. dynamic bodies back to their Transforms
+  SyncToTransforms();
+  // 5. contacts to the components
+  Dispatch(scene);
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+  for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    PhysicsBodyLink* link = LinkOf(body);
+    if (link == nullptr || link->transform == nullptr || !body->IsEnabled()) {
+      continue;
+    }
+    const Vec2 position = link->transform->GetPosition();
+    const float angle = link->transform->GetRotation();
+    if (position == link->position && angle == link->angle) {
+      continue;
+    }
+    body->SetTransform(b2Vec2(position.x, position.y), angle * DEG_TO_RAD);
+    // A body moved by hand must be awake, or a sleeping body it lands on
+    // would never notice it.
+    body->SetAwake(true);
+    link->position = position;
+    link->angle = angle;
+  }
+}
+
+void PhysicsWorld::ApplyQueued() {
+  // Index loops: applying a change never queues another (the world is unlocked now).
+  for (std::size_t i = 0; i < m_Impl->pendingDestroy.size(); ++i) {
+    m_Impl->world.DestroyBody(m_Impl->pendingDestroy[i]);
+  }
+  m_Impl->pendingDestroy.clear();
+  for (std::size_t i = 0; i < m_Impl->pendingBodies.size(); ++i) {
+    if (Rigidbody2D* rigidbody = m_Impl->pendingBodies[i].Get()) {
+      rigidbody->ApplyState();
+    }
+  }
+  m_Impl->pendingBodies.clear();
+  for (std::size_t i = 0; i < m_Impl->pendingColliders.size(); ++i) {
+    if (Collider2D* collider = m_Impl->pendingColliders[i].Get()) {
+      collider->ApplyState();
+    }
+  }
+  m_Impl->pendingColliders.clear();
+}
+
+void PhysicsWorld::SyncToTransforms() {
+  for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    PhysicsBodyLink* link = LinkOf(body);
+    if (link == nullptr || link->transform == nullptr || !link->writeBack || !body->IsEnabled() ||
+        !body->IsAwake() || body->GetType() != b2_dynamicBody) {
+      continue;
+    }
+    Transform& transform = *link->transform;
+    const b2Vec2 p = body->GetPosition();
+    transform.SetPosition({p.x, p.y});
+    const float angle = body->GetAngle() * RAD_TO_DEG;
+    if (angle != link->angle) {
+      const GameObject* parent = transform.GetGameObject().GetParent();
+      const float parentAngle = parent != nullptr ? parent->GetTransform().GetRotation() : 0.0f;
+      transform.SetLocalRotation(angle - parentAngle);
+    }
+    // Read back what the Transform made of it, so rounding through the
+    // parent chain does not look like a move by the game next step.
+    link->position = transform.GetPosition();
+    link->angle = transform.GetRotation();
+  }
+}
+
+void PhysicsWorld::Dispatch(Scene& scene) {
+  // Index loop over a buffer nothing appends to outside b2World::Step.
+  for (std::size_t i = 0; i < m_Impl->contacts.size(); ++i) {
+    const ContactRecord record = m_Impl->contacts[i];
+    // Each side: the collider's own object, then the rigid body's object when
+    // that is another one (a sensor on a child reports to the body's owner).
+    if (!DispatchTo(scene, record.colliderA, record.colliderB, record.trigger)) {
+      continue;
+    }
+    if (!(record.bodyA == record.colliderA) && !DispatchTo(scene, record.bodyA, record.colliderB, record.trigger)) {
+      continue;
+    }
+    if (!DispatchTo(scene, record.colliderB, record.colliderA, record.trigger)) {
+      continue;
+    }
+    if (!(record.bodyB == record.colliderB)) {
+      DispatchTo(scene, record.bodyB, record.colliderA, record.trigger);
+    }
+  }
+  m_Impl->contacts.clear();
+}
+
+b2Body* PhysicsWorld::CreateBody(RigidbodyType2D type, PhysicsBodyLink& link) {
+  assert(!IsLocked() && "bodies are made outside the Box2D step");
+  b2BodyDef def;
+  switch (type) {
+    case RigidbodyType2D::Dynamic:
+      def.type = b2_dynamicBody;
+      break;
+    case RigidbodyType2D::Kinematic:
+      def.type = b2_kinematicBody;
+      break;
+    case RigidbodyType2D::Static:
+      def.type = b2_staticBody;
+      break;
+  }
+  link.position = link.transform->GetPosition();
+  link.angle = link.transform->GetRotation();
+  def.position.Set(link.position.x, link.position.y);
+  def.angle = link.angle * DEG_TO_RAD;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&link);
+  return m_Impl->world.CreateBody(&def);
+}
+
+void PhysicsWorld::DestroyBody(b2Body* body) {
+  if (body == nullptr) {
+    return;
+  }
+  // Whatever happens to it from now on, it belongs to nobody.
+  body->GetUserData().pointer = 0;
+  for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    f->GetUserData().pointer = 0;
+  }
+  if (IsLocked()) {
+    m_Impl->pendingDestroy.push_back(body);
+    return;
+  }
+  m_Impl->world.DestroyBody(body);
+}
+
+void PhysicsWorld::QueueRefresh(Rigidbody2D& component) { m_Impl->pendingBodies.emplace_back(&component); }
+
+void PhysicsWorld::QueueRefresh(Collider2D& component) { m_Impl->pendingColliders.emplace_back(&component); }
+
+}  // namespace kolva

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/EngineSystem.hpp"
+#include "platform/math/Vec2.hpp"
+
+class b2Body;
+class b2World;
+
+namespace kolva {
+
+class Collider2D;
+class Rigidbody2D;
+class Scene;
+struct PhysicsBodyLink;
+
+/// Body kinds of a Rigidbody2D (and of the hidden body of a lone collider).
+enum class RigidbodyType2D : std::uint8_t {
+  Dynamic,    ///< moved by gravity, impulses and contacts; written back to its Transform
+  Kinematic,  ///< moved by the game through its Transform (or a velocity); not pushed
+  Static,     ///< does not move on its own; may still be moved by the game
+};
+
+/// The 2D physics of the scene on Box2D. An EngineSystem added in
+/// StepPhase::Physics and owned by the Engine; components find it with
+/// Engine::FindSystem<PhysicsWorld>() and register their bodies themselves.
+///
+/// Each step with a scaled delta above 0 (none while the time scale is 0):
+///  1. bodies whose Transform the game moved are put there in Box2D (and woken);
+///  2. Box2D steps; contact beginnings are collected into a preallocated buffer;
+///  3. world changes that arrived while Box2D was locked are applied;
+///  4. awake dynamic bodies write their pose back to their Transforms;
+///  5. the collected contacts are dispatched to every active component of both
+///     objects: OnTriggerEnter(other) when either collider is a trigger, else
+///     OnCollisionEnter(other). `other` is the object of the other collider.
+///     The object owning the rigid body hears contacts of colliders on its
+///     children too. A pair is dispatched once per step and kind; an object
+///     destroyed or deactivated by an earlier callback hears nothing more.
+/// Callbacks run outside Box2D's step, so they may move, create, disable and
+/// destroy bodies directly.
+class PhysicsWorld final : public EngineSystem {
+public:
+  static constexpr Vec2 DEFAULT_GRAVITY{0.0f, -9.81f};
+  /// Contacts a step can collect before the buffer has to grow.
+  static constexpr std::size_t CONTACT_CAPACITY = 256;
+
+  explicit PhysicsWorld(Vec2 gravity = DEFAULT_GRAVITY);
+  /// Bodies still registered are freed with the world; components are torn
+  /// down before it (the Engine destroys the scene first).
+  ~PhysicsWorld() override;
+
+  /// Global gravity in world units/s².
+  Vec2 GetGravity() const;
+  void SetGravity(Vec2 gravity);
+
+  /// Steps with the clock's scaled delta and dispatches contacts to `engine`'s scene.
+  void OnStep(Engine& engine) override;
+  /// One physics step of `deltaTime` seconds (nothing when it is 0 or less),
+  /// dispatching contacts to `scene`. OnStep calls it; tools may too.
+  void Step(Scene& scene, float deltaTime);
+
+  /// True while Box2D is inside its step (contact collection); world changes
+  /// requested then are queued and applied right after it.
+  bool IsLocked() const;
+  /// Steps simulated so far (skipped steps do not count).
+  std::uint64_t GetSimulatedStepCount() const { return m_SimulatedSteps; }
+  /// Bodies in the world, enabled or not.
+  std::size_t GetBodyCount() const;
+
+private:
+  friend class Collider2D;
+  friend class Rigidbody2D;
+
+  /// Creates a body at `link`'s Transform pose and ties it to `link`. Not
+  /// allowed while locked.
+  b2Body* CreateBody(RigidbodyType2D type, PhysicsBodyLink& link);
+  /// Destroys `body` now, or after the step while locked. The caller forgets it.
+  void DestroyBody(b2Body* body);
+  /// Asks `component` to bring its Box2D state in line after the step.
+  void QueueRefresh(Rigidbody2D& component);
+  void QueueRefresh(Collider2D& component);
+
+  void SyncFromTransforms();
+  void ApplyQueued();
+  void SyncToTransforms();
+  void Dispatch(Scene& scene);
+
+  struct Impl;
+  std::unique_ptr<Impl> m_Impl;
+  std::uint64_t m_SimulatedSteps = 0;
+};
+
+}  // namespace kolva

@@ -1,0 +1,350 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/BoxCollider2D.hpp"
+#include "platform/physics/CircleCollider2D.hpp"
+#include "platform/physics/PhysicsMath.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace kolva::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+/// Writes "<name> trigger|collision <other>/<tag> @<step>" for every contact it hears.
+class ContactLog final : public Component {
+public:
+  KOLVA_COMPONENT(ContactLog, Component)
+  ContactLog(std::vector<std::string>& log, std::string name, bool withStep = false)
+      : m_Log(log), m_Name(std::move(name)), m_WithStep(withStep) {}
+
+  std::function<void(GameObject& other, bool trigger)> onContact;
+
+  void OnTriggerEnter(GameObject& other) override { Record(other, true); }
+  void OnCollisionEnter(GameObject& other) override { Record(other, false); }
+
+private:
+  void Record(GameObject& other, bool trigger) {
+    std::string line = m_Name + (trigger ? " trigger " : " collision ") + other.GetName() + "/" + other.GetTag();
+    if (m_WithStep) {
+      line += " @" + std::to_string(GetEngine().GetStepCount());
+    }
+    m_Log.push_back(line);
+    if (onContact) {
+      onContact(other, trigger);
+    }
+  }
+
+  std::vector<std::string>& m_Log;
+  std::string m_Name;
+  bool m_WithStep;
+};
+
+class PhysicsTest : public EngineFixture {
+protected:
+  PhysicsTest() { world = &GetEngine().AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics); }
+
+  /// An object with a box collider, and a rigid body unless `type` is null.
+  GameObject& Box(const std::string& name, Vec2 position, Vec2 size, const std::string& tag,
+                  const RigidbodyType2D* type = nullptr, bool trigger = false) {
+    GameObject& o = GetScene().CreateObject(name);
+    o.SetTag(tag);
+    o.GetTransform().SetPosition(position);
+    if (type != nullptr) {
+      o.AddComponent<Rigidbody2D>().SetBodyType(*type);
+    }
+    auto& box = o.AddComponent<BoxCollider2D>();
+    box.SetSize(size);
+    box.SetTrigger(trigger);
+    return o;
+  }
+
+  GameObject& Ground() { return Box("Ground", {0.0f, -3.5f}, {40.0f, 1.0f}, "Ground"); }
+
+  /// The steed: a dynamic 1×1 box that never sleeps.
+  GameObject& Steed(Vec2 position, bool sleepingAllowed = false) {
+    GameObject& o = Box("Kolva", position, {1.0f, 1.0f}, "Player", &DYNAMIC);
+    o.GetComponent<Rigidbody2D>()->SetSleepingAllowed(sleepingAllowed);
+    o.GetComponent<Rigidbody2D>()->SetFixedRotation(true);
+    return o;
+  }
+
+  static constexpr RigidbodyType2D DYNAMIC = RigidbodyType2D::Dynamic;
+  static constexpr RigidbodyType2D KINEMATIC = RigidbodyType2D::Kinematic;
+
+  PhysicsWorld* world = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(PhysicsTest, FallingBodyMeetsNearGroundTriggerBeforeLandingOnGround) {
+  std::vector<std::string> groundLog;
+  GameObject& ground = Ground();
+  ground.AddComponent<ContactLog>(groundLog, "ground");
+  // A sensor zone reaching half a unit above the ground's top (y = -3).
+  Box("NearGround", {0.0f, -2.75f}, {40.0f, 0.5f}, "Ground", nullptr, true);
+  GameObject& steed = Steed({-5.0f, 1.0f});
+  steed.AddComponent<ContactLog>(log, "steed", true);
+
+  ASSERT_TRUE(RunUntil([&] { return log.size() >= 2; }, 600));
+  RunSteps(30);
+
+  // The zone first, in an earlier step; then the landing, heard by both sides.
+  ASSERT_EQ(log.size(), 2U);
+  EXPECT_THAT(log[0], ::testing::StartsWith("steed trigger NearGround/Ground @"));
+  EXPECT_THAT(log[1], ::testing::StartsWith("steed collision Ground/Ground @"));
+  EXPECT_THAT(groundLog, ElementsAre("ground collision Kolva/Player"));
+  const int triggerStep = std::stoi(log[0].substr(log[0].find('@') + 1));
+  const int landingStep = std::stoi(log[1].substr(log[1].find('@') + 1));
+  EXPECT_LT(triggerStep, landingStep);
+  // Resting on the ground, written back to the Transform.
+  EXPECT_NEAR(steed.GetTransform().GetPosition().y, -2.5f, 0.02f);
+  EXPECT_FLOAT_EQ(steed.GetTransform().GetPosition().x, -5.0f);
+}
+
+struct MovedTriggerCase {
+  const char* name;
+  bool kinematicBody;  // else a lone collider (static body) moved by the game
+  bool steedMaySleep;
+};
+
+class MovedTriggerTest : public PhysicsTest, public ::testing::WithParamInterface<MovedTriggerCase> {};
+
+TEST_P(MovedTriggerTest, TriggerMovedByTheGamePassesThroughRestingSteedAndFiresOnce) {
+  const MovedTriggerCase& param = GetParam();
+  Ground();
+  GameObject& steed = Steed({-5.0f, -2.5f}, param.steedMaySleep);
+  steed.AddComponent<ContactLog>(log, "steed");
+  RunSeconds(3.0f);  // long enough for a body that may sleep to fall asleep
+  ASSERT_THAT(log, ElementsAre("steed collision Ground/Ground"));
+  ASSERT_EQ(steed.GetComponent<Rigidbody2D>()->IsAwake(), !param.steedMaySleep);
+  log.clear();
+
+  GameObject& fence = param.kinematicBody ? Box("Fence", {6.0f, -2.5f}, {0.6f, 1.0f}, "Danger/Obstacle", &KINEMATIC, true)
+                                          : Box("Fence", {6.0f, -2.5f}, {0.6f, 1.0f}, "Danger/Obstacle", nullptr, true);
+  fence.AddComponent<ContactLog>(log, "fence");
+  for (int i = 0; i < 120; ++i) {
+    fence.GetTransform().Translate({-0.15f, 0.0f});  // the world scrolls it
+    RunSteps(1);
+  }
+  EXPECT_LT(fence.GetTransform().GetPosition().x, -10.0f);
+  EXPECT_THAT(log, ::testing::UnorderedElementsAre("steed trigger Fence/Danger/Obstacle", "fence trigger Kolva/Player"));
+  // A trigger never pushes.
+  EXPECT_NEAR(steed.GetTransform().GetPosition().x, -5.0f, 1e-4f);
+  EXPECT_NEAR(steed.GetTransform().GetPosition().y, -2.5f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, MovedTriggerTest,
+                         ::testing::Values(MovedTriggerCase{"KinematicAwakeSteed", true, false},
+                                           MovedTriggerCase{"KinematicSleepySteed", true, true},
+                                           MovedTriggerCase{"LoneColliderAwakeSteed", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct JumpCase {
+  float height;
+  float gravityScale;
+  Vec2 size;  // of a density-1 box: the mass is its area
+};
+
+class JumpTest : public PhysicsTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpTest, ImpulseForHeightLiftsBodyToThatHeight) {
+  const JumpCase& param = GetParam();
+  GameObject& body = Box("Body", {0.0f, 0.0f}, param.size, "Player", &DYNAMIC);
+  auto& rigidbody = *body.GetComponent<Rigidbody2D>();
+  rigidbody.SetGravityScale(param.gravityScale);
+  ASSERT_NEAR(rigidbody.GetMass(), param.size.x * param.size.y, 1e-5f);
+
+  const float speed = PhysicsMath::JumpVelocity(world->GetGravity().y, rigidbody.GetGravityScale(), param.height,
+                                                Engine::FIXED_STEP);
+  rigidbody.SetVelocity({0.0f, 0.0f});
+  rigidbody.AddImpulse({0.0f, speed * rigidbody.GetMass()});
+  // Instantaneous: the velocity changes by impulse / mass at once.
+  EXPECT_NEAR(rigidbody.GetVelocity().y, speed, 1e-4f);
+
+  float top = 0.0f;
+  for (int i = 0; i < 600 && rigidbody.GetVelocity().y > -1.0f; ++i) {
+    RunSteps(1);
+    top = std::max(top, body.GetTransform().GetPosition().y);
+  }
+  EXPECT_NEAR(top, param.height, 0.01f * param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, JumpTest,
+                         ::testing::Values(JumpCase{2.0f, 1.0f, {1.0f, 1.0f}}, JumpCase{2.5f, 2.0f, {1.0f, 1.0f}},
+                                           JumpCase{0.5f, 3.0f, {1.0f, 1.0f}}, JumpCase{2.5f, 2.0f, {2.0f, 1.5f}}));
+
+TEST_F(PhysicsTest, ImpulseChangesVelocityByImpulseOverMass) {
+  GameObject& light = Box("Light", {0.0f, 0.0f}, {1.0f, 1.0f}, "", &DYNAMIC);
+  GameObject& heavy = Box("Heavy", {5.0f, 0.0f}, {2.0f, 2.0f}, "", &DYNAMIC);
+  auto& a = *light.GetComponent<Rigidbody2D>();
+  auto& b = *heavy.GetComponent<Rigidbody2D>();
+  EXPECT_FLOAT_EQ(a.GetMass(), 1.0f);
+  EXPECT_FLOAT_EQ(b.GetMass(), 4.0f);
+  a.AddImpulse({2.0f, 8.0f});
+  b.AddImpulse({2.0f, 8.0f});
+  EXPECT_NEAR(a.GetVelocity().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(a.GetVelocity().y, 8.0f, 1e-5f);
+  EXPECT_NEAR(b.GetVelocity().x, 0.5f, 1e-5f);
+  EXPECT_NEAR(b.GetVelocity().y, 2.0f, 1e-5f);
+  // A trigger on the body adds no mass; kinematic bodies ignore impulses.
+  GameObject& sensor = GetScene().CreateObject("Sensor", &light);
+  sensor.AddComponent<BoxCollider2D>().SetTrigger(true);
+  EXPECT_FLOAT_EQ(a.GetMass(), 1.0f);
+  b.SetBodyType(KINEMATIC);
+  b.SetVelocity({0.0f, 0.0f});
+  b.AddImpulse({0.0f, 5.0f});
+  EXPECT_EQ(b.GetVelocity().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, ContactsReachEveryActiveComponentOfBothObjectsWithTheOthersTag) {
+  Ground();
+  GameObject& steed = Steed({-5.0f, -2.5f});
+  steed.AddComponent<ContactLog>(log, "steed.a");
+  steed.AddComponent<ContactLog>(log, "steed.off").SetEnabled(false);
+  steed.AddComponent<ContactLog>(log, "steed.b");
+  // A sensor on a child reports to its own object and to the body's owner.
+  GameObject& feet = GetScene().CreateObject("Feet", &steed);
+  feet.GetTransform().SetLocalPosition({0.0f, 0.0f});
+  feet.AddComponent<CircleCollider2D>().SetTrigger(true);
+  feet.AddComponent<ContactLog>(log, "feet");
+  RunSteps(2);
+  log.clear();
+
+  GameObject& apple = GetScene().CreateObject("Apple");
+  apple.SetTag("Pickups/Points");
+  apple.GetTransform().SetPosition({-5.0f, -2.5f});
+  apple.AddComponent<Rigidbody2D>().SetBodyType(KINEMATIC);
+  apple.AddComponent<CircleCollider2D>().SetTrigger(true);
+  apple.AddComponent<ContactLog>(log, "apple");
+  RunSteps(2);
+
+  EXPECT_THAT(log, ::testing::UnorderedElementsAre(
+                       "steed.a trigger Apple/Pickups/Points", "steed.b trigger Apple/Pickups/Points",
+                       "apple trigger Kolva/Player", "feet trigger Apple/Pickups/Points",
+                       "steed.a trigger Apple/Pickups/Points", "steed.b trigger Apple/Pickups/Points",
+                       "apple trigger Feet/Untagged"));
+}
+
+TEST_F(PhysicsTest, ObjectTakenOutOfPlayByAnEarlierCallbackHearsNothingMore) {
+  Ground();
+  GameObject& steed = Steed({-5.0f, -2.5f});
+  GameObject& feet = GetScene().CreateObject("Feet", &steed);
+  feet.AddComponent<BoxCollider2D>().SetTrigger(true);
+  int points = 0;
+  steed.AddComponent<ContactLog>(log, "steed").onContact = [&](GameObject& other, bool trigger) {
+    if (trigger && other.CompareTag("Pickups/Points")) {
+      ++points;
+      other.SetActive(false);  // the pickup leaves play at once
+    }
+  };
+  RunSteps(2);
+  GameObject& apple = Box("Apple", {-5.0f, -2.5f}, {0.5f, 0.5f}, "Pickups/Points", &KINEMATIC, true);
+  apple.AddComponent<ContactLog>(log, "apple");
+  RunSteps(3);
+  // Body and feet both touched it in the same step: counted once.
+  EXPECT_EQ(points, 1);
+  EXPECT_FALSE(apple.GetComponent<Rigidbody2D>()->IsSimulated());
+}
+
+TEST_F(PhysicsTest, NothingMovesOrFiresWhileTheTimeScaleIsZero) {
+  Ground();
+  GameObject& steed = Steed({-5.0f, 2.0f});
+  steed.AddComponent<ContactLog>(log, "steed");
+  RunSteps(5);
+  const std::uint64_t simulated = world->GetSimulatedStepCount();
+  const Vec2 before = steed.GetTransform().GetPosition();
+  GetClock().SetTimeScale(0.0f);
+  RunSteps(300);
+  EXPECT_EQ(world->GetSimulatedStepCount(), simulated);
+  EXPECT_EQ(steed.GetTransform().GetPosition(), before);
+  EXPECT_TRUE(log.empty());
+  GetClock().SetTimeScale(1.0f);
+  ASSERT_TRUE(RunUntil([&] { return !log.empty(); }, 300));
+  EXPECT_EQ(log[0], "steed collision Ground/Ground");
+}
+
+TEST_F(PhysicsTest, WorldChangesInsideContactCallbacksAreSafe) {
+  Ground();
+  GameObject& steed = Steed({-5.0f, 0.0f});
+  GameObject& coin = Box("Coin", {-5.0f, -1.5f}, {0.5f, 0.5f}, "Pickups/Points", &KINEMATIC, true);
+  GameObject* spawned = nullptr;
+  steed.AddComponent<ContactLog>(log, "steed").onContact = [&](GameObject& other, bool trigger) {
+    if (trigger) {
+      GetScene().Destroy(other);
+      // Made, moved and disabled from inside the callback.
+      spawned = &Box("Spawned", {3.0f, 3.0f}, {1.0f, 1.0f}, "", &DYNAMIC);
+      spawned->GetTransform().SetPosition({4.0f, 3.0f});
+      return;
+    }
+    steed.GetTransform().SetPosition({-5.0f, 5.0f});
+    steed.GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 0.0f});
+    GetScene().Destroy(steed);
+  };
+  coin.AddComponent<ContactLog>(log, "coin");
+  const std::size_t bodies = world->GetBodyCount();
+  ASSERT_TRUE(RunUntil([&] { return steed.IsDestroyed(); }, 600));
+  RunSteps(2);
+  EXPECT_THAT(log, ElementsAre("steed trigger Coin/Pickups/Points", "steed collision Ground/Ground"));
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_NEAR(spawned->GetTransform().GetPosition().x, 4.0f, 1e-4f);
+  EXPECT_LT(spawned->GetTransform().GetPosition().y, 3.0f);  // it fell
+  EXPECT_EQ(world->GetBodyCount(), bodies - 2 + 1);
+}
+
+TEST_F(PhysicsTest, DeactivationRemovesTheBodyAndActivationRestoresItWhereTheGamePutIt) {
+  Ground();
+  Box("Zone", {0.0f, 0.0f}, {2.0f, 2.0f}, "Zone", nullptr, true);
+  GameObject& holder = GetScene().CreateObject("Holder");
+  GameObject& steed = Steed({-5.0f, 0.0f});
+  steed.SetParent(&holder, true);
+  steed.AddComponent<ContactLog>(log, "steed");
+  auto& rigidbody = *steed.GetComponent<Rigidbody2D>();
+  RunSteps(2);
+
+  holder.SetActive(false);
+  EXPECT_FALSE(rigidbody.IsSimulated());
+  const Vec2 frozen = steed.GetTransform().GetPosition();
+  steed.GetTransform().SetPosition({0.0f, 0.0f});  // inside the zone while off
+  RunSteps(30);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(steed.GetTransform().GetPosition(), Vec2(0.0f, 0.0f));
+  EXPECT_NE(frozen, Vec2(0.0f, 0.0f));
+
+  holder.SetActive(true);
+  EXPECT_TRUE(rigidbody.IsSimulated());
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("steed trigger Zone/Zone"));
+  EXPECT_LT(steed.GetTransform().GetPosition().y, 0.0f);  // falling from where it was put
+  EXPECT_NEAR(steed.GetTransform().GetPosition().x, 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ColliderMadeBeforeItsRigidbodyJoinsTheBody) {
+  GameObject& o = GetScene().CreateObject("o");
+  auto& box = o.AddComponent<BoxCollider2D>();
+  EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);  // a static body of its own for now
+  EXPECT_EQ(world->GetBodyCount(), 1U);
+  auto& rigidbody = o.AddComponent<Rigidbody2D>();
+  EXPECT_EQ(box.GetAttachedRigidbody(), &rigidbody);
+  EXPECT_EQ(world->GetBodyCount(), 1U);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f);
+  GetScene().Destroy(o);
+  RunSteps(1);
+  EXPECT_EQ(world->GetBodyCount(), 0U);
+}
+
+TEST(PhysicsMathTest, JumpVelocityHandlesEdgeValues) {
+  EXPECT_EQ(PhysicsMath::JumpVelocity(-9.81f, 1.0f, 0.0f, 1.0f / 60.0f), 0.0f);
+  EXPECT_EQ(PhysicsMath::JumpVelocity(0.0f, 1.0f, 2.0f, 1.0f / 60.0f), 0.0f);
+  EXPECT_NEAR(PhysicsMath::JumpVelocity(-10.0f, 2.0f, 5.0f, 0.0f), 14.142136f, 1e-4f);
+  // Upward gravity (or a negative scale) gives the same speed.
+  EXPECT_EQ(PhysicsMath::JumpVelocity(9.81f, 1.0f, 2.0f, 0.1f), PhysicsMath::JumpVelocity(-9.81f, -1.0f, 2.0f, 0.1f));
+}
+
+}  // namespace
+}  // namespace kolva::testing
