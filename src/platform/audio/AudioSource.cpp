@@ -1,0 +1,149 @@
+#include "platform/audio/AudioSource.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+
+namespace kolva {
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+  if (clip == m_Clip) {
+    return;
+  }
+  Stop();
+  m_Clip = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+  volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (volume == m_Volume) {
+    return;
+  }
+  m_Volume = volume;
+  AudioSystem* system = FindSystem();
+  if (system != nullptr && m_Voice >= 0) {
+    MixerCommand command;
+    command.type = MixerCommand::Type::SetVolume;
+    command.index = static_cast<std::uint16_t>(m_Voice);
+    command.value = m_Volume;
+    system->Submit(command);
+  }
+}
+
+void AudioSource::SetLoop(bool loop) {
+  if (loop == m_Loop) {
+    return;
+  }
+  m_Loop = loop;
+  AudioSystem* system = FindSystem();
+  if (system != nullptr && m_Voice >= 0) {
+    MixerCommand command;
+    command.type = MixerCommand::Type::SetLoop;
+    command.index = static_cast<std::uint16_t>(m_Voice);
+    command.flag = m_Loop;
+    system->Submit(command);
+  }
+}
+
+void AudioSource::SetOutputGroup(std::string group) {
+  m_Group = std::move(group);
+  m_GroupResolved = false;
+  AudioSystem* system = FindSystem();
+  if (system != nullptr && m_Voice >= 0 && PrepareVoice(*system)) {
+    MixerCommand command;
+    command.type = MixerCommand::Type::SetGroup;
+    command.index = static_cast<std::uint16_t>(m_Voice);
+    command.group = static_cast<std::uint16_t>(m_GroupIndex);
+    system->Submit(command);
+  }
+}
+
+void AudioSource::Play() { StartAt(MixerCommand::START_NOW); }
+
+void AudioSource::PlayScheduled(double time) { StartAt(AudioTimeToFrame(time)); }
+
+void AudioSource::StartAt(std::int64_t startFrame) {
+  if (!IsActiveAndEnabled()) {
+    Log::Error("[Audio] {0} cannot play while it is inactive", GetGameObject().GetName());
+    return;
+  }
+  AudioSystem* system = FindSystem();
+  if (system == nullptr || m_Clip == nullptr || !PrepareVoice(*system)) {
+    return;
+  }
+  m_Sequence = system->NextSequence();
+  m_Playing = true;
+  MixerCommand command;
+  command.type = MixerCommand::Type::Play;
+  command.index = static_cast<std::uint16_t>(m_Voice);
+  command.group = static_cast<std::uint16_t>(m_GroupIndex);
+  command.flag = m_Loop;
+  command.value = m_Volume;
+  command.sequence = m_Sequence;
+  command.samples = m_Clip->GetSamples();
+  command.frameCount = m_Clip->GetFrameCount();
+  command.startFrame = startFrame;
+  system->Submit(command, m_Clip);
+}
+
+void AudioSource::Stop() {
+  const bool wasPlaying = m_Playing;
+  m_Playing = false;
+  AudioSystem* system = FindSystem();
+  if (!wasPlaying || system == nullptr || m_Voice < 0) {
+    return;
+  }
+  MixerCommand command;
+  command.type = MixerCommand::Type::Stop;
+  command.index = static_cast<std::uint16_t>(m_Voice);
+  system->Submit(command);
+}
+
+bool AudioSource::IsPlaying() const {
+  if (!m_Playing) {
+    return false;
+  }
+  const AudioSystem* system = FindSystem();
+  return system != nullptr && !system->HasEnded(m_Voice, m_Sequence);
+}
+
+void AudioSource::Start() {
+  if (m_PlayOnStart) {
+    Play();
+  }
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+  AudioSystem* system = FindSystem();
+  if (system != nullptr && m_Voice >= 0) {
+    system->ReleaseVoice(m_Voice);
+  }
+  m_Voice = -1;
+  m_Playing = false;
+}
+
+AudioSystem* AudioSource::FindSystem() const { return GetEngine().FindSystem<AudioSystem>(); }
+
+bool AudioSource::PrepareVoice(AudioSystem& system) {
+  if (!m_GroupResolved) {
+    m_GroupResolved = true;
+    m_GroupIndex = m_Group.empty() ? Mixer::MASTER_GROUP : system.FindGroup(m_Group);
+    if (m_GroupIndex < 0) {
+      Log::Error("[Audio] {0}: unknown mixer group {1}, playing through Master", GetGameObject().GetName(),
+                 m_Group);
+      m_GroupIndex = Mixer::MASTER_GROUP;
+    }
+  }
+  if (m_Voice < 0) {
+    m_Voice = system.AcquireVoice();
+  }
+  return m_Voice >= 0;
+}
+
+}  // namespace kolva

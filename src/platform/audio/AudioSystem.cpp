@@ -1,0 +1,160 @@
+#include "platform/audio/AudioSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/audio/SdlAudioDevice.hpp"
+#include "platform/io/Log.hpp"
+
+namespace kolva {
+
+AudioSystem::AudioSystem() : m_Mixer(std::make_unique<Mixer>()) {
+  m_Groups.push_back(Group{"Master", "MasterVol", 0.0f});
+  m_Groups.push_back(Group{"Sound", "SoundVol", 0.0f});
+  m_Groups.push_back(Group{"Music", "MusicVol", 0.0f});
+  m_FreeVoices.reserve(Mixer::MAX_VOICES);
+  for (int i = Mixer::MAX_VOICES - 1; i >= 0; --i) {
+    m_FreeVoices.push_back(i);
+  }
+  m_Scratch.resize(static_cast<std::size_t>(OFFLINE_STEP_FRAMES) * AUDIO_CHANNELS);
+}
+
+AudioSystem::~AudioSystem() {
+  // The device goes first: its callback reads the mixer and the clips.
+  m_Device.reset();
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::CreateOffline() {
+  return std::make_unique<AudioSystem>();
+}
+
+std::unique_ptr<AudioSystem> AudioSystem::CreateWithDevice(const std::string& driver) {
+  std::unique_ptr<AudioSystem> system = std::make_unique<AudioSystem>();
+  std::string reason;
+  if (driver.empty()) {
+    system->m_Device = SdlAudioDevice::Open(*system->m_Mixer, {}, DEVICE_BUFFER_FRAMES, reason);
+    if (system->m_Device != nullptr && system->m_Device->GetDriver() != "dummy") {
+      system->m_Output = Output::Device;
+      Log::Info("[Audio] Playing through {0}", system->m_Device->GetDriver());
+      return system;
+    }
+    system->m_Device.reset();
+  }
+  system->m_Device = SdlAudioDevice::Open(*system->m_Mixer, driver.empty() ? "dummy" : driver,
+                                          DEVICE_BUFFER_FRAMES, reason);
+  if (system->m_Device != nullptr) {
+    system->m_Output = system->m_Device->GetDriver() == "dummy" ? Output::Silent : Output::Device;
+  }
+  if (system->m_Output != Output::Device) {
+    Log::Info("[Audio] No sound device, running silent");
+  }
+  return system;
+}
+
+void AudioSystem::OnStep(Engine& /*engine*/) {
+  if (m_Output != Output::Offline) {
+    return;
+  }
+  const std::uint64_t first = m_Mixer->GetFramesRendered();
+  m_Mixer->Render(m_Scratch.data(), OFFLINE_STEP_FRAMES);
+  if (m_Listener) {
+    m_Listener(m_Scratch.data(), OFFLINE_STEP_FRAMES, first);
+  }
+}
+
+bool AudioSystem::SetGroupParameter(std::string_view parameter, float decibels) {
+  for (std::size_t i = 0; i < m_Groups.size(); ++i) {
+    if (m_Groups[i].parameter == parameter) {
+      m_Groups[i].decibels = decibels;
+      MixerCommand command;
+      command.type = MixerCommand::Type::SetGroupGain;
+      command.index = static_cast<std::uint16_t>(i);
+      command.value = DecibelsToLinear(decibels);
+      Submit(command);
+      return true;
+    }
+  }
+  Log::Error("[Audio] Unknown mixer parameter {0}", parameter);
+  return false;
+}
+
+bool AudioSystem::GetGroupParameter(std::string_view parameter, float& decibels) const {
+  for (const Group& group : m_Groups) {
+    if (group.parameter == parameter) {
+      decibels = group.decibels;
+      return true;
+    }
+  }
+  return false;
+}
+
+int AudioSystem::AddGroup(std::string name, std::string parameter) {
+  if (FindGroup(name) >= 0) {
+    Log::Error("[Audio] Mixer group {0} already exists", name);
+    return -1;
+  }
+  if (m_Groups.size() >= static_cast<std::size_t>(Mixer::MAX_GROUPS)) {
+    Log::Error("[Audio] No room for mixer group {0}", name);
+    return -1;
+  }
+  m_Groups.push_back(Group{std::move(name), std::move(parameter), 0.0f});
+  return static_cast<int>(m_Groups.size()) - 1;
+}
+
+int AudioSystem::FindGroup(std::string_view name) const {
+  for (std::size_t i = 0; i < m_Groups.size(); ++i) {
+    if (m_Groups[i].name == name) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& path) {
+  const auto found = m_Clips.find(path);
+  if (found != m_Clips.end()) {
+    return found->second;
+  }
+  std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(path);
+  m_Clips.emplace(path, clip);
+  return clip;
+}
+
+int AudioSystem::AcquireVoice() {
+  if (m_FreeVoices.empty()) {
+    if (!m_ReportedNoVoice) {
+      Log::Error("[Audio] All {0} voices are taken; further sources stay silent", Mixer::MAX_VOICES);
+      m_ReportedNoVoice = true;
+    }
+    return -1;
+  }
+  const int voice = m_FreeVoices.back();
+  m_FreeVoices.pop_back();
+  return voice;
+}
+
+void AudioSystem::ReleaseVoice(int voice) {
+  if (voice < 0 || voice >= Mixer::MAX_VOICES) {
+    return;
+  }
+  MixerCommand command;
+  command.type = MixerCommand::Type::Stop;
+  command.index = static_cast<std::uint16_t>(voice);
+  Submit(command);
+  m_FreeVoices.push_back(voice);
+}
+
+void AudioSystem::Submit(const MixerCommand& command, const std::shared_ptr<const AudioClip>& clip) {
+  if (clip != nullptr && std::find(m_Retained.begin(), m_Retained.end(), clip) == m_Retained.end()) {
+    m_Retained.push_back(clip);
+  }
+  if (m_Mixer->Push(command)) {
+    m_ReportedQueueFull = false;
+    return;
+  }
+  if (!m_ReportedQueueFull) {
+    Log::Error("[Audio] The mixer's command queue is full; commands are dropped");
+    m_ReportedQueueFull = true;
+  }
+}
+
+}  // namespace kolva

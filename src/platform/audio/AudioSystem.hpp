@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioFormat.hpp"
+#include "platform/audio/Mixer.hpp"
+#include "platform/engine/EngineSystem.hpp"
+
+namespace kolva {
+
+class SdlAudioDevice;
+
+/// The engine's sound: owns the Mixer, the clip cache and the mixer groups,
+/// and hands voices to AudioSource components. Added once to the Engine (in
+/// StepPhase::EndOfStep) and lives as long as it; game code reaches it with
+/// engine.FindSystem<AudioSystem>(). Every method is for the main thread.
+///
+/// Output is either an SDL audio device, whose callback runs the mixer on
+/// SDL's audio thread, or offline rendering, in which OnStep renders exactly
+/// the frames of one fixed step (800 at 48 kHz and 60 steps a second) so that
+/// the audio clock runs in step with the simulation (headless runs, tests).
+///
+/// Groups: "Master" (parameter "MasterVol"), "Sound" ("SoundVol") and
+/// "Music" ("MusicVol") exist from the start; every group feeds Master.
+/// Parameters are volumes in decibels: -80 dB or less is silence, 0 dB unity.
+class AudioSystem final : public EngineSystem {
+public:
+  enum class Output : std::uint8_t {
+    Offline,  ///< rendered in OnStep, in step with the simulation
+    Device,   ///< a sound device plays the mixer
+    Silent,   ///< SDL's dummy driver runs the mixer (no sound device)
+  };
+
+  /// Frames OnStep renders in offline mode.
+  static constexpr int OFFLINE_STEP_FRAMES = AUDIO_SAMPLE_RATE / 60;
+  /// Frames per device callback (a power of two: SDL's dummy driver needs it).
+  static constexpr int DEVICE_BUFFER_FRAMES = 1024;
+
+  /// Offline output (what CreateOffline gives).
+  AudioSystem();
+  /// Offline output, for headless runs and tests.
+  static std::unique_ptr<AudioSystem> CreateOffline();
+  /// Opens the default sound device through SDL. When none opens, falls back
+  /// to SDL's dummy driver and then to offline output, logging one info line
+  /// "[Audio] No sound device, running silent". With `driver` set (for
+  /// instance "dummy") only that SDL driver is tried before offline output.
+  static std::unique_ptr<AudioSystem> CreateWithDevice(const std::string& driver = {});
+
+  /// Closes the device (the callback has stopped when this returns).
+  ~AudioSystem() override;
+
+  /// Offline output: renders OFFLINE_STEP_FRAMES frames. Nothing otherwise.
+  void OnStep(Engine& engine) override;
+
+  Output GetOutput() const { return m_Output; }
+
+  /// The audio clock: frames rendered ÷ AUDIO_SAMPLE_RATE, in seconds. It
+  /// advances with the samples actually rendered, not with the frame clock.
+  double GetAudioTime() const { return AudioFrameToTime(m_Mixer->GetFramesRendered()); }
+  std::uint64_t GetFramesRendered() const { return m_Mixer->GetFramesRendered(); }
+
+  /// Sets the group volume exposed as `parameter` ("SoundVol") to `decibels`,
+  /// smoothed over the next rendered block. Unknown names log an error and
+  /// return false.
+  bool SetGroupParameter(std::string_view parameter, float decibels);
+  /// The last value set for `parameter` (0 dB at first); false when unknown.
+  bool GetGroupParameter(std::string_view parameter, float& decibels) const;
+  /// Adds a group fed into Master whose volume is exposed as `parameter`.
+  /// Returns its index, or -1 (logged) when the name is taken or the mixer
+  /// has no group left. Set up before sources name the group.
+  int AddGroup(std::string name, std::string parameter);
+  /// Index of the group called `name`, or -1.
+  int FindGroup(std::string_view name) const;
+
+  /// The clip of the WAV file at `path`, decoded on first use and cached
+  /// (the cache shares it). A file that fails is reported once and gives
+  /// nullptr from then on. Load time only: reads the file.
+  std::shared_ptr<const AudioClip> LoadClip(const std::string& path);
+
+  /// Offline output: called after every rendered block with its interleaved
+  /// stereo samples, frame count and the frame number of its first frame.
+  /// The samples are valid during the call. Tests capture output with it.
+  using BlockListener = std::function<void(const float* samples, int frames, std::uint64_t firstFrame)>;
+  void SetBlockListener(BlockListener listener) { m_Listener = std::move(listener); }
+
+  // --- voices, for AudioSource ------------------------------------------------
+  /// A free voice index, or -1 (logged once) when all are taken.
+  int AcquireVoice();
+  /// Stops the voice and makes it free again.
+  void ReleaseVoice(int voice);
+  /// A new play number, never 0.
+  std::uint32_t NextSequence() { return ++m_Sequence; }
+  /// Queues `command`; `clip` (may be null) is kept alive for the mixer.
+  void Submit(const MixerCommand& command, const std::shared_ptr<const AudioClip>& clip = nullptr);
+  /// True once the play numbered `sequence` on `voice` has ended or stopped.
+  bool HasEnded(int voice, std::uint32_t sequence) const {
+    return m_Mixer->GetEndedSequence(voice) == sequence;
+  }
+
+private:
+  struct Group {
+    std::string name;
+    std::string parameter;
+    float decibels = 0.0f;
+  };
+
+  std::unique_ptr<Mixer> m_Mixer;
+  std::unique_ptr<SdlAudioDevice> m_Device;
+  Output m_Output = Output::Offline;
+  std::vector<Group> m_Groups;
+  std::vector<int> m_FreeVoices;
+  std::uint32_t m_Sequence = 0;
+  std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;
+  std::vector<std::shared_ptr<const AudioClip>> m_Retained;  // every clip the mixer has seen
+  std::vector<float> m_Scratch;
+  BlockListener m_Listener;
+  bool m_ReportedNoVoice = false;
+  bool m_ReportedQueueFull = false;
+};
+
+}  // namespace kolva

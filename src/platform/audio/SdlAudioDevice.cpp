@@ -1,0 +1,66 @@
+#include "platform/audio/SdlAudioDevice.hpp"
+
+#include <SDL.h>
+
+#include "platform/audio/AudioFormat.hpp"
+#include "platform/audio/Mixer.hpp"
+
+namespace kolva {
+
+namespace {
+
+// Runs on SDL's audio thread: only the mixer, which neither allocates nor locks.
+void SDLCALL RenderCallback(void* userdata, Uint8* stream, int length) {
+  const int frames = length / static_cast<int>(sizeof(float) * AUDIO_CHANNELS);
+  static_cast<Mixer*>(userdata)->Render(reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, const std::string& driver, int bufferFrames,
+                                                     std::string& reason) {
+  if (!driver.empty()) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+  }
+  const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (!driver.empty()) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+  if (initialised != 0) {
+    reason = SDL_GetError();
+    return nullptr;
+  }
+  const char* current = SDL_GetCurrentAudioDriver();
+  if (!driver.empty() && (current == nullptr || driver != current)) {
+    // The audio subsystem was already up with another driver.
+    reason = "the audio subsystem already runs another driver";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+
+  SDL_AudioSpec want{};
+  want.freq = AUDIO_SAMPLE_RATE;
+  want.format = AUDIO_F32SYS;
+  want.channels = AUDIO_CHANNELS;
+  want.samples = static_cast<Uint16>(bufferFrames);
+  want.callback = &RenderCallback;
+  want.userdata = &mixer;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware takes, so the
+  // callback always sees 48 kHz stereo float.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  SDL_PauseAudioDevice(id, 0);
+  return std::make_unique<SdlAudioDevice>(id, current != nullptr ? current : "");
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  SDL_CloseAudioDevice(m_Id);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace kolva

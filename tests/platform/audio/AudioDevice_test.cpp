@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/io/LogCapture.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace kolva::testing {
+namespace {
+
+// Waits (bounded) for SDL's audio thread to have rendered `frames`. Only
+// progress is checked, never how fast it came: the dummy driver's pace is
+// not the wall clock's.
+bool WaitForFrames(const AudioSystem& audio, std::uint64_t frames) {
+  for (int i = 0; i < 2000 && audio.GetFramesRendered() < frames; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return audio.GetFramesRendered() >= frames;
+}
+
+class AudioDeviceTest : public EngineFixture {};
+
+TEST_F(AudioDeviceTest, DummyDriverRunsTheMixerOnSdlsThreadAndCloses) {
+  LogCapture log;
+  AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateWithDevice("dummy"), StepPhase::EndOfStep);
+  ASSERT_EQ(audio.GetOutput(), AudioSystem::Output::Silent);
+  EXPECT_EQ(log.Count(LogLevel::Info, "[Audio] No sound device, running silent"), 1);
+  EXPECT_TRUE(log.At(LogLevel::Error).empty());
+
+  std::vector<float> tone(4800 * 2, 0.25f);
+  AudioSource& source = GetScene().CreateObject("tone").AddComponent<AudioSource>();
+  source.SetClip(std::make_shared<const AudioClip>("tone", std::move(tone)));
+  source.PlayScheduled(audio.GetAudioTime() + 0.01);
+  EXPECT_TRUE(source.IsPlaying());
+  ASSERT_TRUE(WaitForFrames(audio, audio.GetFramesRendered() + 4 * AudioSystem::DEVICE_BUFFER_FRAMES + 4800));
+  RunSteps(1);
+  EXPECT_FALSE(source.IsPlaying()) << "the clip has been rendered to its end";
+  EXPECT_GT(audio.GetAudioTime(), 0.0);
+  const std::uint64_t before = audio.GetFramesRendered();
+  RunSteps(3);  // stepping does not render: the device does
+  EXPECT_EQ(audio.GetFramesRendered() % AudioSystem::DEVICE_BUFFER_FRAMES, 0U);
+  EXPECT_GE(audio.GetFramesRendered(), before);
+}
+
+TEST_F(AudioDeviceTest, UnknownDriverFallsBackToOfflineWithOneInfoLine) {
+  LogCapture log;
+  AudioSystem& audio =
+      GetEngine().AddSystem(AudioSystem::CreateWithDevice("no-such-driver"), StepPhase::EndOfStep);
+  EXPECT_EQ(audio.GetOutput(), AudioSystem::Output::Offline);
+  EXPECT_EQ(log.Count(LogLevel::Info, "[Audio] No sound device, running silent"), 1);
+  RunSteps(2);
+  EXPECT_EQ(audio.GetFramesRendered(), 2U * AudioSystem::OFFLINE_STEP_FRAMES);
+}
+
+}  // namespace
+}  // namespace kolva::testing
