@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/DelayedEvent.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace kolva {
+
+/// The game's single clock of delayed and repeating callbacks, a component of
+/// the game root (Game::GlobalTimer()). Each step it counts every registered
+/// event down by the scaled delta, so nothing runs while the game is paused.
+///
+/// Callbacks run from the tick may register new events (they are counted
+/// down in the same pass) but should not remove others; the world empties
+/// the timer only from its disable handling.
+class GlobalTimer final : public Component {
+public:
+  KOLVA_COMPONENT(GlobalTimer, Component)
+
+  /// Creates an event, gives it the next id, appends it and returns it.
+  std::shared_ptr<DelayedEvent> NewDelayedEvent(std::function<void()> delayedEvent, float delay, bool continuous);
+  /// The same without a callback: firing it calls nothing.
+  std::shared_ptr<DelayedEvent> NewDelayedEvent(float delay, bool continuous);
+  /// Registers `delayedEvent` under the next id unless an event with its id
+  /// is registered already.
+  void AddDelayedEvent(const std::shared_ptr<DelayedEvent>& delayedEvent);
+  /// Removes the first registered event whose id equals the given one's.
+  void RemoveEvent(const std::shared_ptr<DelayedEvent>& delayedEvent);
+  /// Restarts the countdown; appends this very event (keeping its id) when it
+  /// is not registered.
+  void ResetEvent(const std::shared_ptr<DelayedEvent>& delayedEvent);
+  /// Restarts both; `newEvent` takes `oldEvent`'s place when that one is
+  /// registered, else it is appended. Ids are kept.
+  void SwapEvents(const std::shared_ptr<DelayedEvent>& oldEvent, const std::shared_ptr<DelayedEvent>& newEvent);
+  /// Empties the list; ids go on from where they were.
+  void RemoveAllEvents() { m_Events.clear(); }
+
+  /// One countdown pass over the list with `deltaTime` (Update calls it with
+  /// the step's scaled delta).
+  void Tick(float deltaTime);
+
+  /// The registered events in registration order; valid for the call only.
+  const std::vector<std::shared_ptr<DelayedEvent>>& GetEvents() const { return m_Events; }
+
+  void Awake() override;
+  void Update() override;
+
+private:
+  std::vector<std::shared_ptr<DelayedEvent>> m_Events;
+  /// The next id to give; only grows.
+  int m_NextId = 0;
+};
+
+}  // namespace kolva

@@ -1,0 +1,56 @@
+#include "services/LocalizedLabel.hpp"
+
+#include "core/Game.hpp"
+#include "services/Localization.hpp"
+
+namespace kolva {
+
+LocalizedLabel::LocalizedLabel(std::string key) : m_Key(std::move(key)) {}
+
+std::shared_ptr<Localization> LocalizedLabel::ResolveLocalization() {
+  if (auto own = m_Localization.lock()) {
+    return own;
+  }
+  return Game::Instance() != nullptr ? Game::L10NShared() : nullptr;
+}
+
+void LocalizedLabel::SetKey(std::string key) {
+  m_Key = std::move(key);
+  UpdateText();
+}
+
+void LocalizedLabel::UpdateText() {
+  if (m_Key.empty()) {
+    return;
+  }
+  std::shared_ptr<Localization> localization = ResolveLocalization();
+  if (localization == nullptr || !m_Label) {
+    return;
+  }
+  m_Label(localization->GetText(localization->CurrentLanguage(), m_Key));
+}
+
+void LocalizedLabel::OnEnable() {
+  UpdateText();
+  std::shared_ptr<Localization> localization = ResolveLocalization();
+  if (localization == nullptr) {
+    return;
+  }
+  if (m_Subscribed.lock() == localization) {
+    return;  // subscribed once already
+  }
+  if (auto old = m_Subscribed.lock()) {
+    old->OnLangaugeChanged.Unsubscribe<&LocalizedLabel::UpdateText>(this);
+  }
+  localization->OnLangaugeChanged.Subscribe<&LocalizedLabel::UpdateText>(this);
+  m_Subscribed = localization;
+}
+
+void LocalizedLabel::OnDestroy() {
+  if (auto subscribed = m_Subscribed.lock()) {
+    subscribed->OnLangaugeChanged.Unsubscribe<&LocalizedLabel::UpdateText>(this);
+  }
+  m_Subscribed.reset();
+}
+
+}  // namespace kolva

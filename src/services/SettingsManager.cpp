@@ -1,0 +1,100 @@
+#include "services/SettingsManager.hpp"
+
+#include <cassert>
+#include <charconv>
+
+#include "platform/io/Log.hpp"
+#include "platform/io/PreferenceStore.hpp"
+#include "services/PlatformManager.hpp"
+
+namespace kolva {
+
+SettingsManager::SettingsManager(Handle<PlatformManager> platform, std::vector<DefaultSettingEntry> defaults)
+    : m_Platform(std::move(platform)), m_DefaultEntriesList(std::move(defaults)) {}
+
+PlatformManager& SettingsManager::Platform() const {
+  PlatformManager* platform = m_Platform.Get();
+  assert(platform != nullptr && "the settings store needs the platform services");
+  return *platform;
+}
+
+void SettingsManager::Init() {
+  PreferenceStore& store = Platform().GetPreferenceStore();
+  if (!store.HasKey(LANGUAGE)) {
+    const std::string language = Platform().DetectSystemLanguage();
+    store.SetString(LANGUAGE, language);
+    Log::Info("[SETTINGS] First start-up: language set to {0}", language);
+  }
+  LoadDefaultValues();
+  Log::Info("[SETTINGS] Settings ready in {0} ({1} defaults)", store.GetPath(), m_DefaultEntries.size());
+}
+
+void SettingsManager::LoadDefaultValues() {
+  PreferenceStore& store = Platform().GetPreferenceStore();
+  m_DefaultEntries.clear();
+  for (const DefaultSettingEntry& entry : m_DefaultEntriesList) {
+    if (m_DefaultEntries.contains(entry.Key)) {
+      Log::Error("[SETTINGS] Found default entry duplicate {0}", entry.Key);
+    }
+    if (!store.HasKey(entry.Key)) {
+      store.SetString(entry.Key, entry.DefaultValue);
+    }
+    m_DefaultEntries.insert_or_assign(entry.Key, entry.DefaultValue);
+  }
+}
+
+std::string SettingsManager::LoadSetting(const std::string& key) const {
+  const auto it = m_DefaultEntries.find(key);
+  const std::string fallback = it != m_DefaultEntries.end() ? it->second : key + "MISSINGDEFAULT";
+  return Platform().LoadSetting(key, fallback);
+}
+
+std::string SettingsManager::LoadSetting(const std::string& key, const std::string& def) const {
+  return Platform().LoadSetting(key, def);
+}
+
+void SettingsManager::SaveSetting(const std::string& key, const std::string& value) {
+  Platform().SaveSetting(key, value);
+}
+
+bool SettingsManager::ParseInt(const std::string& text, int& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+int SettingsManager::LoadIntSetting(const std::string& key) const {
+  const std::string text = LoadSetting(key);
+  int value = 0;
+  if (ParseInt(text, value)) {
+    return value;
+  }
+  const auto it = m_DefaultEntries.find(key);
+  int fallback = 0;
+  if (it == m_DefaultEntries.end() || !ParseInt(it->second, fallback)) {
+    fallback = 0;
+  }
+  Log::Error("[SETTINGS] Setting {0} holds \"{1}\", which is not a whole number; using {2}", key, text, fallback);
+  return fallback;
+}
+
+void SettingsManager::SaveIntSetting(const std::string& key, int value) {
+  SaveSetting(key, std::to_string(value));
+}
+
+std::vector<std::string> SettingsManager::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(m_DefaultEntries.size());
+  for (const auto& [key, value] : m_DefaultEntries) {
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+}  // namespace kolva

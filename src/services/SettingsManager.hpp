@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Handle.hpp"
+#include "services/DefaultSettingEntry.hpp"
+
+namespace kolva {
+
+class PlatformManager;
+
+/// The game's persistent settings: string values by string key in the
+/// platform's preference store, with author-set defaults. A component of the
+/// game root (Game::Settings()). The store is the single source of truth;
+/// nothing is cached. Main thread only.
+class SettingsManager final : public Component {
+public:
+  KOLVA_COMPONENT(SettingsManager, Component)
+
+  /// Setting keys the game reads and writes.
+  static constexpr const char* SOUND_VOLUME = "soundVol";
+  static constexpr const char* MUSIC_VOLUME = "musicVol";
+  static constexpr const char* BORDER = "border";
+  static constexpr const char* LANGUAGE = "language";
+  static constexpr const char* HIGHSCORE = "highscore";
+  static constexpr const char* LASTSCORE = "lastscore";
+
+  /// `platform` (on the same root object) reads and writes the store;
+  /// `defaults` is the author's list, in order.
+  SettingsManager(Handle<PlatformManager> platform, std::vector<DefaultSettingEntry> defaults);
+
+  /// Start-up: stores the device language under "language" when nothing is
+  /// stored there, then LoadDefaultValues. Run once by the game root, before
+  /// telemetry, localization and audio.
+  void Init();
+  /// Rebuilds the defaults map from the list; writes each default whose key
+  /// has no stored value (a player's value is never overwritten). A second
+  /// entry for a key logs "[SETTINGS] Found default entry duplicate {0}" and
+  /// replaces the first.
+  void LoadDefaultValues();
+
+  /// The stored value, else the key's default, else key + "MISSINGDEFAULT".
+  std::string LoadSetting(const std::string& key) const;
+  /// The stored value, else `def`. The defaults are not consulted.
+  std::string LoadSetting(const std::string& key, const std::string& def) const;
+  /// Stores `value` under `key`, replacing any previous value.
+  void SaveSetting(const std::string& key, const std::string& value);
+
+  /// An integer setting ("soundVol", "highscore"...). A stored value that is
+  /// not a plain decimal integer (a hand-edited "loud") logs an error and
+  /// reads as the key's default; a default that is no integer either reads
+  /// as 0. The stored text is left as it is.
+  int LoadIntSetting(const std::string& key) const;
+  /// Stores `value` as plain decimal text.
+  void SaveIntSetting(const std::string& key, int value);
+
+  /// The keys that have a default, each once.
+  std::vector<std::string> Keys() const;
+  /// The author's list, in order.
+  const std::vector<DefaultSettingEntry>& GetDefaultEntries() const { return m_DefaultEntriesList; }
+
+  /// Parses plain decimal text ("-12", "1250"); false for anything else.
+  static bool ParseInt(const std::string& text, int& out);
+
+private:
+  PlatformManager& Platform() const;
+
+  Handle<PlatformManager> m_Platform;
+  std::vector<DefaultSettingEntry> m_DefaultEntriesList;
+  std::map<std::string, std::string> m_DefaultEntries;
+};
+
+}  // namespace kolva
