@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/EngineSystem.hpp"
@@ -9,6 +11,7 @@
 
 namespace kolva {
 
+class AnimatorController;
 class Camera;
 class OverlayDrawer;
 class Renderer;
@@ -28,6 +31,16 @@ public:
   ~RenderSystem() override;
 
   SpriteAtlas& GetSprites() { return m_Sprites; }
+
+  /// Loads the sprites of `<dataDir>/sprites` and the animator controllers of
+  /// `<dataDir>/animators` (each bad file gets one error and is left out).
+  /// Called once at start-up, before the game is assembled.
+  void LoadData(const std::string& dataDir);
+  /// The controller loaded from `animators/<name>.json`, or nullptr.
+  std::shared_ptr<const AnimatorController> FindAnimatorController(std::string_view name) const;
+  /// Adds a controller under its own name (tests, generated data); an
+  /// existing one of that name is replaced.
+  void AddAnimatorController(std::shared_ptr<const AnimatorController> controller);
 
   /// Renders one frame onto `renderer`'s output. Call after the steps; does
   /// not present. Re-rasterises sprites when the output size changed.
@@ -75,6 +88,7 @@ private:
   void DrawWorld(Renderer& renderer);
 
   SpriteAtlas m_Sprites;
+  std::vector<std::shared_ptr<const AnimatorController>> m_Controllers;
   std::vector<SpriteRenderer*> m_SpriteRenderers;
   std::vector<SpriteRenderer*> m_DrawList;  // reused every frame
   std::vector<Camera*> m_Cameras;

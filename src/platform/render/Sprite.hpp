@@ -53,7 +53,7 @@ private:
   std::string m_Svg;
   int m_NativeWidth;
   int m_NativeHeight;
-  std::vector<Raster> m_Rasters;  // the size cache
+  mutable std::vector<Raster> m_Rasters;  // the size cache (filled by the atlas)
 };
 
 }  // namespace kolva

@@ -1,0 +1,208 @@
+#include "platform/render/RenderSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/io/Log.hpp"
+#include "platform/render/AnimatorController.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/OverlayDrawer.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace kolva {
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::LoadData(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const int sprites = m_Sprites.LoadDirectory((fs::path(dataDir) / "sprites").string());
+  int controllers = 0;
+  std::error_code ec;
+  const fs::path animators = fs::path(dataDir) / "animators";
+  if (fs::is_directory(animators, ec)) {
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(animators, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().extension() == ".json") {
+        files.push_back(it->path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      if (auto controller = AnimatorController::LoadFile(file.string(), m_Sprites)) {
+        AddAnimatorController(std::move(controller));
+        ++controllers;
+      }
+    }
+  }
+  Log::Info("Loaded {0} sprites and {1} animator controllers from {2}", sprites, controllers, dataDir);
+}
+
+std::shared_ptr<const AnimatorController> RenderSystem::FindAnimatorController(std::string_view name) const {
+  for (const auto& controller : m_Controllers) {
+    if (controller->GetName() == name) {
+      return controller;
+    }
+  }
+  return nullptr;
+}
+
+void RenderSystem::AddAnimatorController(std::shared_ptr<const AnimatorController> controller) {
+  if (controller == nullptr) {
+    return;
+  }
+  for (auto& existing : m_Controllers) {
+    if (existing->GetName() == controller->GetName()) {
+      existing = std::move(controller);
+      return;
+    }
+  }
+  m_Controllers.push_back(std::move(controller));
+}
+
+float RenderSystem::PixelsPerUnit(int outputWidth) {
+  return Camera::PixelsPerUnit(outputWidth);
+}
+
+void RenderSystem::AddOverlay(OverlayDrawer& drawer, int order) {
+  RemoveOverlay(drawer);
+  const Overlay overlay{&drawer, order, m_OverlaySequence++};
+  const auto at = std::upper_bound(m_Overlays.begin(), m_Overlays.end(), overlay,
+                                   [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  m_Overlays.insert(at, overlay);
+}
+
+void RenderSystem::RemoveOverlay(OverlayDrawer& drawer) {
+  std::erase_if(m_Overlays, [&](const Overlay& o) { return o.drawer == &drawer; });
+}
+
+void RenderSystem::Register(SpriteRenderer& renderer) {
+  if (std::find(m_SpriteRenderers.begin(), m_SpriteRenderers.end(), &renderer) == m_SpriteRenderers.end()) {
+    renderer.SetEnableSequence(m_EnableSequence++);
+    m_SpriteRenderers.push_back(&renderer);
+  }
+}
+
+void RenderSystem::Unregister(SpriteRenderer& renderer) {
+  const auto it = std::find(m_SpriteRenderers.begin(), m_SpriteRenderers.end(), &renderer);
+  if (it != m_SpriteRenderers.end()) {
+    *it = m_SpriteRenderers.back();
+    m_SpriteRenderers.pop_back();
+  }
+}
+
+void RenderSystem::Register(Camera& camera) {
+  Unregister(camera);
+  m_Cameras.push_back(&camera);
+}
+
+void RenderSystem::Unregister(Camera& camera) {
+  std::erase(m_Cameras, &camera);
+}
+
+void RenderSystem::RenderFrame(Renderer& renderer) {
+  const int width = std::max(renderer.GetOutputWidth(), 1);
+  const int height = std::max(renderer.GetOutputHeight(), 1);
+  if (m_LastRenderer != &renderer || m_GameImage == nullptr || m_GameImage->GetWidth() != width ||
+      m_GameImage->GetHeight() != height) {
+    if (m_LastRenderer != &renderer) {
+      m_Sprites.ClearRasters();  // textures belong to the renderer that made them
+    }
+    m_LastRenderer = &renderer;
+    m_GameImage = renderer.CreateRenderTarget(width, height);
+    const float ppu = PixelsPerUnit(width);
+    if (ppu != m_PixelsPerUnit) {
+      // The old sizes are no use any more: rasterise every sprite sharp again.
+      m_Sprites.ClearRasters();
+      m_PixelsPerUnit = ppu;
+      m_Sprites.RasteriseAll(renderer, ppu);
+    }
+  }
+  renderer.SetRenderTarget(nullptr);
+  renderer.Clear(Color::Black());
+  if (m_GameImage != nullptr) {
+    {
+      RenderTargetScope world(renderer, m_GameImage.get());
+      renderer.Clear(m_Background);
+      DrawWorld(renderer);
+    }
+    if (!m_GameImageShownByUi) {
+      TextureDraw draw;
+      draw.destination = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+      draw.color = m_GameImageTint;
+      renderer.DrawTexture(*m_GameImage, draw);
+    }
+  }
+  for (const Overlay& overlay : m_Overlays) {
+    overlay.drawer->DrawOverlay(renderer);
+  }
+}
+
+void RenderSystem::DrawWorld(Renderer& renderer) {
+  const int width = renderer.GetTargetWidth();
+  const int height = renderer.GetTargetHeight();
+  const float ppu = PixelsPerUnit(width);
+  const Camera* camera = GetMainCamera();
+  const Vec2 center = camera != nullptr ? camera->GetTransform().GetPosition() : Vec2{};
+  const Bounds view{center, {Camera::VIEW_WIDTH, Camera::ViewHeight(width, height)}};
+
+  m_DrawList.clear();
+  for (SpriteRenderer* sr : m_SpriteRenderers) {
+    if (sr->GetSprite() != nullptr && sr->IsActiveAndEnabled() && sr->GetColor().a > 0.0f) {
+      m_DrawList.push_back(sr);
+    }
+  }
+  std::sort(m_DrawList.begin(), m_DrawList.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->GetSortingLayer() != b->GetSortingLayer()) {
+      return a->GetSortingLayer() < b->GetSortingLayer();
+    }
+    if (a->GetSortingOrder() != b->GetSortingOrder()) {
+      return a->GetSortingOrder() < b->GetSortingOrder();
+    }
+    return a->GetEnableSequence() < b->GetEnableSequence();
+  });
+
+  for (const SpriteRenderer* sr : m_DrawList) {
+    const Bounds bounds = sr->GetBounds();
+    const Vec2 lo = bounds.GetMin();
+    const Vec2 hi = bounds.GetMax();
+    const Vec2 viewLo = view.GetMin();
+    const Vec2 viewHi = view.GetMax();
+    if (hi.x < viewLo.x || lo.x > viewHi.x || hi.y < viewLo.y || lo.y > viewHi.y) {
+      continue;  // off screen
+    }
+    const Transform& transform = sr->GetTransform();
+    const Vec2 scale = transform.GetLossyScale();
+    const Vec2 screen = Camera::WorldToScreen(transform.GetPosition(), center, width, height);
+    int flip = (sr->GetFlipX() != (scale.x < 0.0f) ? static_cast<int>(Flip::Horizontal) : 0) |
+               (sr->GetFlipY() != (scale.y < 0.0f) ? static_cast<int>(Flip::Vertical) : 0);
+    auto drawSprite = [&](const Sprite& sprite, Color color) {
+      const Texture* texture = m_Sprites.GetTextureForScale(sprite, renderer, ppu);
+      if (texture == nullptr) {
+        return;
+      }
+      const Vec2 size = sprite.GetWorldSize();
+      const float w = std::fabs(size.x * scale.x) * ppu;
+      const float h = std::fabs(size.y * scale.y) * ppu;
+      TextureDraw draw;
+      draw.destination = {screen.x - w * 0.5f, screen.y - h * 0.5f, w, h};
+      draw.color = color;
+      draw.flip = static_cast<Flip>(flip);
+      draw.rotation = -transform.GetRotation();
+      renderer.DrawTexture(*texture, draw);
+    };
+    drawSprite(*sr->GetSprite(), sr->GetColor());
+    if (sr->GetOverlaySprite() != nullptr && sr->GetOverlayOpacity() > 0.0f) {
+      const Color c = sr->GetColor();
+      drawSprite(*sr->GetOverlaySprite(), c.WithAlpha(c.a * std::min(sr->GetOverlayOpacity(), 1.0f)));
+    }
+  }
+}
+
+}  // namespace kolva

@@ -1,0 +1,159 @@
+#include "platform/render/SdlRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/io/Log.hpp"
+
+namespace kolva {
+
+namespace {
+
+Uint8 ToByte(float channel) {
+  return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget)
+    : Texture(width, height, renderTarget), m_Texture(texture) {}
+
+SdlTexture::~SdlTexture() {
+  SDL_DestroyTexture(m_Texture);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer) {
+  SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+}
+
+int SdlRenderer::GetOutputWidth() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+  return w;
+}
+
+int SdlRenderer::GetOutputHeight() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+  return h;
+}
+
+std::unique_ptr<Texture> SdlRenderer::CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) {
+  if (argb == nullptr || width <= 0 || height <= 0) {
+    Log::Error("CreateTexture: no pixels or an empty size ({0}x{1})", width, height);
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) {
+    Log::Error("Cannot create a {0}x{1} texture: {2}", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(texture, nullptr, argb, pitchBytes);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++m_Stats.texturesCreated;
+  return std::make_unique<SdlTexture>(texture, width, height, false);
+}
+
+std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  SDL_Texture* texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (texture == nullptr) {
+    Log::Error("Cannot create a {0}x{1} render target: {2}", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++m_Stats.texturesCreated;
+  auto result = std::make_unique<SdlTexture>(texture, width, height, true);
+  Texture* previous = m_Target;
+  SetRenderTarget(result.get());
+  Clear(Color::Clear());
+  SetRenderTarget(previous);
+  return result;
+}
+
+void SdlRenderer::SetRenderTarget(Texture* target) {
+  if (target != nullptr && !target->IsRenderTarget()) {
+    Log::Error("SetRenderTarget: the texture is not a render target; drawing goes to the output");
+    target = nullptr;
+  }
+  m_Target = target;
+  SDL_SetRenderTarget(m_Renderer, target != nullptr ? static_cast<SdlTexture*>(target)->GetNative() : nullptr);
+}
+
+void SdlRenderer::Clear(Color color) {
+  SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  SDL_RenderClear(m_Renderer);
+}
+
+void SdlRenderer::FillRect(const RectF& rect, Color color) {
+  if (rect.IsEmpty() || color.a <= 0.0f) {
+    return;
+  }
+  SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRectF(m_Renderer, &r);
+  ++m_Stats.drawCalls;
+}
+
+void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
+  if (draw.destination.IsEmpty() || draw.color.a <= 0.0f) {
+    return;
+  }
+  SDL_Texture* native = static_cast<const SdlTexture&>(texture).GetNative();
+  SDL_SetTextureColorMod(native, ToByte(draw.color.r), ToByte(draw.color.g), ToByte(draw.color.b));
+  SDL_SetTextureAlphaMod(native, ToByte(draw.color.a));
+  SDL_Rect source;
+  const SDL_Rect* sourcePtr = nullptr;
+  if (!draw.source.IsEmpty()) {
+    source = {static_cast<int>(std::lround(draw.source.x)), static_cast<int>(std::lround(draw.source.y)),
+              static_cast<int>(std::lround(draw.source.w)), static_cast<int>(std::lround(draw.source.h))};
+    sourcePtr = &source;
+  }
+  const SDL_FRect dest{draw.destination.x, draw.destination.y, draw.destination.w, draw.destination.h};
+  const int flip = (static_cast<int>(draw.flip) & static_cast<int>(Flip::Horizontal) ? SDL_FLIP_HORIZONTAL : 0) |
+                   (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical) ? SDL_FLIP_VERTICAL : 0);
+  if (draw.rotation == 0.0f && flip == 0) {
+    SDL_RenderCopyF(m_Renderer, native, sourcePtr, &dest);
+  } else {
+    const SDL_FPoint center{draw.pivot.x * dest.w, draw.pivot.y * dest.h};
+    SDL_RenderCopyExF(m_Renderer, native, sourcePtr, &dest, draw.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+  }
+  ++m_Stats.drawCalls;
+}
+
+void SdlRenderer::SetClipRect(const RectF& rect) {
+  if (rect.IsEmpty()) {
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    return;
+  }
+  const SDL_Rect r{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+                   static_cast<int>(std::ceil(rect.w)), static_cast<int>(std::ceil(rect.h))};
+  SDL_RenderSetClipRect(m_Renderer, &r);
+}
+
+bool SdlRenderer::ReadPixels(PixelImage& out) {
+  const int w = GetTargetWidth();
+  const int h = GetTargetHeight();
+  if (w <= 0 || h <= 0) {
+    return false;
+  }
+  std::vector<Uint32> raw(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, raw.data(), w * 4) != 0) {
+    Log::Error("Cannot read the frame's pixels: {0}", SDL_GetError());
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.pixels.resize(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const Uint32 p = raw[i];
+    out.pixels[i] = {static_cast<std::uint8_t>((p >> 16) & 0xFF), static_cast<std::uint8_t>((p >> 8) & 0xFF),
+                     static_cast<std::uint8_t>(p & 0xFF), static_cast<std::uint8_t>((p >> 24) & 0xFF)};
+  }
+  return true;
+}
+
+}  // namespace kolva

@@ -1,0 +1,48 @@
+#pragma once
+
+// Private to the render module and the backends: includes SDL.
+
+#include <SDL.h>
+
+#include "platform/render/Renderer.hpp"
+
+namespace kolva {
+
+/// A texture living in an SDL_Renderer. Owns the SDL_Texture.
+class SdlTexture final : public Texture {
+public:
+  SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget);
+  ~SdlTexture() override;
+  SDL_Texture* GetNative() const { return m_Texture; }
+
+private:
+  SDL_Texture* m_Texture;
+};
+
+/// The drawing layer over an SDL_Renderer (a window's, or a software
+/// renderer on a surface). Does not own the SDL_Renderer: the backend does,
+/// and keeps it alive longer than this object and every texture it made.
+class SdlRenderer final : public Renderer {
+public:
+  explicit SdlRenderer(SDL_Renderer* renderer);
+
+  SDL_Renderer* GetNative() const { return m_Renderer; }
+
+  int GetOutputWidth() const override;
+  int GetOutputHeight() const override;
+  std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) override;
+  std::unique_ptr<Texture> CreateRenderTarget(int width, int height) override;
+  void SetRenderTarget(Texture* target) override;
+  Texture* GetRenderTarget() const override { return m_Target; }
+  void Clear(Color color) override;
+  void FillRect(const RectF& rect, Color color) override;
+  void DrawTexture(const Texture& texture, const TextureDraw& draw) override;
+  void SetClipRect(const RectF& rect) override;
+  bool ReadPixels(PixelImage& out) override;
+
+private:
+  SDL_Renderer* m_Renderer;
+  Texture* m_Target = nullptr;
+};
+
+}  // namespace kolva

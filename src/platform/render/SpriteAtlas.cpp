@@ -1,0 +1,144 @@
+#include "platform/render/SpriteAtlas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/io/Log.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/SvgRasterizer.hpp"
+#include "platform/render/Texture.hpp"
+
+namespace kolva {
+
+SpriteAtlas::SpriteAtlas() = default;
+SpriteAtlas::~SpriteAtlas() = default;
+
+int SpriteAtlas::LoadDirectory(const std::string& directory) {
+  namespace fs = std::filesystem;
+  m_Directory = directory;
+  std::error_code ec;
+  if (!fs::is_directory(directory, ec)) {
+    Log::Error("Sprite folder {0} does not exist; no sprites are loaded", directory);
+    return 0;
+  }
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".svg") {
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());  // the same order on every machine
+  int loaded = 0;
+  for (const fs::path& file : files) {
+    std::string name = fs::relative(file, directory, ec).replace_extension().generic_string();
+    if (LoadFile(name, file.string())) {
+      ++loaded;
+    }
+  }
+  return loaded;
+}
+
+bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Sprite {0} cannot be read", path);
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string svg = text.str();
+  int width = 0;
+  int height = 0;
+  if (!SvgRasterizer::Measure(svg, width, height)) {
+    Log::Error("Sprite {0} is not a readable SVG (expected an <svg> with a width and height); it draws nothing", path);
+    return false;
+  }
+  if (Find(name) != nullptr) {
+    Log::Error("Sprite {0}: the name '{1}' is already taken; the file is ignored", path, name);
+    return false;
+  }
+  m_Sprites.push_back(std::make_unique<Sprite>(name, path, std::move(svg), width, height));
+  return true;
+}
+
+bool SpriteAtlas::AddSvg(const std::string& name, const std::string& svg) {
+  int width = 0;
+  int height = 0;
+  if (!SvgRasterizer::Measure(svg, width, height) || Find(name) != nullptr) {
+    Log::Error("Sprite '{0}' could not be added (not an SVG with a size, or the name is taken)", name);
+    return false;
+  }
+  m_Sprites.push_back(std::make_unique<Sprite>(name, "<" + name + ">", svg, width, height));
+  return true;
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+  for (const auto& sprite : m_Sprites) {
+    if (sprite->GetName() == name) {
+      return sprite.get();
+    }
+  }
+  return nullptr;
+}
+
+const Sprite* SpriteAtlas::Get(std::string_view name) {
+  if (const Sprite* sprite = Find(name)) {
+    return sprite;
+  }
+  std::string key(name);
+  if (m_ReportedMissing.insert(key).second) {
+    const std::string where = m_Directory.empty() ? std::string("data/sprites") : m_Directory;
+    Log::Error("Sprite '{0}' is missing (expected {1}/{0}.svg); it draws nothing", key, where);
+  }
+  return nullptr;
+}
+
+const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  auto& rasters = sprite.m_Rasters;
+  for (const Sprite::Raster& raster : rasters) {
+    if (raster.width == width && raster.height == height) {
+      return raster.texture.get();
+    }
+  }
+  std::vector<std::uint32_t> pixels;
+  int outWidth = 0;
+  int outHeight = 0;
+  std::unique_ptr<Texture> texture;
+  if (SvgRasterizer::Rasterise(sprite.GetSvg(), width, height, pixels, outWidth, outHeight)) {
+    texture = renderer.CreateTexture(pixels.data(), outWidth, outHeight, outWidth * 4);
+  }
+  if (texture == nullptr) {
+    Log::Error("Sprite {0} could not be rasterised at {1}x{2}; it draws nothing", sprite.GetPath(), width, height);
+  }
+  ++m_RasterCount;
+  rasters.push_back({width, height, std::move(texture)});
+  return rasters.back().texture.get();
+}
+
+const Texture* SpriteAtlas::GetTextureForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit) {
+  const Vec2 size = sprite.GetWorldSize() * pixelsPerUnit;
+  return GetTexture(sprite, renderer, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+}
+
+int SpriteAtlas::RasteriseAll(Renderer& renderer, float pixelsPerUnit) {
+  int count = 0;
+  for (const auto& sprite : m_Sprites) {
+    if (GetTextureForScale(*sprite, renderer, pixelsPerUnit) != nullptr) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+void SpriteAtlas::ClearRasters() {
+  for (const auto& sprite : m_Sprites) {
+    sprite->m_Rasters.clear();
+  }
+}
+
+}  // namespace kolva
