@@ -119,6 +119,8 @@ struct PhysicsWorld::Impl {
   std::vector<b2Body*> pendingDestroy;
   std::vector<Handle<Rigidbody2D>> pendingBodies;
   std::vector<Handle<Collider2D>> pendingColliders;
+  /// Some dynamic body was asleep after the last step (see SyncFromTransforms).
+  bool sleepingDynamic = false;
 };
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity) : m_Impl(std::make_unique<Impl>(gravity)) {}
@@ -174,9 +176,13 @@ void PhysicsWorld::SyncFromTransforms() {
       continue;
     }
     body->SetTransform(b2Vec2(position.x, position.y), angle * DEG_TO_RAD);
-    // A body moved by hand must be awake, or a sleeping body it lands on
-    // would never notice it.
-    body->SetAwake(true);
+    // Box2D only finds contacts where one side is awake: a dynamic body moved
+    // by hand must simulate from its new place, and a kinematic or static one
+    // moved onto a sleeping body must wake to be noticed. Waking every moved
+    // body costs an island each per step, so only while some body sleeps.
+    if (body->GetType() == b2_dynamicBody || m_Impl->sleepingDynamic) {
+      body->SetAwake(true);
+    }
     link->position = position;
     link->angle = angle;
   }
@@ -203,10 +209,17 @@ void PhysicsWorld::ApplyQueued() {
 }
 
 void PhysicsWorld::SyncToTransforms() {
+  bool sleepingDynamic = false;
   for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    if (body->GetType() != b2_dynamicBody) {
+      continue;
+    }
+    if (!body->IsAwake()) {
+      sleepingDynamic = true;  // disabled ones too: they may be enabled asleep
+      continue;
+    }
     PhysicsBodyLink* link = LinkOf(body);
-    if (link == nullptr || link->transform == nullptr || !link->writeBack || !body->IsEnabled() ||
-        !body->IsAwake() || body->GetType() != b2_dynamicBody) {
+    if (link == nullptr || link->transform == nullptr || !link->writeBack || !body->IsEnabled()) {
       continue;
     }
     Transform& transform = *link->transform;
@@ -223,6 +236,7 @@ void PhysicsWorld::SyncToTransforms() {
     link->position = transform.GetPosition();
     link->angle = transform.GetRotation();
   }
+  m_Impl->sleepingDynamic = sleepingDynamic;
 }
 
 void PhysicsWorld::Dispatch(Scene& scene) {

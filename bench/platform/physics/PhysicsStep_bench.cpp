@@ -1,0 +1,160 @@
+// One physics step of a running level: the steed awake on the ground and 60
+// kinematic triggers scrolled by the game through it. Reports the time per
+// step and the allocations per step (operator new and malloc, counted only
+// inside the timed loop); both must stay at 0 in steady state.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
+#include "platform/physics/CircleCollider2D.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/scene/GameObject.hpp"
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+std::atomic<bool> g_Counting{false};
+std::atomic<long> g_News{0};
+std::atomic<long> g_Mallocs{0};
+
+void* CountedNew(std::size_t size) {
+  if (g_Counting.load(std::memory_order_relaxed)) {
+    g_News.fetch_add(1, std::memory_order_relaxed);
+  }
+  void* p = __libc_malloc(size == 0 ? 1 : size);
+  if (p == nullptr) {
+    throw std::bad_alloc();
+  }
+  return p;
+}
+
+void CountMalloc() {
+  if (g_Counting.load(std::memory_order_relaxed)) {
+    g_Mallocs.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+}  // namespace
+
+// Box2D allocates through malloc, the engine through operator new: count both.
+extern "C" void* malloc(std::size_t size) noexcept {
+  CountMalloc();
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
+  CountMalloc();
+  return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* pointer, std::size_t size) noexcept {
+  CountMalloc();
+  return __libc_realloc(pointer, size);
+}
+
+void* operator new(std::size_t size) { return CountedNew(size); }
+void* operator new[](std::size_t size) { return CountedNew(size); }
+void operator delete(void* pointer) noexcept { __libc_free(pointer); }
+void operator delete[](void* pointer) noexcept { __libc_free(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { __libc_free(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { __libc_free(pointer); }
+
+namespace kolva {
+namespace {
+
+constexpr int TRIGGER_COUNT = 60;
+constexpr float LEFT_EDGE = -11.0f;
+constexpr float RIGHT_EDGE = 11.0f;
+constexpr float SCROLL_PER_STEP = 0.1f;
+constexpr int WARM_UP_STEPS = 900;  // every trigger wraps around a few times
+
+/// Hears the steed's contacts, as the runner will.
+class ContactCounter final : public Component {
+public:
+  KOLVA_COMPONENT(ContactCounter, Component)
+  long contacts = 0;
+  void OnTriggerEnter(GameObject& /*other*/) override { ++contacts; }
+  void OnCollisionEnter(GameObject& /*other*/) override { ++contacts; }
+};
+
+struct Level {
+  Level() {
+    world = &engine.AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics);
+    Scene& scene = engine.GetScene();
+    GameObject& ground = scene.CreateObject("Ground");
+    ground.SetTag("Ground");
+    ground.GetTransform().SetPosition({0.0f, -3.5f});
+    ground.AddComponent<BoxCollider2D>().SetSize({40.0f, 1.0f});
+
+    GameObject& steed = scene.CreateObject("Kolva");
+    steed.SetTag("Player");
+    steed.GetTransform().SetPosition({-5.0f, -2.5f});
+    auto& body = steed.AddComponent<Rigidbody2D>();
+    body.SetSleepingAllowed(false);
+    body.SetFixedRotation(true);
+    steed.AddComponent<BoxCollider2D>();
+    counter = &steed.AddComponent<ContactCounter>();
+
+    for (int i = 0; i < TRIGGER_COUNT; ++i) {
+      GameObject& t = scene.CreateObject("Trigger");
+      t.SetTag(i % 2 == 0 ? "Pickups/Points" : "Danger/Obstacle");
+      const float x = LEFT_EDGE + (RIGHT_EDGE - LEFT_EDGE) * static_cast<float>(i) / TRIGGER_COUNT;
+      t.GetTransform().SetPosition({x, -2.5f + static_cast<float>(i % 3)});
+      t.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+      t.AddComponent<CircleCollider2D>().SetTrigger(true);
+      triggers.push_back(&t.GetTransform());
+    }
+  }
+
+  void Step() {
+    for (Transform* t : triggers) {
+      t->Translate({-SCROLL_PER_STEP, 0.0f});
+      if (t->GetPosition().x < LEFT_EDGE) {
+        t->Translate({RIGHT_EDGE - LEFT_EDGE, 0.0f});
+      }
+    }
+    world->Step(engine.GetScene(), Engine::FIXED_STEP);
+  }
+
+  Engine engine;
+  PhysicsWorld* world = nullptr;
+  ContactCounter* counter = nullptr;
+  std::vector<Transform*> triggers;
+};
+
+void BM_PhysicsStepSteedAnd60Triggers(benchmark::State& state) {
+  Level level;
+  for (int i = 0; i < WARM_UP_STEPS; ++i) {
+    level.Step();
+  }
+  const long contactsBefore = level.counter->contacts;
+  g_News = 0;
+  g_Mallocs = 0;
+  g_Counting = true;
+  for (auto _ : state) {
+    level.Step();
+  }
+  g_Counting = false;
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["news_per_step"] = static_cast<double>(g_News.load()) / steps;
+  state.counters["mallocs_per_step"] = static_cast<double>(g_Mallocs.load()) / steps;
+  state.counters["contacts_per_step"] = static_cast<double>(level.counter->contacts - contactsBefore) / steps;
+}
+BENCHMARK(BM_PhysicsStepSteedAnd60Triggers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kolva
+
+BENCHMARK_MAIN();
