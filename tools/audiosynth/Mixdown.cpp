@@ -111,6 +111,12 @@ std::vector<float> Resample(const PcmData& in, float semitones) {
     const float f = static_cast<float>(pos - static_cast<double>(i));
     out.push_back(in.samples[i] * (1.0f - f) + in.samples[i + 1] * f);
   }
+  // Linear interpolation leaves images above the speech's own band: cut them.
+  Filter low(FilterMode::LowPass, 0.707f);
+  low.SetCutoff(0.4f * static_cast<float>(in.sampleRate));
+  for (float& s : out) {
+    s = low.Process(s);
+  }
   return out;
 }
 
