@@ -38,7 +38,9 @@ void* CountedAllocate(std::size_t size, std::size_t alignment) {
 
 // Out of line, so the compiler does not pair malloc'd memory with a
 // delete expression it can see through.
-[[gnu::noinline]] void CountedRelease(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void CountedRelease(void* p) noexcept {
+  std::free(p);
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ void* operator new(std::size_t size) {
   }
   return p;
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return CountedAllocate(size, alignof(std::max_align_t));
 }
@@ -64,15 +68,33 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
   }
   return p;
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete[](void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::align_val_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedRelease(p); }
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return operator new(size, alignment);
+}
+void operator delete(void* p) noexcept {
+  CountedRelease(p);
+}
+void operator delete[](void* p) noexcept {
+  CountedRelease(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  CountedRelease(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  CountedRelease(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  CountedRelease(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  CountedRelease(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  CountedRelease(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  CountedRelease(p);
+}
 
 namespace kolva {
 namespace {
@@ -85,7 +107,7 @@ constexpr int TWEENS_PER_SEQUENCE = 5;  // 150 + 10 × 5 = 200 tweens
 
 /// Scrolls its object leftwards and wraps it round, like a pooled prop.
 class Scroller final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Scroller, Component)
 
   void Update() override {

@@ -11,8 +11,8 @@ AnimationCurve::AnimationCurve(std::initializer_list<Key> keys) {
 }
 
 void AnimationCurve::AddKey(float time, float value) {
-  const auto at = std::upper_bound(m_Keys.begin(), m_Keys.end(), time,
-                                   [](float t, const Key& key) { return t < key.time; });
+  const auto at =
+      std::upper_bound(m_Keys.begin(), m_Keys.end(), time, [](float t, const Key& key) { return t < key.time; });
   m_Keys.insert(at, Key{time, value});
 }
 
@@ -27,8 +27,8 @@ float AnimationCurve::Evaluate(float time) const {
     return m_Keys.back().value;
   }
   // First key strictly after `time`; the one before it is at or before it.
-  const auto next = std::upper_bound(m_Keys.begin(), m_Keys.end(), time,
-                                     [](float t, const Key& key) { return t < key.time; });
+  const auto next =
+      std::upper_bound(m_Keys.begin(), m_Keys.end(), time, [](float t, const Key& key) { return t < key.time; });
   const Key& b = *next;
   const Key& a = *(next - 1);
   const float span = b.time - a.time;

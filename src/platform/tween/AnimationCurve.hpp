@@ -11,7 +11,7 @@ namespace kolva {
 /// in, normalised time out) or as the ease of a single tween.
 /// Keys are kept sorted by time; an empty curve is the identity.
 class AnimationCurve final {
-public:
+ public:
   struct Key {
     float time = 0.0f;
     float value = 0.0f;
@@ -31,7 +31,7 @@ public:
   float Evaluate(float time) const;
   const std::vector<Key>& GetKeys() const { return m_Keys; }
 
-private:
+ private:
   std::vector<Key> m_Keys;
 };
 

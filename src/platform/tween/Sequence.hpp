@@ -30,7 +30,7 @@ namespace kolva {
 ///   should be non-decreasing (callbacks fire only when passed forwards).
 ///   Sequences play linearly unless told otherwise.
 class Sequence final : public TweenHandle {
-public:
+ public:
   Sequence() = default;
   Sequence(TweenManager& manager, std::uint32_t index, std::uint32_t generation)
       : TweenHandle(manager, index, generation) {}
@@ -52,17 +52,44 @@ public:
   float GetDuration() const;
 
   // The TweenHandle settings, returning the sequence for chaining.
-  Sequence& SetEase(Ease ease) { TweenHandle::SetEase(ease); return *this; }
-  Sequence& SetEase(AnimationCurve curve) { TweenHandle::SetEase(std::move(curve)); return *this; }
-  Sequence& SetDelay(float seconds) { TweenHandle::SetDelay(seconds); return *this; }
-  Sequence& SetLoops(int count) { TweenHandle::SetLoops(count); return *this; }
-  Sequence& SetUnscaledTime(bool unscaled = true) { TweenHandle::SetUnscaledTime(unscaled); return *this; }
-  Sequence& OnStart(std::function<void()> callback) { TweenHandle::OnStart(std::move(callback)); return *this; }
-  Sequence& OnComplete(std::function<void()> callback) { TweenHandle::OnComplete(std::move(callback)); return *this; }
-  Sequence& Play() { TweenHandle::Play(); return *this; }
-  Sequence& Pause() { TweenHandle::Pause(); return *this; }
+  Sequence& SetEase(Ease ease) {
+    TweenHandle::SetEase(ease);
+    return *this;
+  }
+  Sequence& SetEase(AnimationCurve curve) {
+    TweenHandle::SetEase(std::move(curve));
+    return *this;
+  }
+  Sequence& SetDelay(float seconds) {
+    TweenHandle::SetDelay(seconds);
+    return *this;
+  }
+  Sequence& SetLoops(int count) {
+    TweenHandle::SetLoops(count);
+    return *this;
+  }
+  Sequence& SetUnscaledTime(bool unscaled = true) {
+    TweenHandle::SetUnscaledTime(unscaled);
+    return *this;
+  }
+  Sequence& OnStart(std::function<void()> callback) {
+    TweenHandle::OnStart(std::move(callback));
+    return *this;
+  }
+  Sequence& OnComplete(std::function<void()> callback) {
+    TweenHandle::OnComplete(std::move(callback));
+    return *this;
+  }
+  Sequence& Play() {
+    TweenHandle::Play();
+    return *this;
+  }
+  Sequence& Pause() {
+    TweenHandle::Pause();
+    return *this;
+  }
 
-private:
+ private:
   void Place(double at, const TweenHandle& tween, const char* what);
   void PlaceCallback(double at, std::function<void()> callback);
   Tween* Editable(const char* what) const;

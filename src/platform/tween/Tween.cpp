@@ -18,8 +18,8 @@ void Tween::ApplyValue(float e) const {
 
 void Tween::AddEntry(SequenceEntry entry, double span) {
   const double at = entry.at;
-  const auto place = std::upper_bound(entries.begin(), entries.end(), at,
-                                      [](double t, const SequenceEntry& e) { return t < e.at; });
+  const auto place =
+      std::upper_bound(entries.begin(), entries.end(), at, [](double t, const SequenceEntry& e) { return t < e.at; });
   entries.insert(place, std::move(entry));
   duration = std::max(duration, at + span);
   lastInsert = at;

@@ -27,9 +27,9 @@ using TweenSetter = std::function<void(const float* in)>;
 
 /// One item on a sequence's timeline: a child record or a callback.
 struct SequenceEntry final {
-  double at = 0.0;                     ///< seconds from the sequence's start
-  std::uint32_t child = NO_TWEEN;      ///< the child record, or NO_TWEEN for a callback
-  std::function<void()> callback;      ///< called when the sequence passes `at`
+  double at = 0.0;                 ///< seconds from the sequence's start
+  std::uint32_t child = NO_TWEEN;  ///< the child record, or NO_TWEEN for a callback
+  std::function<void()> callback;  ///< called when the sequence passes `at`
 };
 
 /// The record of one tween or sequence, owned and pooled by the
@@ -39,8 +39,8 @@ struct Tween final {
   // Slot bookkeeping.
   std::uint32_t generation = 1;  ///< bumped whenever the record stops being active
   bool inUse = false;
-  bool dead = false;             ///< killed or completed; freed at the end of the update
-  bool isChild = false;          ///< placed in a sequence, which now drives it
+  bool dead = false;     ///< killed or completed; freed at the end of the update
+  bool isChild = false;  ///< placed in a sequence, which now drives it
 
   // Playback.
   TweenKind kind = TweenKind::Value;
@@ -52,9 +52,9 @@ struct Tween final {
   ObjectHandle owner;          ///< none: no liveness check
   double delay = 0.0;
   double duration = 0.0;
-  int loops = 1;               ///< −1: endless
-  int loop = 0;                ///< current loop
-  double elapsed = 0.0;        ///< top-level records: time advanced so far, delay included
+  int loops = 1;         ///< −1: endless
+  int loop = 0;          ///< current loop
+  double elapsed = 0.0;  ///< top-level records: time advanced so far, delay included
   Ease ease = Ease::Default;
   bool hasCurve = false;
   AnimationCurve curve;

@@ -8,7 +8,9 @@
 
 namespace kolva {
 
-Tween* TweenHandle::Get() const { return m_Manager != nullptr ? m_Manager->Find(m_Index, m_Generation) : nullptr; }
+Tween* TweenHandle::Get() const {
+  return m_Manager != nullptr ? m_Manager->Find(m_Index, m_Generation) : nullptr;
+}
 
 bool TweenHandle::IsPlaying() const {
   const Tween* t = Get();

@@ -21,7 +21,7 @@ class TweenManager;
 /// it, in the same step, before it is placed in a sequence; it starts playing
 /// on its own at the manager's next update.
 class TweenHandle {
-public:
+ public:
   TweenHandle() = default;
   TweenHandle(TweenManager& manager, std::uint32_t index, std::uint32_t generation)
       : m_Manager(&manager), m_Index(index), m_Generation(generation) {}
@@ -64,7 +64,7 @@ public:
   Tween* Get() const;
   std::uint32_t GetIndex() const { return m_Index; }
 
-protected:
+ protected:
   TweenManager* m_Manager = nullptr;
   std::uint32_t m_Index = NO_TWEEN;
   std::uint32_t m_Generation = 0;

@@ -178,7 +178,9 @@ void TweenManager::Goto(std::uint32_t index, double time) {
   if (!t.startCalled) {
     t.startCalled = true;
     if (t.onStart) {
-      t.onStart();
+      // Called from a local: the callback may set a new one on its own tween.
+      const std::function<void()> onStart = std::move(t.onStart);
+      onStart();
       if (t.dead) {
         return;
       }
@@ -214,7 +216,13 @@ void TweenManager::Goto(std::uint32_t index, double time) {
   }
   t.loopDone = true;
   if (t.onComplete) {
-    t.onComplete();
+    // Moved out while it runs (moving allocates nothing), then put back for
+    // the next pass of a sequence unless the callback set another.
+    std::function<void()> onComplete = std::move(t.onComplete);
+    onComplete();
+    if (!t.onComplete) {
+      t.onComplete = std::move(onComplete);
+    }
   }
   if (!t.isChild) {
     Kill(index);  // completed: inactive from now on
@@ -346,8 +354,8 @@ TweenHandle TweenManager::To(ObjectHandle owner, std::function<Color()> getter, 
 // object is alive right before every get and set, and objects are only
 // freed at the end of a step, outside the update.
 
-TweenHandle TweenManager::MakeTransform(Transform& transform, const TransformAccess& access, int axis,
-                                        Vec2 end, float duration) {
+TweenHandle TweenManager::MakeTransform(Transform& transform, const TransformAccess& access, int axis, Vec2 end,
+                                        float duration) {
   Transform* tr = &transform;
   Vec2 (Transform::*get)() const = access.get;
   void (Transform::*set)(Vec2) = access.set;

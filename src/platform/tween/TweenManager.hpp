@@ -37,10 +37,12 @@ class Transform;
 ///   the end of a step) the tween dies without calling its setter or any of
 ///   its callbacks. A none owner is never checked.
 /// - On scaled time a tween stands still while the time scale is 0.
+/// - A tween or sequence of zero length completes at its first update, even
+///   when told to loop.
 /// - Records are pooled: nothing is allocated while tweens run, only when one
 ///   is made (its callbacks and, for sequences, the timeline).
 class TweenManager final : public EngineSystem {
-public:
+ public:
   TweenManager() = default;
   ~TweenManager() override;
 
@@ -87,11 +89,11 @@ public:
     void (Transform::*set)(Vec2);
   };
 
-private:
+ private:
   TweenHandle MakeTransform(Transform& transform, const TransformAccess& access, int axis, Vec2 end, float duration);
   std::uint32_t Allocate(TweenKind kind, ObjectHandle owner);
-  TweenHandle MakeValue(ObjectHandle owner, std::uint8_t components, const float* end, float duration,
-                        TweenGetter get, TweenSetter set);
+  TweenHandle MakeValue(ObjectHandle owner, std::uint8_t components, const float* end, float duration, TweenGetter get,
+                        TweenSetter set);
   void Goto(std::uint32_t index, double time);
   void ApplyAt(std::uint32_t index, double position);
   void PlayTimeline(std::uint32_t index, double position);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/tween/AnimationCurve.hpp"
+
+#include <gtest/gtest.h>
 
 namespace kolva {
 namespace {
@@ -11,7 +11,8 @@ TEST(AnimationCurveTest, InterpolatesBetweenKeysAndHoldsOutside) {
   const struct {
     float t;
     float expected;
-  } cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.125f}, {0.5f, 0.25f}, {0.75f, 0.625f}, {1.0f, 1.0f}, {3.0f, 1.0f}};
+  } cases[] = {{-1.0f, 0.0f},   {0.0f, 0.0f}, {0.25f, 0.125f}, {0.5f, 0.25f},
+               {0.75f, 0.625f}, {1.0f, 1.0f}, {3.0f, 1.0f}};
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(curve.Evaluate(c.t), c.expected) << c.t;
   }

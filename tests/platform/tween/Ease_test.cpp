@@ -1,7 +1,8 @@
+#include "platform/tween/Ease.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/tween/AnimationCurve.hpp"
-#include "platform/tween/Ease.hpp"
 
 namespace kolva {
 namespace {
@@ -14,16 +15,14 @@ struct EaseCase {
 
 TEST(EaseTest, EvaluatesTheStandardCurves) {
   const EaseCase cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::Default, 0.5f, 0.75f},       // the default is quadratic ease-out
-      {Ease::OutQuint, 0.5f, 0.96875f},   // 1 - 0.5^5
-      {Ease::InExpo, 0.5f, 0.03125f},     // 2^-5
-      {Ease::OutExpo, 0.5f, 0.96875f},    // halfway, the picture is ~97 % towards night
-      {Ease::InExpo, 0.9f, 0.5f},
-      {Ease::OutExpo, 0.1f, 0.5f},
-      {Ease::Linear, -1.0f, 0.0f},        // clamped below
-      {Ease::OutQuint, 2.0f, 1.0f},       // clamped above
+      {Ease::Linear, 0.25f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::Default, 0.5f, 0.75f},      // the default is quadratic ease-out
+      {Ease::OutQuint, 0.5f, 0.96875f},  // 1 - 0.5^5
+      {Ease::InExpo, 0.5f, 0.03125f},    // 2^-5
+      {Ease::OutExpo, 0.5f, 0.96875f},   // halfway, the picture is ~97 % towards night
+      {Ease::InExpo, 0.9f, 0.5f},       {Ease::OutExpo, 0.1f, 0.5f},
+      {Ease::Linear, -1.0f, 0.0f},   // clamped below
+      {Ease::OutQuint, 2.0f, 1.0f},  // clamped above
   };
   for (const EaseCase& c : cases) {
     EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << "ease " << static_cast<int>(c.ease) << " t " << c.t;

@@ -12,11 +12,12 @@ namespace {
 using ::testing::ElementsAre;
 
 class SequenceTest : public TweenFixture {
-protected:
+ protected:
   /// A linear tween of `target` with no owner that notes when it starts and ends.
   TweenHandle Track(float& target, float end, float seconds, const std::string& name) {
     return Tweens()
-        .To(ObjectHandle{}, [&target] { return target; }, [&target](float v) { target = v; }, end, seconds)
+        .To(
+            ObjectHandle{}, [&target] { return target; }, [&target](float v) { target = v; }, end, seconds)
         .SetEase(Ease::Linear)
         .OnStart(StepNote(name + " starts"))
         .OnComplete(StepNote(name + " ends"));
@@ -39,7 +40,7 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksPlaceItemsOnTheTimeline
       .Join(Track(c, 1.0f, 1.0f, "c").SetDelay(0.5f))  // starts 2, ends 3
       .Insert(0.5f, Track(d, 1.0f, 0.25f, "d"))        // 0.5 .. 0.75
       .InsertCallback(1.25f, StepNote("inserted"))
-      .AppendCallback(StepNote("appended"))            // at 3
+      .AppendCallback(StepNote("appended"))  // at 3
       .OnComplete(StepNote("sequence ends"));
   EXPECT_FLOAT_EQ(s.GetDuration(), 3.0f);
   RunSteps(200);
@@ -87,6 +88,22 @@ TEST_F(SequenceTest, EndlessRestartLoopReplaysEveryChildFromItsFirstStartValue) 
   s.Kill();
   RunSteps(1);
   EXPECT_EQ(Tweens().GetActiveCount(), 0U);
+}
+
+TEST_F(SequenceTest, ANestedSequencePlaysInsideItsParentAndRestartsWithIt) {
+  float inner = 0.0f;
+  Sequence child = Tweens().CreateSequence();
+  child.Append(Track(inner, 1.0f, 0.5f, "up")).Append(Track(inner, 0.0f, 0.5f, "down"));
+  Sequence parent = Tweens().CreateSequence();
+  parent.AppendInterval(0.5f).Append(child).SetLoops(2);
+  EXPECT_FLOAT_EQ(parent.GetDuration(), 1.5f);
+  RunSteps(45);
+  EXPECT_NEAR(inner, 0.5f, 1e-3f);
+  RunSteps(135);
+  EXPECT_EQ(inner, 0.0f);
+  EXPECT_THAT(
+      log, ElementsAre("up starts 30", "up ends 60", "down starts 60", "down ends 90", "up ends 150", "down ends 180"));
+  EXPECT_FALSE(parent.IsActive());
 }
 
 TEST_F(SequenceTest, TheSequenceTimeCurveMapsItsOwnNormalisedTime) {
@@ -195,7 +212,8 @@ TEST_F(SequenceTest, DayNightCycleOfASixtySecondLevel) {
   sun.GetTransform().SetPosition(start);
   moon.GetTransform().SetPosition(start);
   const auto tint = [&](Color to, float seconds) {
-    return Tweens().To(ObjectHandle{}, [&] { return picture; }, [&](Color c) { picture = c; }, to, seconds);
+    return Tweens().To(
+        ObjectHandle{}, [&] { return picture; }, [&](Color c) { picture = c; }, to, seconds);
   };
   const float q = 60.0f * 0.25f;
   Sequence s = Tweens().CreateSequence();

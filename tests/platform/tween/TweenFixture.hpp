@@ -12,7 +12,7 @@ namespace kolva::testing {
 /// An engine with the tween manager in its animation phase, plus a plain
 /// float target `value` for tweens without an owner object.
 class TweenFixture : public EngineFixture {
-protected:
+ protected:
   void SetUp() override { m_Tweens = &GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation); }
 
   TweenManager& Tweens() { return *m_Tweens; }
@@ -20,7 +20,8 @@ protected:
   /// A tween of `value` to `end` over `seconds`, linear, with no owner.
   TweenHandle ValueTo(float end, float seconds) {
     return Tweens()
-        .To(ObjectHandle{}, [this] { return value; }, [this](float v) { value = v; }, end, seconds)
+        .To(
+            ObjectHandle{}, [this] { return value; }, [this](float v) { value = v; }, end, seconds)
         .SetEase(Ease::Linear);
   }
   /// Appends `what` to the log, for callbacks.
@@ -31,7 +32,7 @@ protected:
   float value = 0.0f;
   std::vector<std::string> log;
 
-private:
+ private:
   TweenManager* m_Tweens = nullptr;
 };
 

@@ -74,7 +74,8 @@ TEST_F(TweenManagerTest, PerAxisMovesLeaveTheOtherAxisToOthers) {
 TEST_F(TweenManagerTest, ColourTweensEveryChannelIncludingAlpha) {
   Color tint = Color::White();
   Tweens()
-      .To(ObjectHandle{}, [&] { return tint; }, [&](Color c) { tint = c; }, Color(0.0f, 0.5f, 1.0f, 0.0f), 1.0f)
+      .To(
+          ObjectHandle{}, [&] { return tint; }, [&](Color c) { tint = c; }, Color(0.0f, 0.5f, 1.0f, 0.0f), 1.0f)
       .SetEase(Ease::Linear);
   RunSteps(30);
   EXPECT_NEAR(tint.r, 0.5f, 1e-3f);
@@ -130,7 +131,8 @@ TEST_F(TweenManagerTest, ScaledTweensStandStillWhilePausedAndUnscaledOnesGoOn) {
   float unscaledValue = 0.0f;
   ValueTo(1.0f, 1.0f);
   Tweens()
-      .To(ObjectHandle{}, [&] { return unscaledValue; }, [&](float v) { unscaledValue = v; }, 1.0f, 1.0f)
+      .To(
+          ObjectHandle{}, [&] { return unscaledValue; }, [&](float v) { unscaledValue = v; }, 1.0f, 1.0f)
       .SetEase(Ease::Linear)
       .SetUnscaledTime();
   RunSteps(15);
@@ -177,7 +179,8 @@ TEST_F(TweenManagerTest, LoopingTweenRestartsFromItsStartValue) {
 TEST_F(TweenManagerTest, CallbacksMayKillAndMakeTweensDuringTheUpdate) {
   float other = 0.0f;
   TweenHandle victim = Tweens()
-                           .To(ObjectHandle{}, [&] { return other; }, [&](float v) { other = v; }, 100.0f, 10.0f)
+                           .To(
+                               ObjectHandle{}, [&] { return other; }, [&](float v) { other = v; }, 100.0f, 10.0f)
                            .SetEase(Ease::Linear);
   TweenHandle made;
   ValueTo(1.0f, 0.5f).OnComplete([&] {
@@ -190,7 +193,7 @@ TEST_F(TweenManagerTest, CallbacksMayKillAndMakeTweensDuringTheUpdate) {
   const float otherAtKill = other;
   EXPECT_EQ(value, 1.0f);
   RunSteps(1);
-  EXPECT_EQ(other, otherAtKill);  // killed within the step it was processed in
+  EXPECT_EQ(other, otherAtKill);                   // killed within the step it was processed in
   EXPECT_NEAR(value, 1.0f + 1.0f / 30.0f, 1e-4f);  // the new tween advanced one step
   RunSteps(29);
   EXPECT_EQ(value, 2.0f);
