@@ -3,13 +3,23 @@
 #include <memory>
 
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/physics/PhysicsSettings.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/tween/TweenManager.hpp"
 
 namespace kolva {
 
 bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::string& dataDir) {
   // Each facility adds itself here, in step order.
+  {
+    // A missing or broken physics.json is reported and the default gravity kept.
+    DataReport report;
+    const PhysicsSettings physics = PhysicsSettings::Load(dataDir + "/physics.json", report);
+    report.LogErrors();
+    engine.AddSystem(std::make_unique<PhysicsWorld>(physics.GetGravity()), StepPhase::Physics);
+  }
   engine.AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
   // Headless runs render audio offline, in step with the simulation; otherwise
   // the sound device plays it (or SDL's dummy driver, silently).

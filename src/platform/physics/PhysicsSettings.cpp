@@ -1,0 +1,33 @@
+#include "platform/physics/PhysicsSettings.hpp"
+
+#include "platform/data/DataFile.hpp"
+#include "platform/data/DataNode.hpp"
+#include "platform/data/DataReport.hpp"
+
+namespace kolva {
+
+bool PhysicsSettings::Read(const DataNode& root) {
+  DataReport* report = root.GetReport();
+  const std::size_t before = report != nullptr ? report->GetErrorCount() : 0;
+  if (!root.IsObject()) {
+    root.ExpectedError("an object such as {\"gravity\": [0, -9.81]}");
+    return false;
+  }
+  Vec2 gravity;
+  if (root.GetVec2("gravity", gravity, Presence::Optional)) {
+    m_Gravity = gravity;
+  }
+  root.ReportUnusedFields("physics settings");
+  return report == nullptr || report->GetErrorCount() == before;
+}
+
+PhysicsSettings PhysicsSettings::Load(const std::string& path, DataReport& report) {
+  PhysicsSettings settings;
+  DataFile file;
+  if (file.Load(path, report)) {
+    settings.Read(file.GetRoot(report));
+  }
+  return settings;
+}
+
+}  // namespace kolva
