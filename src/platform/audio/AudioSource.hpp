@@ -16,10 +16,11 @@ class AudioSystem;
 /// mixer group, play now, play at an audio-clock time, stop. Without an
 /// AudioSystem in the engine it stays silent and never reports playing.
 ///
-/// Volume is a plain getter/setter pair, so a float tween can fade it with a
-/// Handle<AudioSource> as its owner:
-///   [](AudioSource& s) { return s.GetVolume(); },
-///   [](AudioSource& s, float v) { s.SetVolume(v); }
+/// Volume is a plain getter/setter pair, so a float tween fades it, owned by
+/// the source's object (the tween dies with it):
+///   Handle<AudioSource> h(source);
+///   tweens.To(source.GetGameObject().GetHandle(), [h] { return h->GetVolume(); },
+///             [h](float v) { h->SetVolume(v); }, 0.0f, fadeTime);
 ///
 /// The source stops when it is disabled or destroyed. Main thread only.
 class AudioSource final : public Component {

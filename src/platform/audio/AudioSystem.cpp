@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "platform/audio/SdlAudioDevice.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 
 namespace kolva {
+
+// Offline rendering keeps the audio clock exactly on the simulation's clock.
+static_assert(AudioSystem::OFFLINE_STEP_FRAMES * 60 == AUDIO_SAMPLE_RATE);
+static_assert(Engine::FIXED_STEP == 1.0f / 60.0f);
 
 AudioSystem::AudioSystem() : m_Mixer(std::make_unique<Mixer>()) {
   m_Groups.push_back(Group{"Master", "MasterVol", 0.0f});

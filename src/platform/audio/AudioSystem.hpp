@@ -26,6 +26,9 @@ class SdlAudioDevice;
 /// SDL's audio thread, or offline rendering, in which OnStep renders exactly
 /// the frames of one fixed step (800 at 48 kHz and 60 steps a second) so that
 /// the audio clock runs in step with the simulation (headless runs, tests).
+/// Either way, what the game asks for (play, stop, volume, group values)
+/// travels through the mixer's lock-free command queue and takes effect at
+/// the start of the next rendered block; booked starts land on their frame.
 ///
 /// Groups: "Master" (parameter "MasterVol"), "Sound" ("SoundVol") and
 /// "Music" ("MusicVol") exist from the start; every group feeds Master.

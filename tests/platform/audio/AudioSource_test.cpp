@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/scene/Handle.hpp"
+#include "platform/tween/TweenManager.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace kolva::testing {
@@ -174,25 +175,34 @@ TEST_F(AudioSourceTest, GroupParametersInDecibelsByName) {
   EXPECT_EQ(log.At(LogLevel::Error).size(), 2U);
 }
 
-TEST_F(AudioSourceTest, VolumeIsAFloatATweenCanDrive) {
+TEST_F(AudioSourceTest, VolumeFadesWithAFloatTweenWithoutClicks) {
+  TweenManager& tweens = GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
   AudioSource& music = MakeSource("music", MarkerClip(96000, 1.0f));
   music.SetLoop(true);
   music.Play();
   RunSteps(1);
-  // A one-second linear fade, one setter call per step.
-  for (int step = 1; step <= 60; ++step) {
-    music.SetVolume(1.0f - static_cast<float>(step) / 60.0f);
-    RunSteps(1);
-  }
+  // The fade of a music stop: volume to 0 over one second, then stop.
+  const Handle<AudioSource> handle(music);
+  bool completed = false;
+  tweens
+      .To(music.GetGameObject().GetHandle(), [handle] { return handle->GetVolume(); },
+          [handle](float v) { handle->SetVolume(v); }, 0.0f, 1.0f)
+      .SetEase(Ease::Linear)
+      .OnComplete([handle, &completed] {
+        handle->Stop();
+        completed = true;
+      });
+  EXPECT_TRUE(RunUntil([&] { return completed; }, 120));
+  RunSteps(2);
   EXPECT_EQ(music.GetVolume(), 0.0f);
-  RunSteps(1);
+  EXPECT_FALSE(music.IsPlaying());
   float largest = 0.0f;
   for (std::size_t i = 801; i < left.size(); ++i) {
     largest = std::max(largest, std::abs(left[i] - left[i - 1]));
   }
-  EXPECT_LE(largest, 1.0f / 60.0f / 800.0f + 1e-6f);
+  // One step of the fade (1/60 of the volume) spread over its 800 frames.
+  EXPECT_LE(largest, 1.0f / 60.0f / 800.0f * 1.01f);
   EXPECT_EQ(left.back(), 0.0f);
-  EXPECT_TRUE(music.IsPlaying()) << "a fade to 0 does not stop the source";
 }
 
 // Ten simulated minutes of a loop booked segment by segment on two sources:

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioFormat.hpp"
 #include "platform/audio/Mixer.hpp"
+#include "platform/audio/SpscQueue.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -63,6 +65,42 @@ std::int64_t FirstAbove(const std::vector<float>& samples, float threshold, std:
     }
   }
   return -1;
+}
+
+// The game thread pushes while the audio thread pops: every item arrives
+// once, in order, and a full ring refuses instead of overwriting.
+TEST(SpscQueueTest, ItemsCrossThreadsInOrderAndAFullRingRefuses) {
+  auto queue = std::make_unique<SpscQueue<std::uint32_t, 64>>();
+  for (std::uint32_t i = 0; i < 63; ++i) {
+    ASSERT_TRUE(queue->TryPush(i));
+  }
+  EXPECT_FALSE(queue->TryPush(99));
+  std::uint32_t item = 0;
+  for (std::uint32_t i = 0; i < 63; ++i) {
+    ASSERT_TRUE(queue->TryPop(item));
+    ASSERT_EQ(item, i);
+  }
+  EXPECT_FALSE(queue->TryPop(item));
+
+  constexpr std::uint32_t COUNT = 200000;
+  bool inOrder = true;
+  std::thread consumer([&] {
+    std::uint32_t expected = 0;
+    std::uint32_t got = 0;
+    while (expected < COUNT) {
+      if (queue->TryPop(got)) {
+        inOrder = inOrder && got == expected;
+        ++expected;
+      }
+    }
+  });
+  for (std::uint32_t i = 0; i < COUNT;) {
+    if (queue->TryPush(i)) {
+      ++i;
+    }
+  }
+  consumer.join();
+  EXPECT_TRUE(inOrder);
 }
 
 TEST(DecibelsTest, SilenceAtMinus80AndUnityAtZero) {
