@@ -66,6 +66,13 @@ void RenderSystem::AddAnimatorController(std::shared_ptr<const AnimatorControlle
   m_Controllers.push_back(std::move(controller));
 }
 
+void RenderSystem::ReleaseRenderResources() {
+  m_Sprites.ClearRasters();
+  m_GameImage.reset();
+  m_LastRenderer = nullptr;
+  m_PixelsPerUnit = 0.0f;
+}
+
 float RenderSystem::PixelsPerUnit(int outputWidth) {
   return Camera::PixelsPerUnit(outputWidth);
 }

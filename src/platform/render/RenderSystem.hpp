@@ -46,6 +46,10 @@ public:
   /// not present. Re-rasterises sprites when the output size changed.
   void RenderFrame(Renderer& renderer);
 
+  /// Frees every texture made through a renderer (rasters, the game image):
+  /// call before that renderer goes. The next RenderFrame makes them again.
+  void ReleaseRenderResources();
+
   /// The world picture of the last frame (recreated when the output size
   /// changes): valid until the next RenderFrame; nullptr before the first.
   Texture* GetGameImage() const { return m_GameImage.get(); }

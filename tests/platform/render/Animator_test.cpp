@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "platform/io/LogCapture.hpp"
+#include "platform/render/Animator.hpp"
+#include "platform/render/AnimatorController.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "render/RenderTestSupport.hpp"
+
+namespace kolva::testing {
+namespace {
+
+/// The shipped steed controller on an object with a sprite renderer.
+class AnimatorTest : public RenderFixture {
+protected:
+  void SetUp() override {
+    System().LoadData(KOLVA_TEST_DATA_DIR);
+    ASSERT_NE(System().FindAnimatorController("steed"), nullptr);
+    GameObject& steed = GetScene().CreateObject("Steed");
+    m_Renderer = &steed.AddComponent<SpriteRenderer>();
+    m_Animator = &steed.AddComponent<Animator>();
+    ASSERT_TRUE(m_Animator->SetControllerByName("steed"));
+  }
+
+  const std::string& State(int layer = 0) const { return m_Animator->GetCurrentStateName(layer); }
+  const std::string& SpriteName() const { return m_Renderer->GetSprite()->GetName(); }
+
+  SpriteRenderer* m_Renderer = nullptr;
+  Animator* m_Animator = nullptr;
+};
+
+TEST_F(AnimatorTest, RunLoopsThroughItsFramesAtItsRate) {
+  m_Animator->Play("Run");
+  EXPECT_EQ(SpriteName(), "steed/run_0");
+  m_Animator->Advance(1.0f / 12.0f + 0.001f);
+  EXPECT_EQ(SpriteName(), "steed/run_1");
+  m_Animator->Advance(3.0f / 12.0f);
+  EXPECT_EQ(SpriteName(), "steed/run_0");  // looped
+  // Play restarts the state from its first frame.
+  m_Animator->Advance(1.0f / 12.0f);
+  m_Animator->Play("Run");
+  EXPECT_EQ(SpriteName(), "steed/run_0");
+  EXPECT_FLOAT_EQ(m_Animator->GetStateTime(), 0.0f);
+}
+
+TEST_F(AnimatorTest, JumpFallLandWithTriggersAndTheVelocity) {
+  m_Animator->Play("Run");
+  m_Animator->SetTrigger("Jump");
+  m_Animator->SetFloat("Velocity", 5.0f);
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Jump");
+  EXPECT_EQ(SpriteName(), "steed/jump");
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Jump");  // still rising
+  m_Animator->SetFloat("Velocity", -1.0f);
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Fall");
+  // Landing: the game resets Jump and sets Run.
+  m_Animator->ResetTrigger("Jump");
+  m_Animator->SetTrigger("Run");
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Run");
+  // The Run trigger was used up by the landing: a later jump is not undone.
+  m_Animator->SetTrigger("Jump");
+  m_Animator->SetFloat("Velocity", 5.0f);
+  m_Animator->Advance(0.016f);
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Jump");
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionsWinAndDoNotRestartTheirOwnState) {
+  m_Animator->Play("Run");
+  m_Animator->SetTrigger("Jump");
+  m_Animator->SetTrigger("Death");
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Death");
+  m_Animator->Advance(0.5f);
+  m_Animator->SetTrigger("Death");
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Death");
+  EXPECT_GT(m_Animator->GetStateTime(), 0.5f);  // not restarted
+  // Run as a bool (the powerup ending on the ground) also sets the trigger.
+  m_Animator->SetBool("Run", true);
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Run");
+}
+
+TEST_F(AnimatorTest, ExitTimeWaitsForTheEndOfTheState) {
+  m_Animator->Play("Run");
+  m_Animator->SetTrigger("Glitch");
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Glitch");
+  m_Animator->Advance(0.1f);  // the glitch lasts 4 / 24 s
+  EXPECT_EQ(State(), "Glitch");
+  m_Animator->Advance(0.1f);
+  EXPECT_EQ(State(), "Fall");
+}
+
+TEST_F(AnimatorTest, LayerOneIsAnOverlayWithItsWeightAsOpacity) {
+  EXPECT_FLOAT_EQ(m_Animator->GetLayerWeight(1), 0.0f);
+  EXPECT_FLOAT_EQ(m_Renderer->GetOverlayOpacity(), 0.0f);
+  m_Animator->SetLayerWeight(1, 1.0f);
+  EXPECT_FLOAT_EQ(m_Renderer->GetOverlayOpacity(), 1.0f);
+  ASSERT_NE(m_Renderer->GetOverlaySprite(), nullptr);
+  EXPECT_EQ(m_Renderer->GetOverlaySprite()->GetName(), "steed/glow");
+  m_Animator->SetLayerWeight(1, 3.0f);
+  EXPECT_FLOAT_EQ(m_Animator->GetLayerWeight(1), 1.0f);
+  m_Animator->Play("Run");  // on all layers: the overlay keeps its weight
+  EXPECT_FLOAT_EQ(m_Renderer->GetOverlayOpacity(), 1.0f);
+}
+
+TEST_F(AnimatorTest, UnknownNamesAtRunTimeAreLoggedOnceAndChangeNothing) {
+  m_Animator->Play("Run");
+  m_Animator->Advance(0.1f);
+  LogCapture log;
+  m_Animator->Play("Gallop");
+  m_Animator->Play("Gallop");
+  m_Animator->SetTrigger("Fly");
+  m_Animator->SetFloat("Powerup", 2.0f);  // a bool, not a float
+  m_Animator->SetTrigger("Powerup");      // not a trigger
+  m_Animator->SetLayerWeight(7, 1.0f);
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 5u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Gallop\""));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Fly\""));
+  EXPECT_EQ(State(), "Run");
+  EXPECT_GT(m_Animator->GetStateTime(), 0.09f);
+  EXPECT_FALSE(m_Animator->GetBool("Powerup"));
+}
+
+TEST_F(AnimatorTest, AdvancesOnScaledTimeInTheStep) {
+  m_Animator->Play("Run");
+  RunSteps(6);
+  EXPECT_NEAR(m_Animator->GetStateTime(), 0.1f, 1e-4f);
+  GetClock().SetTimeScale(0.0f);
+  RunSteps(6);
+  EXPECT_NEAR(m_Animator->GetStateTime(), 0.1f, 1e-4f);
+}
+
+TEST(AnimatorControllerTest, BadDataIsAnErrorAtLoadNamingTheFileAndPath) {
+  struct Case {
+    const char* json;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"{", "not valid JSON"},
+      {"[]", "at /:"},
+      {R"({"layers": []})", "/layers"},
+      {R"({"parameters": [{"name": "X", "type": "int"}], "layers": [{"states": [{"name": "A", "frames": []}]}]})",
+       "/parameters/0/type"},
+      {R"({"layers": [{"states": [{"name": "A", "frames": []}],
+           "transitions": [{"from": "A", "to": "B"}]}]})",
+       "/layers/0/transitions/0/to"},
+      {R"({"layers": [{"states": [{"name": "A", "frames": []}],
+           "transitions": [{"from": "any", "to": "A", "conditions": [{"parameter": "Jump"}]}]}]})",
+       "no parameter \"Jump\""},
+      {R"({"parameters": [{"name": "V", "type": "float"}], "layers": [{"states": [{"name": "A", "frames": []}],
+           "transitions": [{"from": "any", "to": "A", "conditions": [{"parameter": "V", "mode": "if"}]}]}]})",
+       "/conditions/0/mode"},
+      {R"({"layers": [{"states": [{"name": "A", "frames": [], "fps": 0}]}]})", "/layers/0/states/0/fps"},
+      {R"({"layers": [{"defaultState": "Z", "states": [{"name": "A", "frames": []}]}]})", "/defaultState"},
+  };
+  SpriteAtlas atlas;
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(AnimatorController::Parse(c.json, "bad", "animators/bad.json", atlas), nullptr) << c.json;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "animators/bad.json")) << c.json;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment)) << c.json << " lacks " << c.fragment;
+  }
+}
+
+TEST(AnimatorControllerTest, MissingFrameSpriteIsReportedButTheControllerLoads) {
+  SpriteAtlas atlas;
+  LogCapture log;
+  auto controller = AnimatorController::Parse(R"({"layers": [{"states": [{"name": "A", "frames": ["nope"]}]}]})",
+                                              "c", "c.json", atlas);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->GetLayers()[0].states[0].frames[0], nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "nope.svg"));
+}
+
+}  // namespace
+}  // namespace kolva::testing

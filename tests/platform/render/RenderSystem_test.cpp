@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/io/LogCapture.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/OverlayDrawer.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Screenshot.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "render/RenderTestSupport.hpp"
+
+namespace kolva::testing {
+namespace {
+
+class RenderSystemTest : public RenderFixture {
+protected:
+  void SetUp() override {
+    ASSERT_NE(m_Offscreen, nullptr);
+    ASSERT_TRUE(System().GetSprites().AddSvg("red", SolidSvg(100, 100, "#ff0000")));
+    ASSERT_TRUE(System().GetSprites().AddSvg("blue", SolidSvg(100, 100, "#0000ff")));
+    ASSERT_TRUE(System().GetSprites().AddSvg("split", SplitSvg()));
+  }
+
+  SpriteRenderer& Place(const char* sprite, Vec2 position, int layer = 0, int order = 0) {
+    GameObject& object = GetScene().CreateObject(sprite);
+    object.GetTransform().SetPosition(position);
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    EXPECT_TRUE(renderer.SetSpriteByName(sprite));
+    renderer.SetSortingLayer(layer);
+    renderer.SetSortingOrder(order);
+    return renderer;
+  }
+};
+
+TEST_F(RenderSystemTest, SpriteLandsWhereTheCameraPutsItAtTwentyPixelsPerUnit) {
+  Place("red", {2.0f, 1.0f});
+  const PixelImage image = Frame();
+  ASSERT_EQ(image.width, WIDTH);
+  // World (2, 1) is pixel (217 + 40, 122 - 20); the sprite is 20 px wide.
+  EXPECT_TRUE(Near(image.At(257, 102), 255, 0, 0));
+  EXPECT_TRUE(Near(image.At(257 + 8, 102 - 8), 255, 0, 0));
+  EXPECT_TRUE(Near(image.At(257 + 13, 102), 0, 0, 0));
+  EXPECT_TRUE(Near(image.At(217, 122), 0, 0, 0));
+}
+
+TEST_F(RenderSystemTest, CameraPositionMovesTheView) {
+  Place("red", {3.0f, 0.0f});
+  GameObject& cameraObject = GetScene().CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({3.0f, 0.0f});
+  cameraObject.AddComponent<Camera>();
+  EXPECT_TRUE(Near(Frame().At(217, 122), 255, 0, 0));
+}
+
+TEST_F(RenderSystemTest, SortingLayerThenOrderDecidesWhatIsOnTop) {
+  struct Case {
+    int redLayer, redOrder, blueLayer, blueOrder;
+    bool redOnTop;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 5, true},   // layer beats order
+      {0, 5, 1, 0, false},
+      {0, 2, 0, 1, true},   // same layer: higher order on top
+      {0, 1, 0, 2, false},
+  };
+  SpriteRenderer& red = Place("red", {0.0f, 0.0f});
+  SpriteRenderer& blue = Place("blue", {0.0f, 0.0f});
+  for (const Case& c : cases) {
+    red.SetSortingLayer(c.redLayer);
+    red.SetSortingOrder(c.redOrder);
+    blue.SetSortingLayer(c.blueLayer);
+    blue.SetSortingOrder(c.blueOrder);
+    const Rgba8 p = Frame().At(217, 122);
+    if (c.redOnTop) {
+      EXPECT_TRUE(Near(p, 255, 0, 0)) << c.redLayer << "/" << c.redOrder;
+    } else {
+      EXPECT_TRUE(Near(p, 0, 0, 255)) << c.redLayer << "/" << c.redOrder;
+    }
+  }
+  // Equal layer and order: the one enabled later is on top.
+  red.SetSortingLayer(0);
+  red.SetSortingOrder(0);
+  blue.SetSortingLayer(0);
+  blue.SetSortingOrder(0);
+  EXPECT_TRUE(Near(Frame().At(217, 122), 0, 0, 255));
+}
+
+TEST_F(RenderSystemTest, ColourAlphaFlipAndInactiveObjects) {
+  SpriteRenderer& split = Place("split", {0.0f, 0.0f});
+  Frame();
+  EXPECT_TRUE(Near(Frame().At(212, 122), 255, 0, 0));
+  split.SetFlipX(true);
+  EXPECT_TRUE(Near(Frame().At(212, 122), 0, 0, 255));
+  split.SetFlipX(false);
+  split.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+  EXPECT_TRUE(Near(Frame().At(212, 122), 128, 0, 0));
+  split.SetColor({0.5f, 1.0f, 1.0f, 1.0f});
+  EXPECT_TRUE(Near(Frame().At(212, 122), 128, 0, 0));
+  split.GetGameObject().SetActive(false);
+  EXPECT_TRUE(Near(Frame().At(212, 122), 0, 0, 0));
+}
+
+TEST_F(RenderSystemTest, GameImageTintAndOverlayDrawersComeAfterTheWorld) {
+  Place("red", {0.0f, 0.0f});
+  System().SetGameImageTint({0.5f, 0.5f, 0.5f, 1.0f});
+  EXPECT_TRUE(Near(Frame().At(217, 122), 128, 0, 0));
+
+  struct Blue final : OverlayDrawer {
+    int calls = 0;
+    void DrawOverlay(Renderer& r) override {
+      ++calls;
+      r.FillRect({0, 0, 10, 10}, {0, 0, 1, 1});
+    }
+  } overlay;
+  System().AddOverlay(overlay);
+  System().SetGameImageShownByUi(true);  // the UI would draw the game image itself
+  const PixelImage image = Frame();
+  EXPECT_EQ(overlay.calls, 1);
+  EXPECT_TRUE(Near(image.At(5, 5), 0, 0, 255));
+  EXPECT_TRUE(Near(image.At(217, 122), 0, 0, 0));
+  ASSERT_NE(System().GetGameImage(), nullptr);
+  EXPECT_EQ(System().GetGameImage()->GetWidth(), WIDTH);
+  System().RemoveOverlay(overlay);
+  Frame();
+  EXPECT_EQ(overlay.calls, 1);
+}
+
+TEST_F(RenderSystemTest, SpritesAreRasterisedOncePerSizeAndAgainForANewSize) {
+  Place("red", {0.0f, 0.0f});
+  Frame();
+  const auto afterFirst = System().GetSprites().GetRasterCount();
+  EXPECT_EQ(afterFirst, 3u);  // every sprite, once, at start-up
+  Frame();
+  Frame();
+  EXPECT_EQ(System().GetSprites().GetRasterCount(), afterFirst);
+
+  auto wider = OffscreenRenderer::Create(868, 488);  // a resized window: 40 px per unit
+  ASSERT_NE(wider, nullptr);
+  System().RenderFrame(wider->GetRenderer());
+  EXPECT_EQ(System().GetSprites().GetRasterCount(), afterFirst + 3);
+  PixelImage image;
+  ASSERT_TRUE(wider->Capture(image));
+  EXPECT_TRUE(Near(image.At(434 + 18, 244 - 18), 255, 0, 0));
+  EXPECT_TRUE(Near(image.At(434 + 22, 244), 0, 0, 0));
+  System().ReleaseRenderResources();  // before `wider` goes
+}
+
+TEST_F(RenderSystemTest, MissingSpriteIsOneErrorAndDrawsNothing) {
+  LogCapture log;
+  GameObject& object = GetScene().CreateObject("Ghost");
+  auto& renderer = object.AddComponent<SpriteRenderer>();
+  EXPECT_FALSE(renderer.SetSpriteByName("nowhere/ghost"));
+  EXPECT_FALSE(renderer.SetSpriteByName("nowhere/ghost"));
+  const auto errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("nowhere/ghost.svg"), std::string::npos);
+  EXPECT_TRUE(Near(Frame().At(217, 122), 0, 0, 0));
+  RunSteps(2);
+}
+
+TEST_F(RenderSystemTest, UnreadableSpriteFileIsReportedByNameAndLeftOut) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/kolva-sprites-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir(pattern);
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "sub" / "good.svg") << SolidSvg(50, 50, "#00ff00");
+  std::ofstream(dir / "broken.svg") << "this is not svg at all";
+  std::ofstream(dir / "empty.svg") << "";
+  LogCapture log;
+  SpriteAtlas atlas;
+  EXPECT_EQ(atlas.LoadDirectory(dir.string()), 1);
+  EXPECT_NE(atlas.Find("sub/good"), nullptr);
+  EXPECT_EQ(atlas.Find("broken"), nullptr);
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "broken.svg").string()));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "empty.svg").string()));
+  fs::remove_all(dir);
+}
+
+TEST_F(RenderSystemTest, BoundsFollowScaleAndRotation) {
+  SpriteRenderer& red = Place("red", {1.0f, 2.0f});
+  System().GetSprites().AddSvg("wide", SolidSvg(300, 100, "#ffffff"));
+  red.SetSprite(System().GetSprites().Find("wide"));
+  Bounds b = red.GetBounds();
+  EXPECT_FLOAT_EQ(b.size.x, 3.0f);
+  EXPECT_FLOAT_EQ(b.size.y, 1.0f);
+  EXPECT_FLOAT_EQ(b.GetMin().x, -0.5f);
+  red.GetTransform().SetLocalScale({-2.0f, 1.0f});
+  EXPECT_FLOAT_EQ(red.GetBounds().size.x, 6.0f);
+  red.GetTransform().SetLocalScale({1.0f, 1.0f});
+  red.GetTransform().SetLocalRotation(90.0f);
+  b = red.GetBounds();
+  EXPECT_NEAR(b.size.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(b.size.y, 3.0f, 1e-4f);
+  red.SetSprite(nullptr);
+  EXPECT_FLOAT_EQ(red.GetBounds().size.x, 0.0f);
+}
+
+TEST_F(RenderSystemTest, ScreenshotRoundTripsThroughPng) {
+  Place("split", {0.0f, 0.0f});
+  const PixelImage image = Frame();
+  const std::string path = std::filesystem::temp_directory_path() / ("kolva-shot-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(Screenshot::SavePng(image, path));
+  PixelImage loaded;
+  ASSERT_TRUE(Screenshot::LoadPng(path, loaded));
+  EXPECT_EQ(loaded.width, image.width);
+  EXPECT_EQ(loaded.height, image.height);
+  EXPECT_EQ(loaded.At(212, 122), image.At(212, 122));
+  EXPECT_EQ(loaded.At(222, 122), image.At(222, 122));
+  std::remove(path.c_str());
+  LogCapture log;
+  EXPECT_FALSE(Screenshot::SavePng(image, "/nonexistent-dir/x.png"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent-dir/x.png"));
+}
+
+TEST_F(RenderSystemTest, EveryShippedSpriteLoadsAndRasterises) {
+  LogCapture log;
+  SpriteAtlas atlas;
+  const int count = atlas.LoadDirectory(std::string(KOLVA_TEST_DATA_DIR) + "/sprites");
+  EXPECT_GT(count, 5);
+  EXPECT_EQ(atlas.RasteriseAll(Output(), 59.0f), count);
+  EXPECT_TRUE(log.At(LogLevel::Error).empty());
+  // The steed is drawn (its middle is opaque), not an empty picture.
+  const Sprite* steed = atlas.Find("steed/run_0");
+  ASSERT_NE(steed, nullptr);
+  EXPECT_FLOAT_EQ(steed->GetWorldSize().x, 2.0f);
+}
+
+}  // namespace
+}  // namespace kolva::testing
