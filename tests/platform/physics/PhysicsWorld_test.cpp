@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsMath.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/scene/Handle.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace kolva::testing {
@@ -288,7 +289,8 @@ TEST_F(PhysicsTest, WorldChangesInsideContactCallbacksAreSafe) {
   };
   coin.AddComponent<ContactLog>(log, "coin");
   const std::size_t bodies = world->GetBodyCount();
-  ASSERT_TRUE(RunUntil([&] { return steed.IsDestroyed(); }, 600));
+  const Handle<GameObject> steedHandle(steed);
+  ASSERT_TRUE(RunUntil([&] { return !steedHandle; }, 600));
   RunSteps(2);
   EXPECT_THAT(log, ElementsAre("steed trigger Coin/Pickups/Points", "steed collision Ground/Ground"));
   ASSERT_NE(spawned, nullptr);
