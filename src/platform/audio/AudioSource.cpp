@@ -24,8 +24,8 @@ void AudioSource::SetVolume(float volume) {
     return;
   }
   m_Volume = volume;
-  AudioSystem* system = FindSystem();
-  if (system != nullptr && m_Voice >= 0) {
+  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  if (system != nullptr) {
     MixerCommand command;
     command.type = MixerCommand::Type::SetVolume;
     command.index = static_cast<std::uint16_t>(m_Voice);
@@ -39,8 +39,8 @@ void AudioSource::SetLoop(bool loop) {
     return;
   }
   m_Loop = loop;
-  AudioSystem* system = FindSystem();
-  if (system != nullptr && m_Voice >= 0) {
+  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  if (system != nullptr) {
     MixerCommand command;
     command.type = MixerCommand::Type::SetLoop;
     command.index = static_cast<std::uint16_t>(m_Voice);
@@ -52,8 +52,8 @@ void AudioSource::SetLoop(bool loop) {
 void AudioSource::SetOutputGroup(std::string group) {
   m_Group = std::move(group);
   m_GroupResolved = false;
-  AudioSystem* system = FindSystem();
-  if (system != nullptr && m_Voice >= 0 && PrepareVoice(*system)) {
+  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  if (system != nullptr && PrepareVoice(*system)) {
     MixerCommand command;
     command.type = MixerCommand::Type::SetGroup;
     command.index = static_cast<std::uint16_t>(m_Voice);
@@ -93,8 +93,8 @@ void AudioSource::StartAt(std::int64_t startFrame) {
 void AudioSource::Stop() {
   const bool wasPlaying = m_Playing;
   m_Playing = false;
-  AudioSystem* system = FindSystem();
-  if (!wasPlaying || system == nullptr || m_Voice < 0) {
+  AudioSystem* system = wasPlaying && m_Voice >= 0 ? FindSystem() : nullptr;
+  if (system == nullptr) {
     return;
   }
   MixerCommand command;
@@ -120,8 +120,8 @@ void AudioSource::Start() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
-  AudioSystem* system = FindSystem();
-  if (system != nullptr && m_Voice >= 0) {
+  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  if (system != nullptr) {
     system->ReleaseVoice(m_Voice);
   }
   m_Voice = -1;

@@ -22,7 +22,9 @@ class AudioSystem;
 ///   tweens.To(source.GetGameObject().GetHandle(), [h] { return h->GetVolume(); },
 ///             [h](float v) { h->SetVolume(v); }, 0.0f, fadeTime);
 ///
-/// The source stops when it is disabled or destroyed. Main thread only.
+/// The source stops when it is disabled or destroyed. Main thread only. The
+/// setters below never reach the engine before the source has played, so
+/// template data can be read into a source that is on no object yet.
 class AudioSource final : public Component {
 public:
   KOLVA_COMPONENT(AudioSource, Component)

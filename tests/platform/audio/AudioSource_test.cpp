@@ -88,6 +88,19 @@ protected:
   std::uint64_t rendered = 0;
 };
 
+TEST(DetachedAudioSourceTest, SettersWorkOnASourceOnNoObject) {
+  AudioSource source;  // as template checking builds them
+  source.SetClip(MarkerClip(10, 0.0f));
+  source.SetVolume(2.0f);
+  source.SetLoop(true);
+  source.SetOutputGroup("Music");
+  source.Stop();
+  EXPECT_EQ(source.GetVolume(), 1.0f) << "clamped to 0..1";
+  EXPECT_TRUE(source.GetLoop());
+  EXPECT_EQ(source.GetOutputGroup(), "Music");
+  EXPECT_FALSE(source.IsPlaying());
+}
+
 TEST_F(AudioSourceTest, OfflineClockAdvances800FramesPerStep) {
   RunSteps(90);
   EXPECT_EQ(audio.GetFramesRendered(), 72000U);
