@@ -1,0 +1,126 @@
+#include "platform/ui/Button.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/ButtonHandlers.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace kolva {
+
+namespace {
+std::string PathOf(const GameObject& object) {
+  std::string path = object.GetName();
+  for (const GameObject* p = object.GetParent(); p != nullptr; p = p->GetParent()) {
+    path = p->GetName() + "/" + path;
+  }
+  return path;
+}
+}  // namespace
+
+void Button::SetHandlerName(std::string name) {
+  m_HandlerName = std::move(name);
+  m_Handlers.Reset();
+  m_BindTried = false;
+  if (IsActiveAndEnabled() && !m_HandlerName.empty()) {
+    Bind();
+  }
+}
+
+bool Button::Bind() {
+  m_BindTried = true;
+  m_Handlers.Reset();
+  if (m_HandlerName.empty()) {
+    return false;
+  }
+  for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->GetParent()) {
+    for (std::size_t i = 0; i < o->GetComponentCount(); ++i) {
+      Component& c = o->GetComponentAt(i);
+      if (c.IsA(ButtonHandlers::StaticTypeId())) {
+        auto& handlers = static_cast<ButtonHandlers&>(c);
+        if (handlers.Has(m_HandlerName)) {
+          m_Handlers = Handle<ButtonHandlers>(handlers);
+          return true;
+        }
+      }
+    }
+  }
+  Log::Error("Button '{0}': no handler named '{1}' on its panel; the button does nothing", PathOf(GetGameObject()),
+             m_HandlerName);
+  return false;
+}
+
+void Button::AddClickListener(std::function<void()> listener) {
+  m_Listeners.push_back(std::move(listener));
+}
+
+void Button::SetTargetGraphic(Graphic* graphic) {
+  m_Target = Handle<Graphic>(graphic);
+}
+
+Graphic* Button::GetTarget() const {
+  if (Graphic* target = m_Target.Get()) {
+    return target;
+  }
+  return GetGameObject().GetComponent<Graphic>();
+}
+
+bool Button::Click() {
+  if (!IsActiveAndEnabled() || !m_Interactable) {
+    return false;
+  }
+  if (!m_BindTried && !m_HandlerName.empty()) {
+    Bind();  // clicked before its first Start
+  }
+  ++m_ClickCount;
+  // The handler may destroy this panel; the objects stay readable until the
+  // end of the step, so the listeners still run.
+  if (const ButtonHandlers* handlers = m_Handlers.Get()) {
+    handlers->Invoke(m_HandlerName);
+  }
+  const std::size_t count = m_Listeners.size();
+  for (std::size_t i = 0; i < count && i < m_Listeners.size(); ++i) {
+    const std::function<void()> listener = m_Listeners[i];
+    if (listener) {
+      listener();
+    }
+  }
+  return true;
+}
+
+void Button::Start() {
+  if (!m_BindTried && !m_HandlerName.empty()) {
+    Bind();
+  }
+}
+
+void Button::LateUpdate() {
+  Graphic* target = GetTarget();
+  if (target == nullptr) {
+    return;
+  }
+  Color tint = m_Tints.normal;
+  if (!m_Interactable) {
+    tint = m_Tints.disabled;
+  } else if (const UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
+    const EventSystem& events = ui->GetEventSystem();
+    if (events.GetPressed() == this) {
+      tint = m_Tints.pressed;
+    } else if (events.GetHovered() == this) {
+      tint = m_Tints.highlighted;
+    } else if (events.GetSelected() == this) {
+      tint = m_Tints.selected;
+    }
+  }
+  target->SetStateTint(tint);
+}
+
+void Button::OnDisable() {
+  if (Graphic* target = GetTarget()) {
+    target->SetStateTint(m_Tints.normal);
+  }
+}
+
+}  // namespace kolva

@@ -1,0 +1,106 @@
+#include "platform/ui/Canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace kolva {
+
+void Canvas::SetReferenceResolution(Vec2 resolution) {
+  if (resolution.x > 0.0f && resolution.y > 0.0f) {
+    m_ReferenceResolution = resolution;
+  }
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+  m_Match = std::clamp(match, 0.0f, 1.0f);
+}
+
+float Canvas::ComputeScaleFactor(Vec2 screen, Vec2 reference, float match) {
+  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) {
+    return 1.0f;
+  }
+  // Blending in log space keeps a canvas matched half-way equally wrong on
+  // both axes: a screen twice as wide and half as high keeps scale 1.
+  const float logWidth = std::log2(screen.x / reference.x);
+  const float logHeight = std::log2(screen.y / reference.y);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+Vec2 Canvas::GetScreenSize() const {
+  if (const UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
+    return ui->GetScreenSize();
+  }
+  return m_ReferenceResolution;
+}
+
+float Canvas::GetScaleFactor() const {
+  if (m_ScaleMode == CanvasScaleMode::ConstantPixelSize) {
+    return 1.0f;
+  }
+  return ComputeScaleFactor(GetScreenSize(), m_ReferenceResolution, m_Match);
+}
+
+UiRect Canvas::GetCanvasRect() const {
+  const Vec2 screen = GetScreenSize();
+  const float scale = GetScaleFactor();
+  return {0.0f, 0.0f, screen.x / scale, screen.y / scale};
+}
+
+RectF Canvas::ToScreen(const UiRect& rect) const {
+  const float scale = GetScaleFactor();
+  const float screenHeight = GetScreenSize().y;
+  return {rect.x * scale, screenHeight - (rect.y + rect.height) * scale, rect.width * scale, rect.height * scale};
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 pixel) const {
+  const float scale = GetScaleFactor();
+  return {pixel.x / scale, (GetScreenSize().y - pixel.y) / scale};
+}
+
+void Canvas::Draw(Renderer& renderer, UiSystem& ui) {
+  if (!IsActiveAndEnabled()) {
+    return;
+  }
+  DrawObject(renderer, ui, GetGameObject(), {}, GetScaleFactor());
+}
+
+void Canvas::DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, const UiRect& parentRect, float scale) {
+  if (!object.IsActiveSelf()) {
+    return;
+  }
+  UiRect rect = parentRect;
+  if (&object == &GetGameObject()) {
+    rect = GetCanvasRect();
+  } else if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+    rect = rt->ComputeRect(parentRect);
+  }
+  if (Graphic* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->IsEnabled()) {
+    const float screenHeight = GetScreenSize().y;
+    const RectF screenRect{rect.x * scale, screenHeight - (rect.y + rect.height) * scale, rect.width * scale,
+                           rect.height * scale};
+    graphic->DrawGraphic(renderer, ui, screenRect, scale);
+  }
+  for (GameObject* child : object.GetChildren()) {
+    DrawObject(renderer, ui, *child, rect, scale);
+  }
+}
+
+void Canvas::OnEnable() {
+  if (UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
+    ui->RegisterCanvas(*this);
+  }
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
+    ui->UnregisterCanvas(*this);
+  }
+}
+
+}  // namespace kolva

@@ -1,0 +1,124 @@
+#include "platform/ui/FontCache.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "platform/io/Log.hpp"
+
+namespace kolva {
+
+namespace {
+
+constexpr const char* REGULAR_NAME = "DejaVuSans.ttf";
+constexpr const char* BOLD_NAME = "DejaVuSans-Bold.ttf";
+
+/// The first file called `name` below `root`, or an empty string.
+std::string SearchBelow(const std::filesystem::path& root, const char* name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    return {};
+  }
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == name && it->is_regular_file(ec)) {
+      return it->path().string();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+FontCache::FontCache() {
+  // TTF_Init counts its callers, so every cache balances its own call.
+  m_Initialised = TTF_Init() == 0;
+  if (!m_Initialised) {
+    Log::Error("Cannot start the font library: {0}; no text is drawn", TTF_GetError());
+  }
+  FindDefaultFonts(m_DefaultRegular, m_DefaultBold);
+  if (m_DefaultRegular.empty()) {
+    Log::Error("Font file {0} not found (install the fonts-dejavu-core package); text is not drawn", REGULAR_NAME);
+  }
+}
+
+FontCache::~FontCache() {
+  m_Fonts.clear();
+  if (m_Initialised) {
+    TTF_Quit();
+  }
+}
+
+void FontCache::FindDefaultFonts(std::string& regular, std::string& bold) {
+  namespace fs = std::filesystem;
+  static constexpr std::array<const char*, 3> KNOWN_DIRS = {
+      "/usr/share/fonts/truetype/dejavu",
+      "/usr/local/share/fonts/truetype/dejavu",
+      "/usr/share/fonts/TTF",
+  };
+  regular.clear();
+  bold.clear();
+  std::error_code ec;
+  for (const char* dir : KNOWN_DIRS) {
+    const fs::path candidate = fs::path(dir) / REGULAR_NAME;
+    if (fs::is_regular_file(candidate, ec)) {
+      regular = candidate.string();
+      const fs::path boldCandidate = fs::path(dir) / BOLD_NAME;
+      if (fs::is_regular_file(boldCandidate, ec)) {
+        bold = boldCandidate.string();
+      }
+      return;
+    }
+  }
+  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    regular = SearchBelow(root, REGULAR_NAME);
+    if (!regular.empty()) {
+      const fs::path boldCandidate = fs::path(regular).parent_path() / BOLD_NAME;
+      if (fs::is_regular_file(boldCandidate, ec)) {
+        bold = boldCandidate.string();
+      }
+      return;
+    }
+  }
+}
+
+void FontCache::SetDefaultFonts(std::string regularPath, std::string boldPath) {
+  m_DefaultRegular = std::move(regularPath);
+  m_DefaultBold = std::move(boldPath);
+}
+
+Font* FontCache::Get(const std::string& path, int pixelSize, bool bold) {
+  if (!m_Initialised) {
+    return nullptr;
+  }
+  pixelSize = std::max(pixelSize, 1);
+  const bool isDefault = path.empty();
+  const auto key = std::make_tuple(path, pixelSize, bold);
+  if (auto it = m_Fonts.find(key); it != m_Fonts.end()) {
+    return it->second.get();
+  }
+  std::string file = isDefault ? m_DefaultRegular : path;
+  bool synthetic = bold;
+  if (isDefault && bold && !m_DefaultBold.empty()) {
+    file = m_DefaultBold;
+    synthetic = false;
+  }
+  if (file.empty() || m_Failed.count(file) > 0) {
+    return nullptr;
+  }
+  std::string error;
+  std::unique_ptr<Font> font = Font::Open(file, pixelSize, synthetic, error);
+  if (!font) {
+    m_Failed.insert(file);
+    Log::Error("Cannot open font file '{0}': {1}; text in this font is not drawn", file, error);
+    return nullptr;
+  }
+  Font* raw = font.get();
+  m_Fonts.emplace(key, std::move(font));
+  return raw;
+}
+
+}  // namespace kolva

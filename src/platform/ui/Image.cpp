@@ -1,0 +1,61 @@
+#include "platform/ui/Image.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteAtlas.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace kolva {
+
+namespace {
+constexpr float STEPS_PER_OCTAVE = 4.0f;
+}
+
+void Image::SetFillAmount(float amount) {
+  m_FillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::RasterSizeFor(int nativeWidth, int nativeHeight, float targetWidth, float targetHeight, int& width,
+                          int& height) {
+  const float nw = static_cast<float>(std::max(nativeWidth, 1));
+  const float nh = static_cast<float>(std::max(nativeHeight, 1));
+  const float factor = std::max({targetWidth / nw, targetHeight / nh, 1e-3f});
+  const float stepped = std::exp2(std::ceil(std::log2(factor) * STEPS_PER_OCTAVE - 1e-4f) / STEPS_PER_OCTAVE);
+  width = std::max(1, static_cast<int>(std::lround(nw * stepped)));
+  height = std::max(1, static_cast<int>(std::lround(nh * stepped)));
+}
+
+void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float /*scale*/) {
+  const Color color = GetDrawColor();
+  if (color.a <= 0.0f || m_FillAmount <= 0.0f || screenRect.IsEmpty()) {
+    return;
+  }
+  RectF destination = screenRect;
+  destination.w *= m_FillAmount;
+  if (m_Sprite == nullptr) {
+    renderer.FillRect(destination, color);
+    return;
+  }
+  SpriteAtlas* atlas = ui.GetSpriteAtlas();
+  if (atlas == nullptr) {
+    return;
+  }
+  int w = 0;
+  int h = 0;
+  RasterSizeFor(m_Sprite->GetNativeWidth(), m_Sprite->GetNativeHeight(), screenRect.w, screenRect.h, w, h);
+  const Texture* texture = atlas->GetTexture(*m_Sprite, renderer, w, h);
+  if (texture == nullptr) {
+    return;
+  }
+  TextureDraw draw;
+  draw.destination = destination;
+  draw.source = {0.0f, 0.0f, static_cast<float>(texture->GetWidth()) * m_FillAmount,
+                 static_cast<float>(texture->GetHeight())};
+  draw.color = color;
+  renderer.DrawTexture(*texture, draw);
+}
+
+}  // namespace kolva

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/Graphic.hpp"
+
+namespace kolva {
+
+class Sprite;
+
+/// A UI picture: a sprite (or, without one, a plain rectangle of its colour)
+/// stretched over the object's rectangle and tinted by its colour. The fill
+/// amount shows only its left part (a cooldown bar): 1 shows all of it, 0
+/// nothing; sprite and rectangle are cut the same way, not squeezed.
+class Image final : public Graphic {
+  KOLVA_COMPONENT(Image, Graphic)
+
+  /// The sprite, owned by the render system's sprite atlas (lives as long as
+  /// the engine); nullptr draws a plain rectangle.
+  const Sprite* GetSprite() const { return m_Sprite; }
+  void SetSprite(const Sprite* sprite) { m_Sprite = sprite; }
+
+  /// Fraction of the width shown from the left edge, clamped to 0..1.
+  float GetFillAmount() const { return m_FillAmount; }
+  void SetFillAmount(float amount);
+
+  void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale) override;
+
+  /// The pixel size a sprite of `nativeWidth` × `nativeHeight` is rasterised
+  /// at to be drawn into `target`: the sprite's aspect kept, scaled up to
+  /// the next of a few fixed steps per octave, so that a rectangle that is
+  /// resized over time reuses a handful of rasters instead of one per size.
+  static void RasterSizeFor(int nativeWidth, int nativeHeight, float targetWidth, float targetHeight, int& width,
+                            int& height);
+
+private:
+  const Sprite* m_Sprite = nullptr;
+  float m_FillAmount = 1.0f;
+};
+
+}  // namespace kolva

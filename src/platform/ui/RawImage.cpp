@@ -1,0 +1,54 @@
+#include "platform/ui/RawImage.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace kolva {
+
+void RawImage::SetShowsGameImage(bool shows) {
+  m_ShowsGameImage = shows;
+  if (IsActiveAndEnabled()) {
+    TellRenderSystem(shows);
+  }
+}
+
+void RawImage::OnEnable() {
+  if (m_ShowsGameImage) {
+    TellRenderSystem(true);
+  }
+}
+
+void RawImage::OnDisable() {
+  if (m_ShowsGameImage) {
+    TellRenderSystem(false);
+  }
+}
+
+void RawImage::TellRenderSystem(bool shown) {
+  if (RenderSystem* render = GetEngine().FindSystem<RenderSystem>()) {
+    render->SetGameImageShownByUi(shown);
+  }
+}
+
+void RawImage::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float /*scale*/) {
+  const Texture* texture = m_Texture;
+  if (m_ShowsGameImage) {
+    RenderSystem* render = ui.GetRenderSystem();
+    texture = render != nullptr ? render->GetGameImage() : nullptr;
+  }
+  const Color color = GetDrawColor();
+  if (texture == nullptr || color.a <= 0.0f || screenRect.IsEmpty()) {
+    return;
+  }
+  const float tw = static_cast<float>(texture->GetWidth());
+  const float th = static_cast<float>(texture->GetHeight());
+  TextureDraw draw;
+  draw.destination = screenRect;
+  draw.source = {m_UvRect.x * tw, m_UvRect.y * th, m_UvRect.width * tw, m_UvRect.height * th};
+  draw.color = color;
+  renderer.DrawTexture(*texture, draw);
+}
+
+}  // namespace kolva

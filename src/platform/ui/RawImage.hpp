@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace kolva {
+
+class Texture;
+
+/// A UI element that shows a texture as it is (a video frame, the game
+/// image), stretched over the object's rectangle and tinted by its colour.
+class RawImage final : public Graphic {
+  KOLVA_COMPONENT(RawImage, Graphic)
+
+  /// The texture shown; not owned. Whoever owns it (a video player) clears it
+  /// here, or hides this object, before releasing it. nullptr draws nothing.
+  const Texture* GetTexture() const { return m_Texture; }
+  void SetTexture(const Texture* texture) { m_Texture = texture; }
+
+  /// Shows the render system's game image (the world of this frame) instead
+  /// of a texture of its own; the render system then leaves it to this image.
+  bool ShowsGameImage() const { return m_ShowsGameImage; }
+  void SetShowsGameImage(bool shows);
+
+  /// Part of the texture shown, as fractions of its size (x, y from the top-left).
+  UiRect GetUvRect() const { return m_UvRect; }
+  void SetUvRect(const UiRect& uv) { m_UvRect = uv; }
+
+  void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+private:
+  void TellRenderSystem(bool shown);
+
+  const Texture* m_Texture = nullptr;
+  UiRect m_UvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  bool m_ShowsGameImage = false;
+};
+
+}  // namespace kolva

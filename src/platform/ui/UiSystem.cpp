@@ -1,0 +1,182 @@
+#include "platform/ui/UiSystem.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/FontCache.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace kolva {
+
+namespace {
+
+/// Topmost hit below `object` (children are drawn above their parent, later
+/// siblings above earlier ones), `point` in canvas units.
+GameObject* HitObject(GameObject& object, const UiRect& parentRect, Vec2 point, const Canvas& canvas) {
+  if (!object.IsActiveSelf()) {
+    return nullptr;
+  }
+  UiRect rect = parentRect;
+  if (&object == &canvas.GetGameObject()) {
+    rect = canvas.GetCanvasRect();
+  } else if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+    rect = rt->ComputeRect(parentRect);
+  }
+  const auto& children = object.GetChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (GameObject* hit = HitObject(**it, rect, point, canvas)) {
+      return hit;
+    }
+  }
+  if (!rect.Contains(point)) {
+    return nullptr;
+  }
+  const Graphic* graphic = object.GetComponent<Graphic>();
+  if (graphic != nullptr && graphic->IsEnabled() && graphic->IsRaycastTarget()) {
+    return &object;
+  }
+  const Button* button = object.GetComponent<Button>();
+  if (button != nullptr && button->IsEnabled()) {
+    return &object;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : m_Engine(engine), m_Fonts(std::make_unique<FontCache>()) {}
+
+UiSystem::~UiSystem() {
+  if (m_Overlay) {
+    if (RenderSystem* render = GetRenderSystem()) {
+      render->RemoveOverlay(*this);
+    }
+  }
+}
+
+UiSystem& UiSystem::Install(Engine& engine, std::string_view safeAreaOption) {
+  UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(engine), StepPhase::Physics);
+  if (!safeAreaOption.empty()) {
+    UiMargins margins;
+    if (ParseSafeArea(safeAreaOption, margins)) {
+      ui.SetSafeAreaMargins(margins);
+    } else {
+      Log::Error("--safe-area '{0}': expected four pixel margins L,T,R,B such as 0,40,0,20; using none",
+                 std::string(safeAreaOption));
+    }
+  }
+  if (RenderSystem* render = engine.FindSystem<RenderSystem>()) {
+    render->AddOverlay(ui);
+    ui.m_Overlay = true;
+  }
+  return ui;
+}
+
+bool UiSystem::ParseSafeArea(std::string_view text, UiMargins& out) {
+  float values[4] = {};
+  int count = 0;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', pos);
+    std::string_view part = text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+    while (!part.empty() && part.front() == ' ') {
+      part.remove_prefix(1);
+    }
+    while (!part.empty() && part.back() == ' ') {
+      part.remove_suffix(1);
+    }
+    float v = 0.0f;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+    if (count == 4 || part.empty() || ec != std::errc() || end != part.data() + part.size() || !std::isfinite(v) ||
+        v < 0.0f) {
+      return false;
+    }
+    values[count++] = v;
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    pos = comma + 1;
+  }
+  if (count != 4) {
+    return false;
+  }
+  out = {values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+void UiSystem::SetScreenSize(Vec2 size) {
+  if (size.x > 0.0f && size.y > 0.0f) {
+    m_ScreenSize = size;
+  }
+}
+
+RectF UiSystem::GetSafeAreaRect() const {
+  const float w = std::max(0.0f, m_ScreenSize.x - m_SafeArea.left - m_SafeArea.right);
+  const float h = std::max(0.0f, m_ScreenSize.y - m_SafeArea.top - m_SafeArea.bottom);
+  return {m_SafeArea.left, m_SafeArea.top, w, h};
+}
+
+RenderSystem* UiSystem::GetRenderSystem() const {
+  return m_Engine.FindSystem<RenderSystem>();
+}
+
+SpriteAtlas* UiSystem::GetSpriteAtlas() const {
+  RenderSystem* render = GetRenderSystem();
+  return render != nullptr ? &render->GetSprites() : nullptr;
+}
+
+GameObject* UiSystem::Raycast(Vec2 screenPosition) const {
+  for (auto it = m_Canvases.rbegin(); it != m_Canvases.rend(); ++it) {
+    const Canvas& canvas = **it;
+    if (!canvas.IsActiveAndEnabled()) {
+      continue;
+    }
+    const Vec2 point = canvas.ScreenToCanvas(screenPosition);
+    if (GameObject* hit = HitObject(canvas.GetGameObject(), {}, point, canvas)) {
+      return hit;
+    }
+  }
+  return nullptr;
+}
+
+void UiSystem::RegisterCanvas(Canvas& canvas) {
+  if (std::find(m_Canvases.begin(), m_Canvases.end(), &canvas) != m_Canvases.end()) {
+    return;
+  }
+  const auto at = std::upper_bound(m_Canvases.begin(), m_Canvases.end(), canvas.GetSortOrder(),
+                                   [](int order, const Canvas* c) { return order < c->GetSortOrder(); });
+  m_Canvases.insert(at, &canvas);
+}
+
+void UiSystem::UnregisterCanvas(Canvas& canvas) {
+  const auto it = std::find(m_Canvases.begin(), m_Canvases.end(), &canvas);
+  if (it != m_Canvases.end()) {
+    m_Canvases.erase(it);
+  }
+}
+
+void UiSystem::OnStep(Engine& engine) {
+  m_Events.Process(engine.GetInput(), *this);
+}
+
+void UiSystem::DrawOverlay(Renderer& renderer) {
+  SetScreenSize({static_cast<float>(renderer.GetTargetWidth()), static_cast<float>(renderer.GetTargetHeight())});
+  // Sort orders may have been changed since the canvases were enabled.
+  std::stable_sort(m_Canvases.begin(), m_Canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->GetSortOrder() < b->GetSortOrder(); });
+  for (Canvas* canvas : m_Canvases) {
+    canvas->Draw(renderer, *this);
+  }
+}
+
+}  // namespace kolva
