@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/ComponentType.hpp"
+#include "platform/scene/Handle.hpp"
+#include "services/audio/EMusic.hpp"
+#include "services/audio/ESound.hpp"
+#include "services/audio/MusicDatabaseEntry.hpp"
+#include "services/audio/MusicTrack.hpp"
+#include "services/audio/SoundDatabaseEntry.hpp"
+
+namespace kolva {
+
+/// The one entry point for sound: plays and stops sound effects by id,
+/// switches the music by id with a fade, and maps the two volume levels
+/// (0..10) onto the mixer parameters "SoundVol" and "MusicVol". A component
+/// of the game root; Init runs once at start-up after the settings. Ids
+/// without an entry are ignored. Main thread only.
+class AudioManager final : public Component {
+public:
+  KOLVA_COMPONENT(AudioManager, Component)
+
+  static constexpr const char* PARAM_SOUND = "SoundVol";
+  static constexpr const char* PARAM_MUSIC = "MusicVol";
+  static constexpr const char* SOUND_SETTING = "soundVol";
+  static constexpr const char* MUSIC_SETTING = "musicVol";
+  /// Seconds of the fade when one piece of music replaces another.
+  static constexpr float MUSIC_SWITCH_FADE = 1.0f;
+
+  /// The tables, as AudioDatabaseLoader builds them (sources and tracks on
+  /// child objects of this component's object).
+  AudioManager(std::vector<SoundDatabaseEntry> soundEntries, std::vector<MusicDatabaseEntry> musicEntries);
+
+  /// Builds the id maps and applies the stored "musicVol", then "soundVol"
+  /// (read through Game::Settings()).
+  void Init();
+  /// The same with the levels given (tests, tools without a game root).
+  void Init(int musicLevel, int soundLevel);
+
+  /// Plays one variant, chosen at random, after stopping any variant of the
+  /// same id that is still playing (a sound never overlaps itself).
+  void PlaySound(ESound sound);
+  /// Stops every playing variant of the id.
+  void StopSound(ESound sound);
+  /// Fades the current music out over 1 s, then starts `music` from its
+  /// beginning (the same piece restarts). At once when nothing plays.
+  void PlayMusic(EMusic music);
+  /// Fades the current music out over `fadeTime` s, then calls
+  /// `onStopCallback` (may be empty) once per source of the track; when no
+  /// music plays, calls it at once, before returning.
+  void StopMusic(float fadeTime, std::function<void()> onStopCallback = {});
+  /// There is a current track and it plays (false as soon as a stop begins).
+  bool IsMusicPlaying() const;
+
+  /// Sets "SoundVol" for volume level `lvl`.
+  void ChangeSoundVolumeLevel(int lvl);
+  /// Sets "MusicVol" for volume level `lvl`.
+  void ChangeMusicVolumeLevel(int lvl);
+  /// Level 0 is -80 dB (silence); any other L is 4 L - 40 dB. Not clamped.
+  static float LevelToDecibels(int lvl);
+
+  /// The track last started by PlayMusic, or nullptr.
+  MusicTrack* GetCurrentMusic() const { return m_CurrentMusic.Get(); }
+
+private:
+  void SetParameter(const char* parameter, int lvl);
+
+  std::vector<SoundDatabaseEntry> m_SoundEntries;
+  std::vector<MusicDatabaseEntry> m_MusicEntries;
+  std::map<ESound, std::vector<Handle<AudioSource>>> m_Sounds;
+  std::map<EMusic, Handle<MusicTrack>> m_Music;
+  Handle<MusicTrack> m_CurrentMusic;
+};
+
+}  // namespace kolva
