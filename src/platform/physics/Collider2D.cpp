@@ -69,8 +69,11 @@ void Collider2D::ApplyState() {
   if (m_World == nullptr) {
     m_World = GetEngine().FindSystem<PhysicsWorld>();
     if (m_World == nullptr) {
-      Log::Error("Collider2D on {0}: the engine has no PhysicsWorld; the collider does nothing",
-                 GetGameObject().GetName());
+      if (!m_WarnedNoWorld) {
+        m_WarnedNoWorld = true;
+        Log::Error("Collider2D on {0}: the engine has no PhysicsWorld; the collider does nothing",
+                   GetGameObject().GetName());
+      }
       return;
     }
   }

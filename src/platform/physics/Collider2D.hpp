@@ -86,6 +86,7 @@ private:
   float m_Friction = 0.2f;
   bool m_IsTrigger = false;
   bool m_OwnBody = false;
+  bool m_WarnedNoWorld = false;
 };
 
 }  // namespace kolva
