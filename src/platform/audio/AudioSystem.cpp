@@ -42,11 +42,16 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateWithDevice(const std::string& dr
       Log::Info("[Audio] Playing through {0}", system->m_Device->GetDriver());
       return system;
     }
+    if (system->m_Device == nullptr) {
+      Log::Debug("[Audio] The sound device did not open: {0}", reason);
+    }
     system->m_Device.reset();
   }
   system->m_Device = SdlAudioDevice::Open(*system->m_Mixer, driver.empty() ? "dummy" : driver,
                                           DEVICE_BUFFER_FRAMES, reason);
-  if (system->m_Device != nullptr) {
+  if (system->m_Device == nullptr) {
+    Log::Debug("[Audio] SDL's {0} driver did not open: {1}", driver.empty() ? "dummy" : driver, reason);
+  } else {
     system->m_Output = system->m_Device->GetDriver() == "dummy" ? Output::Silent : Output::Device;
   }
   if (system->m_Output != Output::Device) {
