@@ -60,7 +60,6 @@ void Mixer::Apply(const MixerCommand& command) {
       voice.pendingFrameCount = command.samples != nullptr ? command.frameCount : 0;
       // A start "now" is a start at the first frame of this block.
       voice.pendingStart = command.startFrame < 0 ? 0 : command.startFrame;
-      voice.stopping = false;
       voice.active = true;
       break;
     case MixerCommand::Type::Stop:
@@ -90,9 +89,9 @@ void Mixer::Apply(const MixerCommand& command) {
 void Mixer::RenderVoice(Voice& voice, float* out, int frames, std::uint64_t blockStart) {
   const float busStart = m_GroupCurrentGain[voice.group] * m_GroupCurrentGain[MASTER_GROUP];
   const float busEnd = m_GroupGain[voice.group] * m_GroupGain[MASTER_GROUP];
-  const float gain0 = voice.currentVolume * busStart;
-  const float gain1 = voice.stopping ? 0.0f : voice.volume * busEnd;
-  const float gainStep = (gain1 - gain0) / static_cast<float>(frames);
+  const float gainTarget = voice.volume * busEnd;
+  const float blockLength = static_cast<float>(frames);
+  float gain0 = voice.currentVolume * busStart;
 
   // Where in this block a booked start falls (frames when it does not).
   int startOffset = frames;
@@ -103,7 +102,14 @@ void Mixer::RenderVoice(Voice& voice, float* out, int frames, std::uint64_t bloc
     }
   }
   if (voice.playing) {
-    MixRange(voice, out, 0, startOffset, gain0, gainStep);
+    // What was playing before the booked start; a stop fades it out.
+    const float gainEnd = voice.stopping ? 0.0f : gainTarget;
+    MixRange(voice, out, 0, startOffset, gain0, (gainEnd - gain0) / blockLength);
+    if (voice.stopping) {
+      voice.playing = false;
+      voice.stopping = false;
+      gain0 = voice.volume * busStart;  // a new play after a stop starts at its own volume
+    }
   }
   if (startOffset < frames) {
     voice.samples = voice.pendingSamples;
@@ -111,11 +117,7 @@ void Mixer::RenderVoice(Voice& voice, float* out, int frames, std::uint64_t bloc
     voice.position = 0;
     voice.pendingStart = -1;
     voice.playing = true;
-    MixRange(voice, out, startOffset, frames, gain0, gainStep);
-  }
-  if (voice.stopping) {
-    voice.playing = false;
-    voice.stopping = false;
+    MixRange(voice, out, startOffset, frames, gain0, (gainTarget - gain0) / blockLength);
   }
   voice.currentVolume = voice.volume;
 }

@@ -170,6 +170,31 @@ TEST(MixerTest, StopCancelsABookedStart) {
   EXPECT_EQ(mixer.GetEndedSequence(0), 7U);
 }
 
+// A stop and a new booking in the same block (a track stopped and played
+// again): the old sound fades out and silence lasts until the booked frame.
+TEST(MixerTest, StopThenBookingSilencesUntilTheBookedFrame) {
+  const std::vector<float> clip = MarkerClip(4000, 0.5f);
+  Mixer mixer;
+  mixer.Push(PlayCommand(0, clip, 0, 1, 1.0f, true));
+  RenderLeft(mixer, 800, 1);
+  mixer.Push(VoiceCommand(MixerCommand::Type::Stop, 0));
+  mixer.Push(PlayCommand(0, clip, 2000, 2, 1.0f, true));
+  const std::vector<float> left = RenderLeft(mixer, 800, 3);
+  EXPECT_EQ(left[0], 0.5f);
+  EXPECT_LT(left[799], 0.001f) << "faded out across the block";
+  for (std::size_t i = 800; i < 1200; ++i) {
+    ASSERT_EQ(left[i], 0.0f) << "frame " << 800 + i;
+  }
+  EXPECT_EQ(left[1200], 1.0f) << "the booked start, at its own volume";
+  EXPECT_EQ(left[1201], 0.5f);
+  // Stopped and played at once: the new play starts at the block's start.
+  mixer.Push(VoiceCommand(MixerCommand::Type::Stop, 0));
+  mixer.Push(PlayCommand(0, clip, MixerCommand::START_NOW, 3, 1.0f, true));
+  const std::vector<float> again = RenderLeft(mixer, 800, 1);
+  EXPECT_EQ(again[0], 1.0f);
+  EXPECT_EQ(again[1], 0.5f);
+}
+
 TEST(MixerTest, LoopingVoiceWrapsWithoutAGapAndEndsAreReported) {
   const std::vector<float> clip = MarkerClip(300);
   Mixer mixer;
