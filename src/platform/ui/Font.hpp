@@ -27,6 +27,9 @@ public:
   int GetLineSkip() const;
   /// Height in pixels of one line of glyphs.
   int GetHeight() const;
+  /// Whether the face has a glyph of its own for every character of a UTF-8
+  /// string (no missing-glyph boxes). A malformed sequence counts as missing.
+  bool Covers(std::string_view utf8) const;
   /// Renders a UTF-8 string in white with smooth edges into `argb`
   /// (0xAARRGGBB per pixel, `width` per row). False when nothing was drawn.
   bool Render(std::string_view utf8, std::vector<std::uint32_t>& argb, int& width, int& height) const;

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/engine/Engine.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RawImage.hpp"
+#include "platform/ui/UiTween.hpp"
+#include "UiFixture.hpp"
+
+namespace kolva::testing {
+namespace {
+
+bool Near(Rgba8 p, int r, int g, int b, int tolerance = 6) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+class ImageTest : public UiFixture {
+protected:
+  /// A 400 × 100 bar, 100 from the left and 50 from the top of the screen.
+  Image& MakeBar(Color color) {
+    GameObject& root = MakeCanvas();
+    GameObject& bar = MakeRect(root, "bar", {0, 1}, {100, -150}, {400, 100});
+    auto& image = bar.AddComponent<Image>();
+    image.SetColor(color);
+    return image;
+  }
+};
+
+TEST_F(ImageTest, FillAmountShowsTheLeftPartOfTheBar) {
+  Image& bar = MakeBar(Color(1, 0, 0, 1));
+  const struct {
+    float fill;
+    int redUntil;  // first screen x that is no longer red
+  } cases[] = {{1.0f, 500}, {0.5f, 300}, {0.25f, 200}, {0.0f, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fill);
+    bar.SetFillAmount(c.fill);
+    const PixelImage image = DrawUi();
+    if (c.redUntil > 100) {
+      EXPECT_TRUE(Near(image.At(101, 100), 255, 0, 0));
+      EXPECT_TRUE(Near(image.At(c.redUntil - 2, 100), 255, 0, 0));
+    }
+    EXPECT_TRUE(Near(image.At(c.redUntil + 1, 100), 0, 0, 0));
+    EXPECT_TRUE(Near(image.At(99, 100), 0, 0, 0));
+  }
+  bar.SetFillAmount(3.0f);
+  EXPECT_FLOAT_EQ(bar.GetFillAmount(), 1.0f);
+}
+
+TEST_F(ImageTest, ColourAlphaBlendsOverWhatIsBelow) {
+  Image& bar = MakeBar(Color(0, 0, 1, 0.5f));
+  const PixelImage image = DrawUi(Color(1, 1, 1, 1));
+  EXPECT_TRUE(Near(image.At(300, 100), 128, 128, 255));
+  bar.SetColor(Color::Clear());
+  EXPECT_TRUE(Near(DrawUi(Color(1, 1, 1, 1)).At(300, 100), 255, 255, 255));
+}
+
+TEST_F(ImageTest, LaterSiblingsAndChildrenDrawOnTop) {
+  GameObject& root = MakeCanvas();
+  GameObject& back = MakeRect(root, "back", {0, 0}, {0, 0}, {200, 200});
+  back.AddComponent<Image>().SetColor(Color(1, 0, 0, 1));
+  GameObject& child = MakeRect(back, "child", {0, 0}, {0, 0}, {100, 100});
+  child.AddComponent<Image>().SetColor(Color(0, 1, 0, 1));
+  GameObject& front = MakeRect(root, "front", {0, 0}, {50, 50}, {100, 100});
+  front.AddComponent<Image>().SetColor(Color(0, 0, 1, 1));
+  PixelImage image = DrawUi();
+  EXPECT_TRUE(Near(image.At(10, 710), 0, 255, 0));    // child over its parent
+  EXPECT_TRUE(Near(image.At(75, 645), 0, 0, 255));    // the later sibling over both
+  EXPECT_TRUE(Near(image.At(190, 530), 255, 0, 0));
+  front.SetAsFirstSibling();
+  image = DrawUi();
+  EXPECT_TRUE(Near(image.At(75, 645), 0, 255, 0));
+  back.SetActive(false);
+  image = DrawUi();
+  EXPECT_TRUE(Near(image.At(10, 710), 0, 0, 0));
+  EXPECT_TRUE(Near(image.At(75, 645), 0, 0, 255));
+}
+
+TEST_F(ImageTest, RawImageShowsItsTextureTintedAndNothingWithout) {
+  GameObject& root = MakeCanvas();
+  GameObject& o = MakeRect(root, "video", {0, 0}, {0, 0}, {100, 100});
+  auto& raw = o.AddComponent<RawImage>();
+  EXPECT_TRUE(Near(DrawUi().At(50, 670), 0, 0, 0));
+
+  std::vector<std::uint32_t> pixels(4 * 4, 0xFF00FF00u);  // opaque green
+  std::unique_ptr<Texture> texture = Offscreen().CreateTexture(pixels.data(), 4, 4, 16);
+  ASSERT_TRUE(texture);
+  raw.SetTexture(texture.get());
+  EXPECT_TRUE(Near(DrawUi().At(50, 670), 0, 255, 0));
+  raw.SetColor(Color(0.5f, 0.5f, 0.5f, 1));
+  EXPECT_TRUE(Near(DrawUi().At(50, 670), 0, 128, 0));
+  raw.SetTexture(nullptr);
+}
+
+TEST_F(ImageTest, TweensFadeAnImageAndResizeARectAndDieWithTheirObject) {
+  auto& tweens = GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
+  Image& bar = MakeBar(Color::Black().WithAlpha(0.0f));
+  RectTransform& rect = *bar.GetGameObject().GetComponent<RectTransform>();
+  bool done = false;
+  UiTween::Color(tweens, bar, Color::Black(), 1.0f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+  UiTween::SizeDelta(tweens, rect, {0.0f, 100.0f}, 1.0f).SetEase(Ease::Linear);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(bar.GetColor().a, 0.5f, 0.05f);
+  EXPECT_NEAR(rect.GetCurrentWidth(), 200.0f, 10.0f);
+  RunSeconds(0.6f);
+  EXPECT_TRUE(done);
+  EXPECT_FLOAT_EQ(bar.GetColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(rect.GetCurrentWidth(), 0.0f);
+
+  UiTween::Alpha(tweens, bar, 0.0f, 1.0f);
+  GetScene().Destroy(bar.GetGameObject());
+  RunSeconds(0.5f);  // the tween dies without touching the freed image
+  EXPECT_EQ(tweens.GetActiveCount(), 0u);
+}
+
+}  // namespace
+}  // namespace kolva::testing
