@@ -211,6 +211,15 @@ TEST(MixerTest, LoopingVoiceWrapsWithoutAGapAndEndsAreReported) {
   EXPECT_EQ(mixer.GetFramesRendered(), 1600U);
 }
 
+TEST(MixerTest, EmptyLoopingClipEndsAtOnce) {
+  const std::vector<float> empty;
+  Mixer mixer;
+  mixer.Push(PlayCommand(0, empty, MixerCommand::START_NOW, 5, 1.0f, true));
+  const std::vector<float> left = RenderLeft(mixer, 480, 1);
+  EXPECT_EQ(FirstAbove(left, 0.0f), -1);
+  EXPECT_EQ(mixer.GetEndedSequence(0), 5U);
+}
+
 TEST(MixerTest, GroupGainSilencesAtMinus80AndPassesUnityAtZero) {
   const std::vector<float> clip = MarkerClip(4000, 0.5f);
   Mixer mixer;
