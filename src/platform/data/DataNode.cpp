@@ -202,8 +202,10 @@ bool DataNode::ReadColor(Color& out) const {
     if (ParseHexColor(m_Value->GetString(), out)) {
       return true;
     }
-    Error(fmt::format("expected {}, got \"{}\"", COLOR_EXPECTED, m_Value->GetString()));
-    m_Value->MarkReported();
+    if (!m_Value->IsReported() && m_Report != nullptr) {
+      m_Value->MarkReported();
+      Error(fmt::format("expected {}, got \"{}\"", COLOR_EXPECTED, m_Value->GetString()));
+    }
     return false;
   }
   if (GetType() == DataType::Array && (m_Value->Size() == 3 || m_Value->Size() == 4)) {
@@ -242,8 +244,10 @@ bool DataNode::ReadChoice(std::initializer_list<std::string_view> choices, int& 
     }
     ++index;
   }
-  Error(fmt::format("expected one of {}, got \"{}\"", list, m_Value->GetString()));
-  m_Value->MarkReported();
+  if (!m_Value->IsReported() && m_Report != nullptr) {
+    m_Value->MarkReported();
+    Error(fmt::format("expected one of {}, got \"{}\"", list, m_Value->GetString()));
+  }
   return false;
 }
 
@@ -356,6 +360,9 @@ void DataNode::Error(std::string_view text) const {
 }
 
 void DataNode::ExpectedError(std::string_view what) const {
+  if (m_Report == nullptr) {
+    return;  // a quiet view: nothing is reported or marked
+  }
   if (m_Value == nullptr) {
     Error(fmt::format("expected {}, but the field is missing", what));
     return;
@@ -368,7 +375,7 @@ void DataNode::ExpectedError(std::string_view what) const {
 }
 
 std::size_t DataNode::ReportUnusedFields(std::string_view owner) const {
-  if (GetType() != DataType::Object) {
+  if (GetType() != DataType::Object || m_Report == nullptr) {
     return 0;
   }
   std::size_t count = 0;

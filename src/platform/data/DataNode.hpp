@@ -30,7 +30,8 @@ enum class Presence { Required, Optional };
 /// "<file>: <path>: expected <what>, but the field is missing".
 ///
 /// Reading a field (Get..., Child) marks it used, so ReportUnusedFields can
-/// name misspelt or unknown fields afterwards.
+/// name misspelt or unknown fields afterwards. A view made without a report
+/// (nullptr) is quiet: it reports nothing and marks nothing as reported.
 class DataNode final {
 public:
   /// A missing node (IsMissing), reporting nowhere.
@@ -125,7 +126,8 @@ public:
   void ExpectedError(std::string_view what) const;
   /// Reports "<file>: <path>/<key>: unknown field<suffix>" for every member of
   /// this object not read yet; `owner` names who would read it ("" for none),
-  /// giving "unknown field for Mover". Returns how many were reported.
+  /// giving "unknown field for Mover". Returns how many were reported (0 for
+  /// a quiet view).
   std::size_t ReportUnusedFields(std::string_view owner = {}) const;
 
   /// Escapes a key for a JSON path ('~' becomes "~0", '/' becomes "~1").
