@@ -1,13 +1,21 @@
 #include "app/Program.hpp"
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/Showcase.hpp"
 #include "app/Version.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/ScriptedInput.hpp"
+#include "platform/backend/headless/OffscreenRenderer.hpp"
+#include "platform/backend/sdl/SdlWindow.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Screenshot.hpp"
+#include "platform/time/FixedStepDriver.hpp"
 
 namespace kolva {
 
@@ -49,10 +57,60 @@ void Program::ScheduleScriptedInput(Engine& engine) {
   engine.AddSystem(std::move(script), StepPhase::Input);
 }
 
-int Program::RunHeadless(Engine& engine) {
+int Program::RunHeadless(Engine& engine, RenderSystem& render, OffscreenRenderer* offscreen) {
   const int frames = m_Options.frames < 0 ? 600 : m_Options.frames;
   for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
     engine.Step();
+  }
+  if (offscreen == nullptr) {
+    return 0;
+  }
+  render.RenderFrame(offscreen->GetRenderer());
+  return SaveScreenshot(offscreen->GetRenderer()) ? 0 : 1;
+}
+
+bool Program::SaveScreenshot(Renderer& renderer) {
+  PixelImage image;
+  if (!Screenshot::Capture(renderer, image) || !Screenshot::SavePng(image, m_Options.screenshot)) {
+    return false;
+  }
+  Log::Info("Screenshot written to {0} ({1}x{2})", m_Options.screenshot, image.width, image.height);
+  return true;
+}
+
+int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window) {
+  using Clock = std::chrono::steady_clock;
+  FixedStepDriver driver;
+  auto previous = Clock::now();
+  const int limit = m_Options.frames;  // -1: until the window closes
+  int stepsRun = 0;
+  while (!engine.IsQuitRequested()) {
+    if (!window.PumpEvents(engine.GetInput(), engine.GetDevice())) {
+      break;
+    }
+    if (window.DidRegainFocus()) {
+      driver.Reset();  // time spent away is not caught up
+    }
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - previous).count();
+    previous = now;
+    const int steps = driver.Advance(elapsed);
+    for (int i = 0; i < steps && (limit < 0 || stepsRun < limit) && !engine.IsQuitRequested(); ++i) {
+      engine.Step();
+      ++stepsRun;
+    }
+    render.RenderFrame(window.GetRenderer());
+    if (limit >= 0 && stepsRun >= limit) {
+      // Read the last frame before presenting it.
+      const bool ok = m_Options.screenshot.empty() || SaveScreenshot(window.GetRenderer());
+      window.Present();
+      return ok ? 0 : 1;
+    }
+    window.Present();
+  }
+  if (!m_Options.screenshot.empty()) {
+    render.RenderFrame(window.GetRenderer());
+    return SaveScreenshot(window.GetRenderer()) ? 0 : 1;
   }
   return 0;
 }
@@ -63,6 +121,33 @@ int Program::Run() {
   Log::SetLevel(level);
   Log::Info("Kolva {0} starting{1}", KOLVA_VERSION_STRING, m_Options.headless ? " (headless)" : "");
 
+  int width = 1280;
+  int height = 720;
+  if (!m_Options.windowed.empty() && !ParseWindowSize(m_Options.windowed, width, height)) {
+    Log::Error("--windowed expects a size such as 1280x720, not '{0}'", m_Options.windowed);
+    return 2;
+  }
+  // The outputs outlive the engine: textures made through them go with it.
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<OffscreenRenderer> offscreen;
+  if (!m_Options.checkData) {
+    if (!m_Options.headless) {
+      WindowOptions windowOptions;
+      windowOptions.width = width;
+      windowOptions.height = height;
+      windowOptions.fullscreen = m_Options.fullscreen;
+      window = SdlWindow::Open(windowOptions);
+      if (window == nullptr) {
+        return 1;
+      }
+    } else if (!m_Options.screenshot.empty()) {
+      offscreen = OffscreenRenderer::Create(width, height);
+      if (offscreen == nullptr) {
+        return 1;
+      }
+    }
+  }
+
   Engine engine(m_Options.seed);
   engine.GetDevice().DetectFromEnvironment();
   if (!m_Options.deviceLanguage.empty()) {
@@ -71,12 +156,21 @@ int Program::Run() {
   if (m_Options.headless) {
     engine.GetDevice().SetModel("Headless");
   }
+  if (window != nullptr && window->GetOutputHeight() > 0) {
+    engine.GetDevice().SetAspectRatio(static_cast<float>(window->GetOutputWidth()) /
+                                      static_cast<float>(window->GetOutputHeight()));
+  } else {
+    engine.GetDevice().SetAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+  }
   const std::string dataDir = FindDataDir(m_Options.dataDir, m_Argv0);
   if (m_Options.checkData) {
     const bool ok = CheckGameData(dataDir);
     Log::Info("Data check of {0}: {1}", dataDir, ok ? "all good" : "problems found");
     return ok ? 0 : 1;
   }
+  // Drawing comes first so the other systems (the UI) can find it.
+  RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  render.LoadData(dataDir);
   if (!InstallEngineSystems(engine, m_Options, dataDir)) {
     return 1;
   }
@@ -84,8 +178,13 @@ int Program::Run() {
   if (!AssembleGame(engine, m_Options, dataDir)) {
     return 1;
   }
+  if (!render.HasWorldContent()) {
+    // Until the game draws a world of its own, show what the engine can draw.
+    BuildShowcase(engine, dataDir);
+  }
 
-  const int code = RunHeadless(engine);
+  const int code = window != nullptr ? RunWindowed(engine, render, *window)
+                                     : RunHeadless(engine, render, offscreen.get());
   Log::Info("Kolva stopped after {0} steps", engine.GetStepCount());
   return code;
 }

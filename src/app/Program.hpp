@@ -8,6 +8,10 @@
 namespace kolva {
 
 class Engine;
+class OffscreenRenderer;
+class RenderSystem;
+class Renderer;
+class SdlWindow;
 
 /// The program: picks the backend, loads the data, builds the root and runs
 /// the main loop until the window closes or the step budget is spent.
@@ -27,7 +31,14 @@ public:
 
 private:
   void ScheduleScriptedInput(Engine& engine);
-  int RunHeadless(Engine& engine);
+  /// Runs the --frames steps as fast as possible; with --screenshot, renders
+  /// the last one offscreen and writes it.
+  int RunHeadless(Engine& engine, RenderSystem& render, OffscreenRenderer* offscreen);
+  /// The display loop: real time turned into fixed steps, a frame rendered
+  /// after the steps, until the window closes (or --frames steps ran).
+  int RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window);
+  /// Writes the renderer's current output to --screenshot.
+  bool SaveScreenshot(Renderer& renderer);
 
   AppOptions m_Options;
   std::string m_Argv0;

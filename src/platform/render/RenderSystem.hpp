@@ -79,6 +79,10 @@ public:
   void Register(Camera& camera);
   void Unregister(Camera& camera);
 
+  /// Whether anything of the world would be drawn: an enabled sprite
+  /// renderer or camera.
+  bool HasWorldContent() const { return !m_SpriteRenderers.empty() || !m_Cameras.empty(); }
+
   /// The camera the world is drawn through: the last enabled one, nullptr
   /// when none (then the view is centred on the origin).
   Camera* GetMainCamera() const { return m_Cameras.empty() ? nullptr : m_Cameras.back(); }

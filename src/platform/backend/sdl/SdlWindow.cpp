@@ -1,0 +1,261 @@
+#include "platform/backend/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "platform/backend/sdl/SdlInputMap.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/render/SdlRenderer.hpp"
+
+namespace kolva {
+
+namespace {
+
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+
+}  // namespace
+
+struct SdlWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdlRenderer = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::vector<SDL_GameController*> controllers;
+  bool subsystemsUp = false;
+  bool regainedFocus = false;
+
+  ~Impl() {
+    renderer.reset();
+    for (SDL_GameController* pad : controllers) {
+      SDL_GameControllerClose(pad);
+    }
+    if (sdlRenderer != nullptr) {
+      SDL_DestroyRenderer(sdlRenderer);
+    }
+    if (window != nullptr) {
+      SDL_DestroyWindow(window);
+    }
+    if (subsystemsUp) {
+      SDL_QuitSubSystem(SUBSYSTEMS);
+    }
+  }
+
+  /// Window coordinates to output pixels (they differ on high-DPI screens).
+  Vec2 ToOutput(float x, float y) const {
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    int ow = ww;
+    int oh = wh;
+    SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh);
+    return {x * static_cast<float>(ow) / static_cast<float>(std::max(ww, 1)),
+            y * static_cast<float>(oh) / static_cast<float>(std::max(wh, 1))};
+  }
+
+  void OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+      return;
+    }
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      for (SDL_GameController* known : controllers) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(known)) == id) {
+          SDL_GameControllerClose(pad);  // opened twice: keep one
+          return;
+        }
+      }
+      controllers.push_back(pad);
+      Log::Info("Game controller connected: {0}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+    }
+  }
+
+  void CloseController(SDL_JoystickID id) {
+    for (auto it = controllers.begin(); it != controllers.end(); ++it) {
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+        SDL_GameControllerClose(*it);
+        controllers.erase(it);
+        Log::Info("Game controller disconnected");
+        return;
+      }
+    }
+  }
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
+    Log::Error("No display for a window ({0}); run with --headless to play without one", SDL_GetError());
+    return nullptr;
+  }
+  impl->subsystemsUp = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+  if (impl->window == nullptr) {
+    Log::Error("The window could not be opened ({0}); run with --headless to play without one", SDL_GetError());
+    return nullptr;
+  }
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  if (impl->sdlRenderer == nullptr) {
+    Log::Info("No accelerated renderer ({0}); drawing in software", SDL_GetError());
+    impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (impl->sdlRenderer == nullptr) {
+    Log::Error("The window has no renderer ({0}); run with --headless to play without one", SDL_GetError());
+    return nullptr;
+  }
+  impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    impl->OpenController(i);
+  }
+  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+
+SdlWindow::~SdlWindow() = default;
+
+Renderer& SdlWindow::GetRenderer() {
+  return *m_Impl->renderer;
+}
+
+bool SdlWindow::DidRegainFocus() const {
+  return m_Impl->regainedFocus;
+}
+
+int SdlWindow::GetOutputWidth() const {
+  return m_Impl->renderer->GetOutputWidth();
+}
+
+int SdlWindow::GetOutputHeight() const {
+  return m_Impl->renderer->GetOutputHeight();
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(m_Impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::IsFullscreen() const {
+  return (SDL_GetWindowFlags(m_Impl->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::Present() {
+  SDL_RenderPresent(m_Impl->sdlRenderer);
+}
+
+bool SdlWindow::PumpEvents(Input& input, Device& device) {
+  m_Impl->regainedFocus = false;
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          input.QueueFocus(true);
+          m_Impl->regainedFocus = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.QueueFocus(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data2 > 0) {
+          device.SetAspectRatio(static_cast<float>(e.window.data1) / static_cast<float>(e.window.data2));
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat == 0) {
+          if (e.key.keysym.sym == SDLK_F11) {
+            SetFullscreen(!IsFullscreen());
+          }
+          const Key key = SdlInputMap::KeyFromKeycode(e.key.keysym.sym);
+          if (key != Key::Unknown) {
+            input.QueueKeyDown(key);
+          }
+        }
+        break;
+      case SDL_KEYUP: {
+        const Key key = SdlInputMap::KeyFromKeycode(e.key.keysym.sym);
+        if (key != Key::Unknown) {
+          input.QueueKeyUp(key);
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; their mouse copies are skipped.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+          const Vec2 p = m_Impl->ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          e.type == SDL_MOUSEBUTTONDOWN ? input.QueuePointerDown(p) : input.QueuePointerUp(p);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          input.QueuePointerMove(m_Impl->ToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const Vec2 p{e.tfinger.x * static_cast<float>(GetOutputWidth()), e.tfinger.y * static_cast<float>(GetOutputHeight())};
+        if (e.type == SDL_FINGERDOWN) {
+          input.QueuePointerDown(p);
+        } else if (e.type == SDL_FINGERUP) {
+          input.QueuePointerUp(p);
+        } else {
+          input.QueuePointerMove(p);
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        m_Impl->OpenController(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        m_Impl->CloseController(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        GamepadButton button;
+        if (SdlInputMap::PadButtonFromSdl(e.cbutton.button, button)) {
+          e.type == SDL_CONTROLLERBUTTONDOWN ? input.QueueGamepadButtonDown(button) : input.QueueGamepadButtonUp(button);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) {
+    return false;
+  }
+  int w = 0;
+  int h = 0;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  const auto first = std::from_chars(begin, begin + x, w);
+  const auto second = std::from_chars(begin + x + 1, end, h);
+  if (first.ec != std::errc() || first.ptr != begin + x || second.ec != std::errc() || second.ptr != end) {
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace kolva

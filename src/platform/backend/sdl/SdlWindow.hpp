@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kolva {
+
+class Device;
+class Input;
+class Renderer;
+
+/// How the window opens.
+struct WindowOptions final {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Kolva";
+};
+
+/// The desktop window: resizable, high-DPI aware, with a vsynced
+/// accelerated renderer (software when none). Turns SDL events into the
+/// engine's Input (pointer in output pixels, keys, pad buttons with
+/// hot-plugged controllers) and Device facts (focus, aspect ratio); F11
+/// toggles fullscreen. One per program; owns SDL's video and controller
+/// subsystems while it lives. Every texture made through GetRenderer() must
+/// go before the window does.
+class SdlWindow final {
+public:
+  /// Opens the window; nullptr, after logging why, when there is no display.
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// The drawing layer of the window; lives as long as the window.
+  Renderer& GetRenderer();
+
+  /// Queues every pending event into `input` and updates `device`. Returns
+  /// false once the window has been closed.
+  bool PumpEvents(Input& input, Device& device);
+  /// The last PumpEvents saw focus come back (the main loop forgets its
+  /// accumulated time then).
+  bool DidRegainFocus() const;
+
+  /// Shows the frame drawn since the last call.
+  void Present();
+
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+
+  /// The output's size in pixels (bigger than the window's size on high-DPI).
+  int GetOutputWidth() const;
+  int GetOutputHeight() const;
+
+private:
+  struct Impl;
+  explicit SdlWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> m_Impl;
+};
+
+/// Parses "WxH" ("1280x720"). False, leaving the outputs alone, when the
+/// text is not two positive sizes up to 16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+}  // namespace kolva
