@@ -211,11 +211,19 @@ void PhysicsWorld::ApplyQueued() {
 void PhysicsWorld::SyncToTransforms() {
   bool sleepingDynamic = false;
   for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
-    if (body->GetType() != b2_dynamicBody) {
+    const b2BodyType type = body->GetType();
+    if (type == b2_staticBody) {
       continue;
     }
     if (!body->IsAwake()) {
-      sleepingDynamic = true;  // disabled ones too: they may be enabled asleep
+      // Disabled ones count too: they may be enabled asleep.
+      sleepingDynamic = sleepingDynamic || type == b2_dynamicBody;
+      continue;
+    }
+    // A kinematic body moves on its own only with a velocity; one moved by
+    // the game already sits where its Transform is.
+    if (type == b2_kinematicBody && body->GetLinearVelocity().LengthSquared() == 0.0f &&
+        body->GetAngularVelocity() == 0.0f) {
       continue;
     }
     PhysicsBodyLink* link = LinkOf(body);

@@ -20,7 +20,7 @@ struct PhysicsBodyLink;
 /// Body kinds of a Rigidbody2D (and of the hidden body of a lone collider).
 enum class RigidbodyType2D : std::uint8_t {
   Dynamic,    ///< moved by gravity, impulses and contacts; written back to its Transform
-  Kinematic,  ///< moved by the game through its Transform (or a velocity); not pushed
+  Kinematic,  ///< moved by the game through its Transform, or by a velocity; never pushed
   Static,     ///< does not move on its own; may still be moved by the game
 };
 
@@ -32,7 +32,8 @@ enum class RigidbodyType2D : std::uint8_t {
 ///  1. bodies whose Transform the game moved are put there in Box2D (and woken);
 ///  2. Box2D steps; contact beginnings are collected into a preallocated buffer;
 ///  3. world changes that arrived while Box2D was locked are applied;
-///  4. awake dynamic bodies write their pose back to their Transforms;
+///  4. awake dynamic bodies, and kinematic ones given a velocity, write their
+///     pose back to their Transforms;
 ///  5. the collected contacts are dispatched to every active component of both
 ///     objects: OnTriggerEnter(other) when either collider is a trigger, else
 ///     OnCollisionEnter(other). `other` is the object of the other collider.

@@ -326,6 +326,30 @@ TEST_F(PhysicsTest, DeactivationRemovesTheBodyAndActivationRestoresItWhereTheGam
   EXPECT_NEAR(steed.GetTransform().GetPosition().x, 0.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, BodiesMovedByTheGameOrByAVelocityStayWithTheirTransforms) {
+  Ground();
+  // A body left to fall asleep on the ground, then put up in the air by the game.
+  GameObject& sleeper = Steed({-5.0f, -2.5f}, true);
+  sleeper.AddComponent<ContactLog>(log, "sleeper");
+  auto& sleeperBody = *sleeper.GetComponent<Rigidbody2D>();
+  RunSeconds(3.0f);
+  ASSERT_FALSE(sleeperBody.IsAwake());
+  log.clear();
+  sleeper.GetTransform().SetPosition({-5.0f, 1.0f});
+  RunSteps(1);
+  EXPECT_TRUE(sleeperBody.IsAwake());
+  EXPECT_LT(sleeper.GetTransform().GetPosition().y, 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return !log.empty(); }, 300));
+  EXPECT_EQ(log[0], "sleeper collision Ground/Ground");
+
+  // A kinematic body given a velocity carries its Transform along.
+  GameObject& raven = Box("Raven", {0.0f, 2.0f}, {1.0f, 1.0f}, "Danger/Enemy", &KINEMATIC, true);
+  raven.GetComponent<Rigidbody2D>()->SetVelocity({-3.0f, 0.0f});
+  RunSteps(60);
+  EXPECT_NEAR(raven.GetTransform().GetPosition().x, -3.0f, 0.01f);
+  EXPECT_FLOAT_EQ(raven.GetTransform().GetPosition().y, 2.0f);
+}
+
 TEST_F(PhysicsTest, ColliderMadeBeforeItsRigidbodyJoinsTheBody) {
   GameObject& o = GetScene().CreateObject("o");
   auto& box = o.AddComponent<BoxCollider2D>();
