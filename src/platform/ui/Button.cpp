@@ -23,10 +23,7 @@ std::string PathOf(const GameObject& object) {
 void Button::SetHandlerName(std::string name) {
   m_HandlerName = std::move(name);
   m_Handlers.Reset();
-  m_BindTried = false;
-  if (IsActiveAndEnabled() && !m_HandlerName.empty()) {
-    Bind();
-  }
+  m_BindTried = false;  // bound at Start, or at the next click when started already
 }
 
 bool Button::Bind() {

@@ -34,7 +34,8 @@ class Button final : public Component {
 
   /// The name of the handler to call, as authored ("OnPauseClicked").
   const std::string& GetHandlerName() const { return m_HandlerName; }
-  /// Sets the name; it is bound at Start (or at once when started already).
+  /// Sets the name; it is bound at Start (or at the next click when started
+  /// already). Touches nothing else, so template readers may call it.
   void SetHandlerName(std::string name);
   /// Finds the handler's ButtonHandlers. Logs an error naming the button and
   /// the handler when none has it; the button then only calls its listeners.
@@ -55,6 +56,8 @@ class Button final : public Component {
   void SetTints(const ButtonTints& tints) { m_Tints = tints; }
   /// The graphic that shows the look; nullptr: the one on this object.
   void SetTargetGraphic(Graphic* graphic);
+  /// The handle behind SetTargetGraphic, for template readers that bind it.
+  Handle<Graphic>& GetTargetGraphicSlot() { return m_Target; }
 
   /// Clicks the button: handler, then listeners. Ignored unless it is active,
   /// enabled and interactable. Returns whether it ran.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteAtlas.hpp"
@@ -12,6 +13,17 @@ namespace kolva {
 
 namespace {
 constexpr float STEPS_PER_OCTAVE = 4.0f;
+}
+
+void Image::Awake() {
+  if (m_Sprite != nullptr || m_SpriteName.empty()) {
+    return;
+  }
+  if (const UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
+    if (SpriteAtlas* atlas = ui->GetSpriteAtlas()) {
+      m_Sprite = atlas->Get(m_SpriteName);
+    }
+  }
 }
 
 void Image::SetFillAmount(float amount) {

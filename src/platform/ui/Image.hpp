@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/ui/Graphic.hpp"
 
 namespace kolva {
@@ -17,12 +19,18 @@ class Image final : public Graphic {
   /// the engine); nullptr draws a plain rectangle.
   const Sprite* GetSprite() const { return m_Sprite; }
   void SetSprite(const Sprite* sprite) { m_Sprite = sprite; }
+  /// Names the sprite to take from the atlas when the image awakes (template
+  /// data, where the atlas cannot be reached yet). A missing name is reported
+  /// once by the atlas and the image draws a plain rectangle.
+  void SetSpriteName(std::string name) { m_SpriteName = std::move(name); }
+  const std::string& GetSpriteName() const { return m_SpriteName; }
 
   /// Fraction of the width shown from the left edge, clamped to 0..1.
   float GetFillAmount() const { return m_FillAmount; }
   void SetFillAmount(float amount);
 
   void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale) override;
+  void Awake() override;
 
   /// The pixel size a sprite of `nativeWidth` × `nativeHeight` is rasterised
   /// at to be drawn into `target`: the sprite's aspect kept, scaled up to
@@ -33,6 +41,7 @@ class Image final : public Graphic {
 
 private:
   const Sprite* m_Sprite = nullptr;
+  std::string m_SpriteName;
   float m_FillAmount = 1.0f;
 };
 

@@ -8,19 +8,21 @@
 namespace kolva {
 
 void RawImage::SetShowsGameImage(bool shows) {
-  m_ShowsGameImage = shows;
-  if (IsActiveAndEnabled()) {
+  if (m_Live && shows != m_ShowsGameImage) {
     TellRenderSystem(shows);
   }
+  m_ShowsGameImage = shows;
 }
 
 void RawImage::OnEnable() {
+  m_Live = true;
   if (m_ShowsGameImage) {
     TellRenderSystem(true);
   }
 }
 
 void RawImage::OnDisable() {
+  m_Live = false;
   if (m_ShowsGameImage) {
     TellRenderSystem(false);
   }

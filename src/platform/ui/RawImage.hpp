@@ -36,6 +36,7 @@ private:
   const Texture* m_Texture = nullptr;
   UiRect m_UvRect{0.0f, 0.0f, 1.0f, 1.0f};
   bool m_ShowsGameImage = false;
+  bool m_Live = false;  // between OnEnable and OnDisable
 };
 
 }  // namespace kolva
