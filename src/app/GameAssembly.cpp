@@ -1,20 +1,40 @@
 #include "app/GameAssembly.hpp"
 
+#include "core/GameRootBuilder.hpp"
+#include "core/GameRootData.hpp"
+#include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/io/PreferenceStore.hpp"
+#include "platform/io/UserPaths.hpp"
 
 namespace kolva {
 
 bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& dataDir) {
-  // The game's root arrives here; until then the scene stays empty.
-  (void)engine;
-  (void)options;
-  (void)dataDir;
+  GameRootData data;
+  DataReport report;
+  if (!GameRootData::Load(dataDir, data, report)) {
+    report.LogErrors();
+    Log::Error("The game data in {0} has {1} problem(s); the game cannot start", dataDir, report.GetErrorCount());
+    return false;
+  }
+  GameRootBuilder::Paths paths;
+  paths.DataDir = dataDir;
+  paths.PrefsDir = options.prefsDir.empty() ? PreferenceStore::DefaultDirectory() : options.prefsDir;
+  paths.StateDir = UserPaths::StateDir();
+  // Template instances for the PrefabDatabase come from the template library
+  // once the program installs one (PrefabDatabase::SetInstantiator); the
+  // shipped table names no templates until then.
+  GameRootBuilder::Build(engine.GetScene(), std::move(data), paths);
   return true;
 }
 
 bool CheckGameData(const std::string& dataDir) {
-  (void)dataDir;
-  return true;
+  GameRootData data;
+  DataReport report;
+  const bool ok = GameRootData::Load(dataDir, data, report);
+  report.LogErrors();
+  return ok;
 }
 
 }  // namespace kolva

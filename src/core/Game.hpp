@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/EPrefab.hpp"
+#include "core/EState.hpp"
 #include "core/FiniteStateMachine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Handle.hpp"

@@ -25,6 +25,12 @@ void Telemetry::Init() {
   m_Sdk->Start();
 }
 
+const std::string& Telemetry::TelemetryKeyOf(EPrefab world) const {
+  static const std::string NONE;
+  const auto it = m_Config.WorldTelemetryKeys.find(world);
+  return it != m_Config.WorldTelemetryKeys.end() ? it->second : NONE;
+}
+
 void Telemetry::RegisterEvent(const std::string& ev) {
   Log::Info("[TELEMETRY] Registering event {0} ", ev);
   m_Sdk->SendEvent(ev, {});

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/EPrefab.hpp"
 
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Handle.hpp"
@@ -21,6 +24,9 @@ struct TelemetryConfig final {
   std::string ITunesAppId;
   /// Name of the event sent at every game over.
   std::string RaceOverKey;
+  /// The first-time-only event of each world, sent the first time a level
+  /// of that world is completed on this installation.
+  std::map<EPrefab, std::string> WorldTelemetryKeys;
 };
 
 /// Sends named in-app events to the analytics facility, and events sent only
@@ -45,6 +51,8 @@ public:
   void RegisterEvenFirstTimeOnly(const std::string& ev);
   /// The name of the event sent at every game over.
   const std::string& RaceOverKey() const { return m_Config.RaceOverKey; }
+  /// The first-time-only event of world `world`; empty when it has none.
+  const std::string& TelemetryKeyOf(EPrefab world) const;
 
   /// Whether `ev` may be used as a first-time-only event: not empty and not
   /// a setting key of the game (SettingsManager's keys, "language", and

@@ -1,0 +1,48 @@
+#include "core/GameRootBuilder.hpp"
+
+#include <memory>
+
+#include "core/Game.hpp"
+#include "core/GlobalTimer.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "platform/analytics/LocalAnalytics.hpp"
+#include "platform/io/PreferenceStore.hpp"
+#include "platform/io/TextResources.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/Scene.hpp"
+#include "services/PlatformManager.hpp"
+#include "services/SettingsManager.hpp"
+#include "services/Telemetry.hpp"
+
+namespace kolva {
+
+GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths& paths) {
+  GameObject& root = scene.CreateObject("Game");
+  // Every component is in place and wired before any of them is enabled;
+  // the Game comes last, so its start-up finds the managers ready.
+  Scene::ConstructionScope scope(scene);
+  auto& platform = root.AddComponent<PlatformManager>(std::make_unique<PreferenceStore>(paths.PrefsDir));
+  auto& settings = root.AddComponent<SettingsManager>(Handle<PlatformManager>(platform), std::move(data.Defaults));
+  auto& telemetry = root.AddComponent<Telemetry>(std::make_unique<LocalAnalytics>(paths.StateDir),
+                                                 Handle<SettingsManager>(settings), std::move(data.Telemetry));
+  auto& timer = root.AddComponent<GlobalTimer>();
+  auto& prefabs = root.AddComponent<PrefabDatabase>();
+  prefabs.SetEntries(std::move(data.Prefabs));
+
+  Game::Setup setup;
+  setup.Platform = Handle<PlatformManager>(platform);
+  setup.Settings = Handle<SettingsManager>(settings);
+  setup.Telemetry = Handle<Telemetry>(telemetry);
+  setup.GlobalTimer = Handle<GlobalTimer>(timer);
+  setup.Prefabs = Handle<PrefabDatabase>(prefabs);
+  setup.GameData = std::move(data.Data);
+  setup.LevelCycle = std::move(data.LevelCycle);
+  setup.TargetHorizontalViewingVolume = data.TargetHorizontalViewingVolume;
+  setup.TextLoader = [resources = TextResources(paths.DataDir)](std::string_view name) {
+    return resources.Load(name);
+  };
+  root.AddComponent<Game>(std::move(setup));
+  return root;
+}
+
+}  // namespace kolva

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "core/GameRootData.hpp"
+
+namespace kolva {
+
+class GameObject;
+class Scene;
+
+/// Builds the game's root scene object from its data.
+class GameRootBuilder final {
+public:
+  /// Where the root keeps and finds its files.
+  struct Paths {
+    /// Author data (text resources are read from `<DataDir>/text`).
+    std::string DataDir;
+    /// Folder of the preference store.
+    std::string PrefsDir;
+    /// Folder of the analytics events file.
+    std::string StateDir;
+  };
+
+  /// Creates the root object "Game" with the platform services, settings,
+  /// telemetry, global timer, template registry and, last, the Game itself,
+  /// all wired before any is enabled; when the scope closes the Game's
+  /// start-up runs and the splash state is entered. The object is owned by
+  /// the scene.
+  static GameObject& Build(Scene& scene, GameRootData data, const Paths& paths);
+};
+
+}  // namespace kolva

@@ -1,0 +1,206 @@
+#include "core/Game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/GameRootBuilder.hpp"
+#include "core/GameRootData.hpp"
+#include "core/GlobalTimer.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "platform/data/DataReport.hpp"
+#include "platform/io/LogCapture.hpp"
+#include "platform/io/PreferenceStore.hpp"
+#include "services/SettingsManager.hpp"
+#include "services/Telemetry.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/TempDir.hpp"
+#include "world/GameData.hpp"
+
+namespace kolva {
+namespace {
+
+class CountingState final : public AState {
+public:
+  explicit CountingState(int id) : AState(id) {}
+  void HandleEnter(AState*) override { ++enters; }
+  void HandleLeave(AState*) override { ++leaves; }
+  void HandleUpdate() override { ++updates; }
+  int enters = 0;
+  int leaves = 0;
+  int updates = 0;
+};
+
+class GameTest : public testing::EngineFixture {
+protected:
+  // Builds the root from the shipped data, as the program does.
+  GameObject& StartGame(const std::string& locale = "pl_PL.UTF-8") {
+    GetEngine().GetDevice().SetLocale(locale);
+    GameRootData data;
+    DataReport report;
+    EXPECT_TRUE(GameRootData::Load(KOLVA_TEST_DATA_DIR, data, report)) << report.ToString();
+    return GameRootBuilder::Build(GetScene(), std::move(data), {KOLVA_TEST_DATA_DIR, prefs.Path(), state.Path()});
+  }
+
+  testing::TempDir prefs;
+  testing::TempDir state;
+};
+
+TEST_F(GameTest, StartUpRunsInOrderAndEntersTheSplashState) {
+  EXPECT_EQ(Game::Instance(), nullptr);
+  GetClock().SetTimeScale(0.25f);
+  LogCapture log;
+  StartGame();
+  ASSERT_NE(Game::Instance(), nullptr);
+
+  const auto infos = log.At(LogLevel::Info);
+  auto indexOf = [&](const std::string& fragment) {
+    const auto it = std::find_if(infos.begin(), infos.end(),
+                                 [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    EXPECT_NE(it, infos.end()) << fragment;
+    return it - infos.begin();
+  };
+  const auto settings = indexOf("[SETTINGS] Settings ready");
+  const auto telemetry = indexOf("[TELEMETRY] Initialising analytics");
+  const auto l10n = indexOf("[L10N] Loading dictionary");
+  const auto splash = indexOf("[GAME] Entered state SplashScreen");
+  EXPECT_LT(settings, telemetry);
+  EXPECT_LT(telemetry, l10n);
+  EXPECT_LT(l10n, splash);
+  EXPECT_TRUE(log.At(LogLevel::Error).empty()) << ::testing::PrintToString(log.At(LogLevel::Error));
+
+  Game& game = *Game::Instance();
+  EXPECT_EQ(game.States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
+  for (int id = 0; id < 4; ++id) {
+    EXPECT_NE(game.States->GetState(id), nullptr) << id;
+  }
+  EXPECT_EQ(GetClock().GetTargetFrameRate(), 60);
+  EXPECT_EQ(GetClock().GetTimeScale(), 1.0f);
+  EXPECT_FALSE(Game::IsPaused());
+  EXPECT_FLOAT_EQ(Game::LevelLength(), Game::GameData().Worlds.front().LevelLength);
+  EXPECT_EQ(Game::LevelCycle().size(), 5u);
+  EXPECT_EQ(game.CurrentWorldPrefab, EPrefab::World1Object);
+  EXPECT_FLOAT_EQ(game.TargetHorizontalViewingVolume(), 21.7f);
+  EXPECT_EQ(Game::L10N().CurrentLanguage(), "Polski");
+  EXPECT_EQ(Game::L10N().GetText("game_score"), "Wynik");
+  EXPECT_EQ(Game::Telemetry().RaceOverKey(), "race_over");
+  EXPECT_EQ(Game::Telemetry().TelemetryKeyOf(EPrefab::World3Object), "world3_completed");
+  EXPECT_EQ(Game::GlobalTimer().GetEvents().size(), 0u);
+}
+
+TEST_F(GameTest, FirstStartUpWritesLanguageAndDefaultsAndASecondOneRewritesNothing) {
+  StartGame("pl_PL.UTF-8");
+  RunSteps(60);
+  const std::string path = prefs.Path() + "/" + PreferenceStore::FILE_NAME;
+  const auto stored = PreferenceStore(prefs.Path()).GetAll();
+  EXPECT_EQ(stored.at("language"), "Polski");
+  for (const DefaultSettingEntry& entry : Game::Settings().GetDefaultEntries()) {
+    EXPECT_EQ(stored.at(entry.Key), entry.DefaultValue) << entry.Key;
+  }
+  std::ifstream before(path);
+  const std::string firstBytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  const auto firstTime = std::filesystem::last_write_time(path);
+
+  ResetEngine();
+  EXPECT_EQ(Game::Instance(), nullptr);
+  StartGame("de_DE.UTF-8");
+  RunSteps(60);
+  std::ifstream after(path);
+  const std::string secondBytes((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(secondBytes, firstBytes);
+  EXPECT_EQ(std::filesystem::last_write_time(path), firstTime);
+  EXPECT_EQ(Game::L10N().CurrentLanguage(), "Polski");
+}
+
+TEST_F(GameTest, PauseStopsTheClockAndResumingRestoresExactlyOne) {
+  StartGame();
+  Game::SetIsPaused(true);
+  EXPECT_TRUE(Game::IsPaused());
+  EXPECT_EQ(GetClock().GetTimeScale(), 0.0f);
+  int fired = 0;
+  Game::GlobalTimer().NewDelayedEvent([&] { ++fired; }, 0.0f, false);
+  RunSteps(10);
+  EXPECT_EQ(fired, 0);
+  GetClock().SetTimeScale(0.3f);
+  Game::SetIsPaused(false);
+  EXPECT_EQ(GetClock().GetTimeScale(), 1.0f);
+  RunSteps(1);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(GameTest, RootTicksTheCurrentStateEveryStep) {
+  StartGame();
+  auto& counting = Game::Instance()->States->AddState<CountingState>(static_cast<int>(EState::TitleScreen));
+  Game::Instance()->States->TransitionTo(EState::TitleScreen);
+  RunSteps(3);
+  EXPECT_EQ(counting.updates, 3);
+}
+
+TEST_F(GameTest, EnablingTheRootAgainRunsTheWholeStartUpWithoutLeavingTheOldState) {
+  GameObject& root = StartGame();
+  Game& game = *Game::Instance();
+  auto& old = game.States->AddState<CountingState>(static_cast<int>(EState::SplashScreen));
+  game.States->TransitionTo(EState::SplashScreen);
+  const std::weak_ptr<Localization> oldL10n = Game::L10NShared();
+  const FiniteStateMachine* oldMachine = game.States.get();
+  (void)old;
+
+  LogCapture log;
+  root.SetActive(false);
+  root.SetActive(true);
+  EXPECT_EQ(Game::Instance(), &game);
+  EXPECT_TRUE(oldL10n.expired());  // a new dictionary replaced it
+  EXPECT_NE(game.States.get(), oldMachine);
+  EXPECT_EQ(game.States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
+  EXPECT_EQ(log.Count(LogLevel::Info, "[GAME] Entered state SplashScreen"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Info, "[L10N] Loading dictionary"), 1);
+}
+
+TEST_F(GameTest, SwapWorldDeactivatesTheOldWorldAndMakesTheNewOne) {
+  StartGame();
+  PrefabDatabase& prefabs = Game::Prefabs();
+  prefabs.SetEntries({{"", EPrefab::World1Object, "w1"}, {"", EPrefab::World2Object, "w2"}});
+  prefabs.Init();
+  prefabs.SetInstantiator([this](const std::string& name, GameObject* parent) {
+    return &GetScene().CreateObject(name, parent);
+  });
+  GameObject* w1 = prefabs.TryGetInstance(EPrefab::World1Object);
+  Game& game = *Game::Instance();
+  game.SwapWorld(EPrefab::World2Object);
+  GameObject* w2 = prefabs.GetInstance(EPrefab::World2Object);
+  ASSERT_NE(w2, nullptr);
+  EXPECT_FALSE(w1->IsActiveSelf());
+  EXPECT_TRUE(w2->IsActiveSelf());
+  EXPECT_EQ(game.CurrentWorldPrefab, EPrefab::World2Object);
+  game.SwapWorld(EPrefab::World2Object);  // the same world: off and on again
+  EXPECT_EQ(prefabs.GetInstance(EPrefab::World2Object), w2);
+  EXPECT_TRUE(w2->IsActiveSelf());
+}
+
+TEST_F(GameTest, ResetGameGoesToTheTitleScreen) {
+  StartGame();
+  Game::Instance()->ResetGame();
+  EXPECT_EQ(Game::Instance()->States->CurrentStateId(), static_cast<int>(EState::TitleScreen));
+}
+
+TEST_F(GameTest, TruncatedStoreIsMovedAsideAndTheGameStartsFromDefaults) {
+  {
+    std::ofstream out(prefs.Path() + "/" + PreferenceStore::FILE_NAME);
+    out << "{\"language\": \"Deutsch\", \"soundVol\": \"3";
+  }
+  StartGame("pl_PL");
+  EXPECT_EQ(Game::Settings().LoadSetting("language"), "Polski");
+  EXPECT_EQ(Game::Settings().LoadIntSetting("soundVol"), 8);
+  int aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(prefs.Path())) {
+    aside += entry.path().filename().string().find(".corrupt") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(aside, 1);
+}
+
+}  // namespace
+}  // namespace kolva
