@@ -189,8 +189,12 @@ void RenderSystem::DrawWorld(Renderer& renderer) {
     const Vec2 screen = Camera::WorldToScreen(transform.GetPosition(), center, width, height);
     int flip = (sr->GetFlipX() != (scale.x < 0.0f) ? static_cast<int>(Flip::Horizontal) : 0) |
                (sr->GetFlipY() != (scale.y < 0.0f) ? static_cast<int>(Flip::Vertical) : 0);
+    // Scaled sprites get a raster of their own, in quarter steps, so a
+    // growing pop-up stays sharp without a raster per frame of its growth.
+    const float largest = std::max(std::fabs(scale.x), std::fabs(scale.y));
+    const float rasterScale = std::clamp(std::round(largest * 4.0f) / 4.0f, 0.25f, 4.0f);
     auto drawSprite = [&](const Sprite& sprite, Color color) {
-      const Texture* texture = m_Sprites.GetTextureForScale(sprite, renderer, ppu);
+      const Texture* texture = m_Sprites.GetTextureForScale(sprite, renderer, ppu * rasterScale);
       if (texture == nullptr) {
         return;
       }
@@ -198,7 +202,10 @@ void RenderSystem::DrawWorld(Renderer& renderer) {
       const float w = std::fabs(size.x * scale.x) * ppu;
       const float h = std::fabs(size.y * scale.y) * ppu;
       TextureDraw draw;
-      draw.destination = {screen.x - w * 0.5f, screen.y - h * 0.5f, w, h};
+      // Whole pixels: neighbouring tiles meet without a seam.
+      const float left = std::round(screen.x - w * 0.5f);
+      const float top = std::round(screen.y - h * 0.5f);
+      draw.destination = {left, top, std::round(screen.x + w * 0.5f) - left, std::round(screen.y + h * 0.5f) - top};
       draw.color = color;
       draw.flip = static_cast<Flip>(flip);
       draw.rotation = -transform.GetRotation();

@@ -92,6 +92,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     return nullptr;
   }
   impl->subsystemsUp = true;
+  // Without a display SDL falls back to its invisible drivers: a window
+  // nobody sees is no use unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string driverName = driver != nullptr ? driver : "";
+  if ((driverName == "offscreen" || driverName == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    Log::Error("No display for a window (only SDL's {0} video driver is available); run with --headless to play "
+               "without one",
+               driverName);
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) {
@@ -114,6 +124,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     return nullptr;
   }
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer);
+  SDL_RendererInfo info;
+  const char* rendererName = SDL_GetRendererInfo(impl->sdlRenderer, &info) == 0 ? info.name : "?";
+  Log::Info("Window {0}x{1} on the {2} video driver, {3} renderer", impl->renderer->GetOutputWidth(),
+            impl->renderer->GetOutputHeight(), driverName, rendererName);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     impl->OpenController(i);
   }
