@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "AudioTestScene.hpp"
 #include "platform/audio/AudioFormat.hpp"
@@ -52,7 +53,10 @@ TEST_P(MusicTrackTempoTest, SegmentsStartOneSingleSegmentApartAlternatingForTenM
 }
 
 INSTANTIATE_TEST_SUITE_P(Tempos, MusicTrackTempoTest,
-                         ::testing::Values(Tempo{120, 16}, Tempo{140, 16}, Tempo{140, 4}, Tempo{92, 32}));
+                         ::testing::Values(Tempo{120, 16}, Tempo{140, 16}, Tempo{140, 4}, Tempo{92, 32}),
+                         [](const ::testing::TestParamInfo<Tempo>& info) {
+                           return std::to_string(info.param.bpm) + "bpm" + std::to_string(info.param.beats) + "beats";
+                         });
 
 TEST_F(MusicTrackTest, BooksNoFurtherThanOneSecondAhead) {
   MusicTrack& track = MakeMarkedTrack(120, 16);  // 8 s segments
