@@ -1,0 +1,68 @@
+// Start-up of the game root to the splash state, headless: data files read
+// and checked, the root and its managers built, settings initialised, the
+// dictionary parsed, the top-level machine built and the splash entered.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Game.hpp"
+#include "core/GameRootBuilder.hpp"
+#include "core/GameRootData.hpp"
+#include "platform/data/DataReport.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+
+namespace kolva {
+namespace {
+
+std::string MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+void StartUp(const std::string& prefsDir, const std::string& stateDir) {
+  Engine engine;
+  engine.GetDevice().SetLocale("pl_PL.UTF-8");
+  GameRootData data;
+  DataReport report;
+  if (!GameRootData::Load(KOLVA_BENCH_DATA_DIR, data, report)) {
+    std::abort();
+  }
+  GameRootBuilder::Build(engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, prefsDir, stateDir});
+  benchmark::DoNotOptimize(Game::Instance());
+}
+
+// A later start-up: the store already holds every value.
+void BM_StartUpToSplash(benchmark::State& state) {
+  Log::SetLevel(LogLevel::Error);
+  const std::string dir = MakeTempDir();
+  StartUp(dir, dir);
+  for (auto _ : state) {
+    StartUp(dir, dir);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartUpToSplash)->Unit(benchmark::kMillisecond);
+
+// The first start-up on a device: language and defaults written (each write
+// is synced to disk).
+void BM_FirstStartUpToSplash(benchmark::State& state) {
+  Log::SetLevel(LogLevel::Error);
+  const std::string dir = MakeTempDir();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir + "/prefs");
+    state.ResumeTiming();
+    StartUp(dir + "/prefs", dir);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FirstStartUpToSplash)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kolva
+
+BENCHMARK_MAIN();
