@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/backend/sdl/SdlWindow.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Renderer.hpp"
+
+namespace kolva {
+namespace {
+
+// Needs a display (run under xvfb-run -a); skipped without one.
+class SdlWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    m_Window = SdlWindow::Open(options);
+    if (m_Window == nullptr) {
+      GTEST_SKIP() << "no display";
+    }
+    m_Window->PumpEvents(m_Input, m_Device);  // the window's own start-up events
+    m_Input.BeginStep();
+  }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+
+  std::unique_ptr<SdlWindow> m_Window;
+  Input m_Input;
+  Device m_Device;
+};
+
+TEST_F(SdlWindowTest, EventsBecomeTheStepsInput) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  Push(key);
+  key.key.repeat = 1;  // held down: not a new press
+  key.key.keysym.sym = SDLK_a;
+  Push(key);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 10;
+  click.button.y = 20;
+  Push(click);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(focus);
+
+  EXPECT_TRUE(m_Window->PumpEvents(m_Input, m_Device));
+  m_Input.BeginStep();
+  EXPECT_TRUE(m_Input.WasKeyPressed(Key::Space));
+  EXPECT_FALSE(m_Input.WasKeyPressed(Key::A));
+  EXPECT_TRUE(m_Input.WasPointerPressed());
+  EXPECT_TRUE(m_Input.DidFocusChange());
+  EXPECT_FALSE(m_Input.GetFocus());
+  EXPECT_FALSE(m_Window->DidRegainFocus());
+
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Push(focus);
+  m_Window->PumpEvents(m_Input, m_Device);
+  EXPECT_TRUE(m_Window->DidRegainFocus());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(m_Window->PumpEvents(m_Input, m_Device));
+}
+
+TEST_F(SdlWindowTest, DrawsAndReadsBackBeforePresenting) {
+  Renderer& renderer = m_Window->GetRenderer();
+  EXPECT_GT(renderer.GetOutputWidth(), 0);
+  renderer.Clear({0.0f, 1.0f, 0.0f, 1.0f});
+  PixelImage image;
+  ASSERT_TRUE(renderer.ReadPixels(image));
+  const Rgba8 p = image.At(image.width / 2, image.height / 2);
+  EXPECT_LE(p.r, 8);
+  EXPECT_GE(p.g, 247);
+  m_Window->Present();
+}
+
+}  // namespace
+}  // namespace kolva
