@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(TemplateLibraryTest, BuildsTheTreeWithFieldsTransformsAndTags) {
-  EXPECT_THAT(m_Library.GetNames(), ElementsAre("Coin", "Player"));
+  EXPECT_THAT(m_Library.GetNames(), ElementsAre("Coin", "GoldCoin", "Player"));
   GameObject* player = m_Library.Instantiate("Player", GetScene());
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->GetName(), "Player");
@@ -90,6 +90,18 @@ TEST_F(TemplateLibraryTest, InactiveTemplateStartsInactiveUnderItsParent) {
   coin->SetActive(true);
   EXPECT_THAT(HookLog(), ElementsAre("coin.Awake", "coin.OnEnable", "Coin.Mover.Awake"));
   EXPECT_TRUE(coin->GetComponent<Mover>()->animatorBoundAtAwake);
+}
+
+TEST_F(TemplateLibraryTest, VariantTemplateExtendsItsBase) {
+  GameObject* gold = m_Library.Instantiate("GoldCoin", GetScene());
+  ASSERT_NE(gold, nullptr);
+  EXPECT_EQ(gold->GetName(), "GoldCoin");
+  EXPECT_FALSE(gold->IsActiveSelf());
+  ASSERT_NE(gold->GetComponent<Sprite>(), nullptr);
+  EXPECT_FLOAT_EQ(gold->GetComponent<Sprite>()->m_Color.g, 0.84f);
+  ASSERT_NE(gold->GetComponent<Mover>(), nullptr);
+  gold->SetActive(true);
+  EXPECT_EQ(gold->GetComponent<Mover>()->m_Animator.Get(), gold->FindChild("Glow")->GetComponent<Animator>());
 }
 
 TEST_F(TemplateLibraryTest, TemplateFieldClonesTheNamedTemplate) {

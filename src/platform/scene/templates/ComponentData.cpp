@@ -9,8 +9,17 @@ namespace kolva {
 
 bool ComponentData::AddReference(std::string_view key, Presence presence, ComponentTypeId wanted, bool wantsObject,
                                  std::function<void(GameObject*, Component*)> assign) {
-  DataNode field;
-  if (!m_Node.GetObject(key, field, presence)) {
+  const std::string_view what = wantsObject ? "an object reference {\"object\": \"path/of/child\"}"
+                                             : "a component reference {\"object\": \"path/of/child\", \"component\": \"Type\"}";
+  DataNode field = m_Node.Child(key);
+  if (field.IsMissing()) {
+    if (presence == Presence::Required) {
+      field.ExpectedError(what);
+    }
+    return false;
+  }
+  if (!field.IsObject()) {
+    field.ExpectedError(what);
     return false;
   }
   Reference reference;
