@@ -11,9 +11,11 @@
 #include "core/Game.hpp"
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "services/audio/AudioDatabaseLoader.hpp"
 
 namespace kolva {
 namespace {
@@ -23,15 +25,18 @@ std::string MakeTempDir() {
   return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
-void StartUp(const std::string& prefsDir, const std::string& stateDir) {
+void StartUp(const std::string& prefsDir, const std::string& stateDir, bool withAudio = false) {
   Engine engine;
+  if (withAudio) {
+    engine.AddSystem(AudioSystem::CreateOffline(), StepPhase::EndOfStep);
+  }
   engine.GetDevice().SetLocale("pl_PL.UTF-8");
   GameRootData data;
   DataReport report;
   if (!GameRootData::Load(KOLVA_BENCH_DATA_DIR, data, report)) {
     std::abort();
   }
-  GameRootBuilder::Build(engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, prefsDir, stateDir});
+  GameRootBuilder::Build(engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, prefsDir, stateDir, withAudio ? AudioDatabaseLoader::DefaultAudioDir() : ""});
   benchmark::DoNotOptimize(Game::Instance());
 }
 
@@ -61,6 +66,19 @@ void BM_FirstStartUpToSplash(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FirstStartUpToSplash)->Unit(benchmark::kMillisecond);
+
+// As the headless program does it: with the offline mixer, so the sound and
+// music clips are read and converted too.
+void BM_StartUpToSplashWithAudioClips(benchmark::State& state) {
+  Log::SetLevel(LogLevel::Error);
+  const std::string dir = MakeTempDir();
+  StartUp(dir, dir);
+  for (auto _ : state) {
+    StartUp(dir, dir, true);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartUpToSplashWithAudioClips)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kolva

@@ -7,10 +7,12 @@
 #include "platform/io/Log.hpp"
 #include "platform/io/PreferenceStore.hpp"
 #include "platform/io/UserPaths.hpp"
+#include "services/audio/AudioDatabaseLoader.hpp"
 
 namespace kolva {
 
 bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& dataDir) {
+  Log::Info("[GAME] Assembling the game root from {0}", dataDir);
   GameRootData data;
   DataReport report;
   if (!GameRootData::Load(dataDir, data, report)) {
@@ -22,6 +24,7 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   paths.DataDir = dataDir;
   paths.PrefsDir = options.prefsDir.empty() ? PreferenceStore::DefaultDirectory() : options.prefsDir;
   paths.StateDir = UserPaths::StateDir();
+  paths.AudioDir = AudioDatabaseLoader::DefaultAudioDir();
   // Template instances for the PrefabDatabase come from the template library
   // once the program installs one (PrefabDatabase::SetInstantiator); the
   // shipped table names no templates until then.

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "services/PlatformManager.hpp"
+#include "services/audio/AudioManager.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
 #include "world/GameData.hpp"
@@ -38,6 +39,7 @@ Game::Game(Setup setup)
       m_gameData(std::move(setup.GameData)),
       m_LevelCycle(std::move(setup.LevelCycle)),
       m_globalTimer(std::move(setup.GlobalTimer)),
+      m_Audio(std::move(setup.Audio)),
       m_TargetHorizontalViewingVolume(setup.TargetHorizontalViewingVolume),
       m_TextLoader(std::move(setup.TextLoader)) {}
 
@@ -62,6 +64,11 @@ float Game::LevelLength() { return Root().m_LevelLength; }
 Localization& Game::L10N() { return *Root().m_Localization; }
 std::shared_ptr<Localization> Game::L10NShared() { return Root().m_Localization; }
 GlobalTimer& Game::GlobalTimer() { return *Root().m_globalTimer.Get(); }
+AudioManager& Game::Audio() {
+  AudioManager* audio = Root().m_Audio.Get();
+  assert(audio != nullptr && "the game root has no audio manager");
+  return *audio;
+}
 bool Game::IsPaused() { return Root().m_IsPaused; }
 
 void Game::SetIsPaused(bool paused) {
@@ -91,7 +98,8 @@ void Game::InitGame() {
   Settings().Init();
   Telemetry().Init();
   m_Localization = std::make_shared<Localization>(m_TextLoader, Settings());
-  // 7: the audio manager's Init() goes here ("musicVol", then "soundVol").
+  // 7: sounds and music, at the stored "musicVol" then "soundVol".
+  Audio().Init();
   // 8: the template registry.
   Prefabs().Init();
   // 9: the UI's Init() goes here (panel map, border from "border").

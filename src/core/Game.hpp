@@ -13,6 +13,7 @@
 
 namespace kolva {
 
+class AudioManager;
 class GameData;
 class GlobalTimer;
 class PlatformManager;
@@ -40,6 +41,7 @@ public:
     Handle<kolva::Telemetry> Telemetry;
     Handle<kolva::GlobalTimer> GlobalTimer;
     Handle<PrefabDatabase> Prefabs;
+    Handle<AudioManager> Audio;
     /// The tuning record; its Worlds must not be empty.
     std::unique_ptr<kolva::GameData> GameData;
     /// World id of each level of a loop, in play order.
@@ -70,6 +72,7 @@ public:
   /// second start-up replaces it (labels keep a weak reference).
   static std::shared_ptr<Localization> L10NShared();
   static kolva::GlobalTimer& GlobalTimer();
+  static AudioManager& Audio();
   static bool IsPaused();
   /// Sets the game clock's time scale to 0 (paused) or exactly 1, then the flag.
   static void SetIsPaused(bool paused);
@@ -112,6 +115,7 @@ private:
   bool m_IsPaused = false;
   std::shared_ptr<Localization> m_Localization;
   Handle<kolva::GlobalTimer> m_globalTimer;
+  Handle<AudioManager> m_Audio;
   float m_TargetHorizontalViewingVolume = 21.7f;
   Localization::TextLoader m_TextLoader;
 };

@@ -6,6 +6,8 @@
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "platform/analytics/LocalAnalytics.hpp"
+#include "platform/data/DataReport.hpp"
+#include "platform/io/Log.hpp"
 #include "platform/io/PreferenceStore.hpp"
 #include "platform/io/TextResources.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -13,6 +15,8 @@
 #include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
+#include "services/audio/AudioDatabaseLoader.hpp"
+#include "services/audio/AudioManager.hpp"
 
 namespace kolva {
 
@@ -25,6 +29,15 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   auto& settings = root.AddComponent<SettingsManager>(Handle<PlatformManager>(platform), std::move(data.Defaults));
   auto& telemetry = root.AddComponent<Telemetry>(std::make_unique<LocalAnalytics>(paths.StateDir),
                                                  Handle<SettingsManager>(settings), std::move(data.Telemetry));
+  // The sound and music tables put their sources on child objects of the root.
+  DataReport audioReport;
+  AudioDatabaseLoader::Tables tables =
+      AudioDatabaseLoader::Load(root, paths.DataDir, paths.AudioDir, audioReport);
+  if (audioReport.HasErrors()) {
+    // The loader has left the broken entries out; those ids stay silent.
+    audioReport.LogErrors();
+  }
+  auto& audio = root.AddComponent<AudioManager>(std::move(tables.Sounds), std::move(tables.Music));
   auto& timer = root.AddComponent<GlobalTimer>();
   auto& prefabs = root.AddComponent<PrefabDatabase>();
   prefabs.SetEntries(std::move(data.Prefabs));
@@ -35,6 +48,7 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   setup.Telemetry = Handle<Telemetry>(telemetry);
   setup.GlobalTimer = Handle<GlobalTimer>(timer);
   setup.Prefabs = Handle<PrefabDatabase>(prefabs);
+  setup.Audio = Handle<AudioManager>(audio);
   setup.GameData = std::move(data.Data);
   setup.LevelCycle = std::move(data.LevelCycle);
   setup.TargetHorizontalViewingVolume = data.TargetHorizontalViewingVolume;

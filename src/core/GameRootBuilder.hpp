@@ -20,10 +20,13 @@ public:
     std::string PrefsDir;
     /// Folder of the analytics events file.
     std::string StateDir;
+    /// Folder of the generated sound and music clips.
+    std::string AudioDir;
   };
 
   /// Creates the root object "Game" with the platform services, settings,
-  /// telemetry, global timer, template registry and, last, the Game itself,
+  /// telemetry, the audio manager (its tables from `<DataDir>/audio`), the
+  /// global timer, template registry and, last, the Game itself,
   /// all wired before any is enabled; when the scope closes the Game's
   /// start-up runs and the splash state is entered. The object is owned by
   /// the scene.

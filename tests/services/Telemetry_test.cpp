@@ -55,7 +55,7 @@ protected:
                                                          std::vector<DefaultSettingEntry>{{"soundVol", "8"}});
     auto& telemetry = root->AddComponent<Telemetry>(std::make_unique<RecordingSdk>(calls),
                                                     Handle<SettingsManager>(settings),
-                                                    TelemetryConfig{"secret-key", "id123", "race_over"});
+                                                    TelemetryConfig{"secret-key", "id123", "race_over", {}});
     platform.Init();
     settings.Init();
     telemetry.Init();
