@@ -202,8 +202,8 @@ bool DataNode::ReadColor(Color& out) const {
     if (ParseHexColor(m_Value->GetString(), out)) {
       return true;
     }
-    if (!m_Value->IsReported() && m_Report != nullptr) {
-      m_Value->MarkReported();
+    if (m_Report != nullptr && !m_Value->IsReportedTo(m_Report->GetId())) {
+      m_Value->MarkReportedTo(m_Report->GetId());
       Error(fmt::format("expected {}, got \"{}\"", COLOR_EXPECTED, m_Value->GetString()));
     }
     return false;
@@ -244,8 +244,8 @@ bool DataNode::ReadChoice(std::initializer_list<std::string_view> choices, int& 
     }
     ++index;
   }
-  if (!m_Value->IsReported() && m_Report != nullptr) {
-    m_Value->MarkReported();
+  if (m_Report != nullptr && !m_Value->IsReportedTo(m_Report->GetId())) {
+    m_Value->MarkReportedTo(m_Report->GetId());
     Error(fmt::format("expected one of {}, got \"{}\"", list, m_Value->GetString()));
   }
   return false;
@@ -367,10 +367,10 @@ void DataNode::ExpectedError(std::string_view what) const {
     Error(fmt::format("expected {}, but the field is missing", what));
     return;
   }
-  if (m_Value->IsReported()) {
+  if (m_Value->IsReportedTo(m_Report->GetId())) {
     return;
   }
-  m_Value->MarkReported();
+  m_Value->MarkReportedTo(m_Report->GetId());
   Error(fmt::format("expected {}, got {}", what, m_Value->DescribeKind()));
 }
 
@@ -381,14 +381,12 @@ std::size_t DataNode::ReportUnusedFields(std::string_view owner) const {
   std::size_t count = 0;
   for (std::size_t i = 0; i < m_Value->Size(); ++i) {
     const DataValue& member = m_Value->At(i);
-    if (member.IsUsed()) {
+    if (member.IsUsed() || member.IsReportedTo(m_Report->GetId())) {
       continue;
     }
-    member.MarkUsed();
+    member.MarkReportedTo(m_Report->GetId());
     const std::string path = m_Path + "/" + EscapeKey(m_Value->KeyAt(i));
-    if (m_Report != nullptr) {
-      m_Report->AddError(GetFileName(), path, owner.empty() ? std::string("unknown field") : fmt::format("unknown field for {}", owner));
-    }
+    m_Report->AddError(GetFileName(), path, owner.empty() ? std::string("unknown field") : fmt::format("unknown field for {}", owner));
     ++count;
   }
   return count;

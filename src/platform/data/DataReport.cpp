@@ -1,8 +1,28 @@
 #include "platform/data/DataReport.hpp"
 
+#include <atomic>
+
 #include "platform/io/Log.hpp"
 
 namespace kolva {
+
+namespace {
+
+std::uint64_t NextReportId() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
+}  // namespace
+
+DataReport::DataReport() : m_Id(NextReportId()) {}
+
+DataReport::DataReport(const DataReport& other) : m_Id(NextReportId()), m_Messages(other.m_Messages) {}
+
+DataReport& DataReport::operator=(const DataReport& other) {
+  m_Messages = other.m_Messages;
+  return *this;
+}
 
 void DataReport::AddError(std::string_view file, std::string_view path, std::string_view text) {
   std::string message;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ namespace kolva {
 /// whether to go on (no errors) or to stop with the messages.
 class DataReport final {
 public:
+  DataReport();
+  DataReport(const DataReport& other);
+  DataReport& operator=(const DataReport& other);
+
   /// Adds "<file>: <path>: <text>"; an empty `path` stands for the whole file
   /// and is written "/".
   void AddError(std::string_view file, std::string_view path, std::string_view text);
@@ -34,7 +39,12 @@ public:
   /// Writes every message as one error line of the log.
   void LogErrors() const;
 
+  /// A number no other report of this run has (copies get a new one), so a
+  /// value can remember which report it was already reported to.
+  std::uint64_t GetId() const { return m_Id; }
+
 private:
+  std::uint64_t m_Id;
   std::vector<std::string> m_Messages;
 };
 

@@ -57,10 +57,11 @@ public:
   /// Marking is allowed on a const tree: it changes no content.
   bool IsUsed() const { return m_Used; }
   void MarkUsed() const { m_Used = true; }
-  /// Whether an error has been reported for this value; later type errors
-  /// about the same value are not repeated.
-  bool IsReported() const { return m_Reported; }
-  void MarkReported() const { m_Reported = true; }
+  /// Whether an error about this value went to the report with id
+  /// `reportId` (DataReport::GetId); later type errors about the same value
+  /// are not repeated in that report.
+  bool IsReportedTo(std::uint64_t reportId) const { return m_ReportedTo == reportId; }
+  void MarkReportedTo(std::uint64_t reportId) const { m_ReportedTo = reportId; }
 
   /// "a number", "an integer", "a string", "an array", "an object", "a boolean"
   /// or "null": how error messages name a value's kind.
@@ -71,9 +72,9 @@ private:
   bool m_Bool = false;
   bool m_IsInteger = false;
   mutable bool m_Used = false;
-  mutable bool m_Reported = false;
   double m_Number = 0.0;
   std::int64_t m_Integer = 0;
+  mutable std::uint64_t m_ReportedTo = 0;
   std::string m_String;
   std::vector<DataValue> m_Items;
   std::vector<std::string> m_Keys;

@@ -133,6 +133,10 @@ TEST_F(DataNodeTest, OneBadValueIsReportedOnce) {
   root.GetString("count", s);
   root.GetString("count", s);
   EXPECT_EQ(m_Report.GetErrorCount(), 1u) << m_Report.ToString();
+  // A later check with a report of its own hears about it again.
+  DataReport again;
+  m_File.GetRoot(again).GetString("count", s);
+  EXPECT_EQ(again.GetErrorCount(), 1u);
 }
 
 TEST_F(DataNodeTest, UnusedFieldsAreNamed) {
@@ -147,6 +151,8 @@ TEST_F(DataNodeTest, UnusedFieldsAreNamed) {
   EXPECT_EQ(root.ReportUnusedFields("Mover"), 2u);
   EXPECT_EQ(report.ToString(), "m.json: /sped: unknown field for Mover\nm.json: /a~0b: unknown field for Mover");
   EXPECT_EQ(root.ReportUnusedFields("Mover"), 0u);
+  DataReport again;
+  EXPECT_EQ(file.GetRoot(again).ReportUnusedFields("Mover"), 2u);
 }
 
 }  // namespace
