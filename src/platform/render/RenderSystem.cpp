@@ -132,7 +132,12 @@ void RenderSystem::RenderFrame(Renderer& renderer) {
     }
   }
   renderer.SetRenderTarget(nullptr);
-  renderer.Clear(Color::Black());
+  // An opaque game image over the whole output hides whatever is below it.
+  const bool opaqueImage = m_GameImage != nullptr && !m_GameImageShownByUi && m_GameImageTint.a >= 1.0f &&
+                           m_Background.a >= 1.0f;
+  if (!opaqueImage) {
+    renderer.Clear(Color::Black());
+  }
   if (m_GameImage != nullptr) {
     {
       RenderTargetScope world(renderer, m_GameImage.get());
@@ -143,6 +148,7 @@ void RenderSystem::RenderFrame(Renderer& renderer) {
       TextureDraw draw;
       draw.destination = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
       draw.color = m_GameImageTint;
+      draw.blend = !opaqueImage;
       renderer.DrawTexture(*m_GameImage, draw);
     }
   }
@@ -199,13 +205,23 @@ void RenderSystem::DrawWorld(Renderer& renderer) {
         return;
       }
       const Vec2 size = sprite.GetWorldSize();
-      const float w = std::fabs(size.x * scale.x) * ppu;
-      const float h = std::fabs(size.y * scale.y) * ppu;
+      const float sx = std::fabs(scale.x);
+      const float sy = std::fabs(scale.y);
       TextureDraw draw;
-      // Whole pixels: neighbouring tiles meet without a seam.
-      const float left = std::round(screen.x - w * 0.5f);
-      const float top = std::round(screen.y - h * 0.5f);
-      draw.destination = {left, top, std::round(screen.x + w * 0.5f) - left, std::round(screen.y + h * 0.5f) - top};
+      if (sx == rasterScale && sy == rasterScale) {
+        // The raster is made for this size: copy it pixel for pixel (no
+        // stretching, the fast path of the software renderer).
+        const auto w = static_cast<float>(texture->GetWidth());
+        const auto h = static_cast<float>(texture->GetHeight());
+        draw.destination = {std::round(screen.x - w * 0.5f), std::round(screen.y - h * 0.5f), w, h};
+      } else {
+        // Whole pixels: neighbouring tiles meet without a seam.
+        const float w = size.x * sx * ppu;
+        const float h = size.y * sy * ppu;
+        const float left = std::round(screen.x - w * 0.5f);
+        const float top = std::round(screen.y - h * 0.5f);
+        draw.destination = {left, top, std::round(screen.x + w * 0.5f) - left, std::round(screen.y + h * 0.5f) - top};
+      }
       draw.color = color;
       draw.flip = static_cast<Flip>(flip);
       draw.rotation = -transform.GetRotation();

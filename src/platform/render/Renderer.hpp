@@ -24,6 +24,9 @@ struct TextureDraw final {
   float rotation = 0.0f;
   /// The point rotated about, as a fraction of the destination (0.5, 0.5: centre).
   Vec2 pivot{0.5f, 0.5f};
+  /// False: the texels replace what is below, alpha and all (faster; for an
+  /// opaque picture such as the game image drawn with an opaque colour).
+  bool blend = true;
 };
 
 /// The drawing layer every picture goes through (world sprites, UI images,

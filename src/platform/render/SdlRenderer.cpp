@@ -105,6 +105,7 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
   SDL_Texture* native = static_cast<const SdlTexture&>(texture).GetNative();
   SDL_SetTextureColorMod(native, ToByte(draw.color.r), ToByte(draw.color.g), ToByte(draw.color.b));
   SDL_SetTextureAlphaMod(native, ToByte(draw.color.a));
+  SDL_SetTextureBlendMode(native, draw.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_Rect source;
   const SDL_Rect* sourcePtr = nullptr;
   if (!draw.source.IsEmpty()) {
