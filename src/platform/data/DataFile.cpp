@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -160,12 +161,17 @@ private:
 
 bool DataFile::Load(const std::string& path, DataReport& report, std::string displayName) {
   std::string name = displayName.empty() ? path : std::move(displayName);
-  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(path, ec);
+  std::ifstream in;
   std::ostringstream text;
+  if (regular) {
+    in.open(path, std::ios::binary);
+  }
   if (in) {
     text << in.rdbuf();
   }
-  if (!in || in.bad()) {
+  if (!regular || !in || in.bad()) {
     m_Root = DataValue();
     m_Name = std::move(name);
     m_Loaded = false;

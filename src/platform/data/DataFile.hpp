@@ -11,10 +11,11 @@ namespace kolva {
 class DataReport;
 
 /// One parsed JSON data file: owns the value tree and the name messages use.
-/// Parsing never throws: a file that cannot be read or is not valid JSON
-/// gives one message "<file>: line L, column C: <what is wrong>" and an empty
-/// (null) document. Duplicate keys in an object and nesting deeper than
-/// MAX_DEPTH are reported the same way.
+/// Parsing never throws: a file that cannot be read gives one message
+/// "<file>: cannot be read (...)", invalid JSON one message
+/// "<file>: line L, column C: invalid JSON: <what is wrong>", and a duplicate
+/// key in an object or nesting deeper than MAX_DEPTH one message
+/// "<file>: <JSON path>: <what was expected>"; the document is then empty (null).
 class DataFile final {
 public:
   /// Deepest nesting of arrays and objects accepted.

@@ -80,6 +80,9 @@ TEST(DataFile, LoadReadsFilesAndReportsMissingOnes) {
   EXPECT_FALSE(file.Load(dir.Path() + "/none.json", report));
   ASSERT_EQ(report.GetErrorCount(), 1u);
   EXPECT_EQ(report.GetMessages()[0], dir.Path() + "/none.json: cannot be read (missing or not readable)");
+  EXPECT_FALSE(file.Load(dir.Path(), report));  // a folder is not a data file
+  EXPECT_EQ(report.GetErrorCount(), 2u);
+  EXPECT_FALSE(file.IsLoaded());
 }
 
 }  // namespace
