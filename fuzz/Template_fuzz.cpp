@@ -16,13 +16,13 @@ namespace {
 
 class FuzzTarget final : public kolva::Component {
   KOLVA_COMPONENT(FuzzTarget, Component)
-public:
+ public:
   float m_Value = 0.0f;
 };
 
 class FuzzLink final : public kolva::Component {
   KOLVA_COMPONENT(FuzzLink, Component)
-public:
+ public:
   kolva::Handle<FuzzTarget> m_Target;
   kolva::Handle<kolva::GameObject> m_Object;
   kolva::TemplateRef m_Prefab;
@@ -43,7 +43,8 @@ const kolva::ComponentRegistry& Registry() {
   return registry;
 }
 
-constexpr std::string_view BASE = R"({"components": [{"type": "Target"}], "children": [{"name": "Child", "components": [{"type": "Target"}]}]})";
+constexpr std::string_view BASE =
+    R"({"components": [{"type": "Target"}], "children": [{"name": "Child", "components": [{"type": "Target"}]}]})";
 
 }  // namespace
 

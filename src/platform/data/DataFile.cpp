@@ -46,8 +46,7 @@ std::string_view ParseDetail(std::string_view what) {
 /// Builds a DataValue tree from parser events without recursion, refusing
 /// duplicate keys and nesting deeper than DataFile::MAX_DEPTH.
 class TreeBuilder final : public nlohmann::json_sax<Json> {
-public:
-
+ public:
   bool null() override { return Add(DataValue()); }
   bool boolean(bool value) override { return Add(DataValue::MakeBool(value)); }
   bool number_integer(number_integer_t value) override { return Add(DataValue::MakeInteger(value)); }
@@ -57,7 +56,9 @@ public:
     }
     return Add(DataValue::MakeNumber(static_cast<double>(value)));
   }
-  bool number_float(number_float_t value, const string_t& /*text*/) override { return Add(DataValue::MakeNumber(value)); }
+  bool number_float(number_float_t value, const string_t& /*text*/) override {
+    return Add(DataValue::MakeNumber(value));
+  }
   bool string(string_t& value) override { return Add(DataValue::MakeString(std::move(value))); }
   bool binary(binary_t& /*value*/) override { return Fail(CurrentPath(), "binary values are not JSON"); }
   bool start_object(std::size_t /*elements*/) override { return Open(DataValue::MakeObject()); }
@@ -71,7 +72,8 @@ public:
   bool end_object() override { return Close(); }
   bool start_array(std::size_t /*elements*/) override { return Open(DataValue::MakeArray()); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t position, const std::string& /*lastToken*/, const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t position, const std::string& /*lastToken*/,
+                   const nlohmann::detail::exception& ex) override {
     m_ErrorOffset = position > 0 ? position - 1 : 0;
     m_Error = std::string(ParseDetail(ex.what()));
     return false;
@@ -85,7 +87,7 @@ public:
   const std::string& GetErrorPath() const { return m_ErrorPath; }
   DataValue TakeRoot() { return std::move(m_Root); }
 
-private:
+ private:
   struct Frame {
     DataValue value;
     std::string key;
@@ -108,7 +110,8 @@ private:
 
   bool Open(DataValue value) {
     if (m_Stack.size() >= static_cast<std::size_t>(DataFile::MAX_DEPTH)) {
-      return Fail(CurrentPath(), fmt::format("expected at most {} levels of nested arrays and objects", DataFile::MAX_DEPTH));
+      return Fail(CurrentPath(),
+                  fmt::format("expected at most {} levels of nested arrays and objects", DataFile::MAX_DEPTH));
     }
     m_Stack.push_back(Frame{std::move(value), {}});
     return true;
@@ -204,7 +207,8 @@ bool DataFile::Parse(std::string_view text, std::string name, DataReport& report
   }
   if (!ok) {
     const auto [line, column] = LineAndColumn(body, builder.GetErrorOffset());
-    report.AddMessage(fmt::format("{}: line {}, column {}: invalid JSON: {}", m_Name, line, column, builder.GetError()));
+    report.AddMessage(
+        fmt::format("{}: line {}, column {}: invalid JSON: {}", m_Name, line, column, builder.GetError()));
     return false;
   }
   m_Root = builder.TakeRoot();
@@ -212,6 +216,8 @@ bool DataFile::Parse(std::string_view text, std::string name, DataReport& report
   return true;
 }
 
-DataNode DataFile::GetRoot(DataReport& report) const { return DataNode(&m_Root, &m_Name, std::string(), &report); }
+DataNode DataFile::GetRoot(DataReport& report) const {
+  return DataNode(&m_Root, &m_Name, std::string(), &report);
+}
 
 }  // namespace kolva

@@ -17,7 +17,7 @@ class DataReport;
 /// key in an object or nesting deeper than MAX_DEPTH one message
 /// "<file>: <JSON path>: <what was expected>"; the document is then empty (null).
 class DataFile final {
-public:
+ public:
   /// Deepest nesting of arrays and objects accepted.
   static constexpr int MAX_DEPTH = 128;
 
@@ -44,7 +44,7 @@ public:
   /// this file and `report` live, until the next Load/Parse.
   DataNode GetRoot(DataReport& report) const;
 
-private:
+ private:
   DataValue m_Root;
   std::string m_Name;
   bool m_Loaded = false;

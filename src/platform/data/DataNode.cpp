@@ -54,7 +54,9 @@ bool IsUnitNumber(const DataValue& v) {
 DataNode::DataNode(const DataValue* value, const std::string* file, std::string path, DataReport* report)
     : m_Value(value), m_File(file), m_Path(std::move(path)), m_Report(report) {}
 
-std::string_view DataNode::GetFileName() const { return m_File != nullptr ? std::string_view(*m_File) : std::string_view(); }
+std::string_view DataNode::GetFileName() const {
+  return m_File != nullptr ? std::string_view(*m_File) : std::string_view();
+}
 
 std::string DataNode::EscapeKey(std::string_view key) {
   std::string escaped;
@@ -73,7 +75,9 @@ std::string DataNode::EscapeKey(std::string_view key) {
 
 // --- Structure ---------------------------------------------------------------
 
-bool DataNode::Has(std::string_view key) const { return m_Value != nullptr && m_Value->Find(key) != nullptr; }
+bool DataNode::Has(std::string_view key) const {
+  return m_Value != nullptr && m_Value->Find(key) != nullptr;
+}
 
 DataNode DataNode::Child(std::string_view key) const {
   const DataValue* child = m_Value != nullptr ? m_Value->Find(key) : nullptr;
@@ -96,7 +100,8 @@ DataNode DataNode::At(std::size_t index) const {
   }
   const DataValue& child = m_Value->At(index);
   child.MarkUsed();
-  const std::string segment = m_Value->GetType() == DataType::Object ? EscapeKey(m_Value->KeyAt(index)) : std::to_string(index);
+  const std::string segment =
+      m_Value->GetType() == DataType::Object ? EscapeKey(m_Value->KeyAt(index)) : std::to_string(index);
   return DataNode(&child, m_File, m_Path + "/" + segment, m_Report);
 }
 
@@ -142,7 +147,8 @@ bool DataNode::ReadInt64(std::int64_t& out) const {
   }
   const double value = m_Value->GetNumber();
   // 2^63 exactly is out of range; every double below it converts exactly.
-  if (std::isfinite(value) && std::trunc(value) == value && value >= -9223372036854775808.0 && value < 9223372036854775808.0) {
+  if (std::isfinite(value) && std::trunc(value) == value && value >= -9223372036854775808.0 &&
+      value < 9223372036854775808.0) {
     out = static_cast<std::int64_t>(value);
     return true;
   }
@@ -386,7 +392,8 @@ std::size_t DataNode::ReportUnusedFields(std::string_view owner) const {
     }
     member.MarkReportedTo(m_Report->GetId());
     const std::string path = m_Path + "/" + EscapeKey(m_Value->KeyAt(i));
-    m_Report->AddError(GetFileName(), path, owner.empty() ? std::string("unknown field") : fmt::format("unknown field for {}", owner));
+    m_Report->AddError(GetFileName(), path,
+                       owner.empty() ? std::string("unknown field") : fmt::format("unknown field for {}", owner));
     ++count;
   }
   return count;

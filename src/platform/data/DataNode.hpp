@@ -33,7 +33,7 @@ enum class Presence { Required, Optional };
 /// name misspelt or unknown fields afterwards. A view made without a report
 /// (nullptr) is quiet: it reports nothing and marks nothing as reported.
 class DataNode final {
-public:
+ public:
   /// A missing node (IsMissing), reporting nowhere.
   DataNode() = default;
   /// A view of `value` (nullptr: missing) in file `file` at `path`, reporting
@@ -133,7 +133,7 @@ public:
   /// Escapes a key for a JSON path ('~' becomes "~0", '/' becomes "~1").
   static std::string EscapeKey(std::string_view key);
 
-private:
+ private:
   /// Field lookup shared by the Get calls: false (and no report) for an
   /// absent optional field; a report for an absent required one.
   bool Field(std::string_view key, Presence presence, std::string_view what, DataNode& out) const;

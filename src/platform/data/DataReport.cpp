@@ -31,7 +31,9 @@ void DataReport::AddError(std::string_view file, std::string_view path, std::str
   m_Messages.push_back(std::move(message));
 }
 
-void DataReport::AddMessage(std::string message) { m_Messages.push_back(std::move(message)); }
+void DataReport::AddMessage(std::string message) {
+  m_Messages.push_back(std::move(message));
+}
 
 std::string DataReport::ToString() const {
   std::string all;

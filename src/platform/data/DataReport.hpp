@@ -14,7 +14,7 @@ namespace kolva {
 /// A loader fills one report for everything it reads and decides at the end
 /// whether to go on (no errors) or to stop with the messages.
 class DataReport final {
-public:
+ public:
   DataReport();
   DataReport(const DataReport& other);
   DataReport& operator=(const DataReport& other);
@@ -43,7 +43,7 @@ public:
   /// value can remember which report it was already reported to.
   std::uint64_t GetId() const { return m_Id; }
 
-private:
+ private:
   std::uint64_t m_Id;
   std::vector<std::string> m_Messages;
 };

@@ -63,7 +63,9 @@ const DataValue* DataValue::Find(std::string_view key) const {
   return i < m_Items.size() ? &m_Items[i] : nullptr;
 }
 
-void DataValue::Append(DataValue value) { m_Items.push_back(std::move(value)); }
+void DataValue::Append(DataValue value) {
+  m_Items.push_back(std::move(value));
+}
 
 bool DataValue::Insert(std::string key, DataValue value) {
   if (IndexOf(key) < m_Items.size()) {
@@ -76,12 +78,18 @@ bool DataValue::Insert(std::string key, DataValue value) {
 
 std::string_view DataValue::DescribeKind() const {
   switch (m_Type) {
-    case DataType::Null: return "null";
-    case DataType::Bool: return "a boolean";
-    case DataType::Number: return "a number";
-    case DataType::String: return "a string";
-    case DataType::Array: return "an array";
-    case DataType::Object: return "an object";
+    case DataType::Null:
+      return "null";
+    case DataType::Bool:
+      return "a boolean";
+    case DataType::Number:
+      return "a number";
+    case DataType::String:
+      return "a string";
+    case DataType::Array:
+      return "an array";
+    case DataType::Object:
+      return "an object";
   }
   return "null";
 }

@@ -16,7 +16,7 @@ enum class DataType { Null, Bool, Number, String, Array, Object };
 /// file name, the JSON path and error reporting. Objects keep their members
 /// in file order and never hold the same key twice (DataFile reports that).
 class DataValue final {
-public:
+ public:
   DataValue() = default;
   static DataValue MakeBool(bool value);
   /// A number written with a fraction or exponent, or too large for int64.
@@ -67,7 +67,7 @@ public:
   /// or "null": how error messages name a value's kind.
   std::string_view DescribeKind() const;
 
-private:
+ private:
   DataType m_Type = DataType::Null;
   bool m_Bool = false;
   bool m_IsInteger = false;

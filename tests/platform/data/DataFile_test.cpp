@@ -18,9 +18,15 @@ struct BadTextCase {
 
 TEST(DataFile, BadDocumentsGiveOneMessageWithPlace) {
   const BadTextCase cases[] = {
-      {"{\n  \"a\": 1,\n  \"b\" 2\n}", "t.json: line 3, column 7: invalid JSON: syntax error while parsing object separator - unexpected number literal; expected ':'"},
-      {"", "t.json: line 1, column 1: invalid JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
-      {"[1, 2,]", "t.json: line 1, column 7: invalid JSON: syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal"},
+      {"{\n  \"a\": 1,\n  \"b\" 2\n}",
+       "t.json: line 3, column 7: invalid JSON: syntax error while parsing object separator - unexpected number "
+       "literal; expected ':'"},
+      {"",
+       "t.json: line 1, column 1: invalid JSON: syntax error while parsing value - unexpected end of input; expected "
+       "'[', '{', or a literal"},
+      {"[1, 2,]",
+       "t.json: line 1, column 7: invalid JSON: syntax error while parsing value - unexpected ']'; expected '[', '{', "
+       "or a literal"},
       {"{\"a\": {\"b\": 1, \"b\": 2}}", "t.json: /a/b: duplicate key; each key may appear once"},
       {"{\"list\": [0, {\"x\": 1, \"x\": 1}]}", "t.json: /list/1/x: duplicate key; each key may appear once"},
   };
@@ -50,7 +56,8 @@ TEST(DataFile, DeepNestingIsRefusedWithoutOverflowingTheStack) {
 TEST(DataFile, ParsesValuesInFileOrderAndSkipsByteOrderMark) {
   DataFile file;
   DataReport report;
-  ASSERT_TRUE(file.Parse("\xEF\xBB\xBF{\"z\": 1, \"a\": [true, null, 2.5, \"s\"], \"big\": 18446744073709551615}", "t.json", report));
+  ASSERT_TRUE(file.Parse("\xEF\xBB\xBF{\"z\": 1, \"a\": [true, null, 2.5, \"s\"], \"big\": 18446744073709551615}",
+                         "t.json", report));
   const DataValue& root = file.GetRootValue();
   ASSERT_EQ(root.GetType(), DataType::Object);
   ASSERT_EQ(root.Size(), 3u);

@@ -28,7 +28,7 @@ constexpr const char* DOC = R"({
 })";
 
 class DataNodeTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(m_File.Parse(DOC, "data/templates/player.json", m_Report)); }
   DataNode Root() { return m_File.GetRoot(m_Report); }
 
@@ -101,20 +101,33 @@ TEST_F(DataNodeTest, BadFieldsReportFilePathAndExpectation) {
   const BadFieldCase cases[] = {
       {"string for number", [&](const DataNode& r) { return r.Child("components").At(0).GetFloat("m_JumpHeight", f); },
        "/components/0/m_JumpHeight: expected a number, got a string"},
-      {"missing required", [&](const DataNode& r) { return r.GetFloat("jump", f); }, "/jump: expected a number, but the field is missing"},
-      {"fraction for integer", [&](const DataNode& r) { return r.GetInt("half", i); }, "/half: expected an integer, got 2.5"},
-      {"too big for float", [&](const DataNode& r) { return r.GetFloat("huge", f); }, "/huge: expected a number within the range of a float, got 1e+300"},
-      {"number for bool", [&](const DataNode& r) { return r.GetBool("count", b); }, "/count: expected a boolean (true or false), got a number"},
-      {"array for string", [&](const DataNode& r) { return r.GetString("pos", s); }, "/pos: expected a string, got an array"},
-      {"short vec2", [&](const DataNode& r) { return r.GetVec2("tint", v); }, "/tint: expected an array [x, y] of two numbers, got an array"},
+      {"missing required", [&](const DataNode& r) { return r.GetFloat("jump", f); },
+       "/jump: expected a number, but the field is missing"},
+      {"fraction for integer", [&](const DataNode& r) { return r.GetInt("half", i); },
+       "/half: expected an integer, got 2.5"},
+      {"too big for float", [&](const DataNode& r) { return r.GetFloat("huge", f); },
+       "/huge: expected a number within the range of a float, got 1e+300"},
+      {"number for bool", [&](const DataNode& r) { return r.GetBool("count", b); },
+       "/count: expected a boolean (true or false), got a number"},
+      {"array for string", [&](const DataNode& r) { return r.GetString("pos", s); },
+       "/pos: expected a string, got an array"},
+      {"short vec2", [&](const DataNode& r) { return r.GetVec2("tint", v); },
+       "/tint: expected an array [x, y] of two numbers, got an array"},
       {"bad hex", [&](const DataNode& r) { return r.GetColor("name", c); },
        "/name: expected a colour ([r, g, b] or [r, g, b, a] with channels 0..1, or \"#rrggbbaa\"), got \"Player\""},
-      {"channel out of range", [&](const DataNode& r) { return r.GetColor("glow", c); }, "/glow/1: expected a colour channel from 0 to 1, got a number"},
-      {"unknown choice", [&](const DataNode& r) { return r.GetChoice("name", {"fast", "slow"}, i); },
+      {"channel out of range", [&](const DataNode& r) { return r.GetColor("glow", c); },
+       "/glow/1: expected a colour channel from 0 to 1, got a number"},
+      {"unknown choice",
+       [&](const DataNode& r) {
+         return r.GetChoice("name", {"fast", "slow"}, i);
+       },
        "/name: expected one of \"fast\", \"slow\", got \"Player\""},
-      {"out of range", [&](const DataNode& r) { return r.GetIntInRange("count", 1, 5, i); }, "/count: expected an integer from 1 to 5, got 7"},
-      {"not an object", [&](const DataNode& r) { return r.Child("pos").GetFloat("x", f); }, "/pos: expected an object, got an array"},
-      {"object expected", [&](const DataNode& r) { return r.GetObject("mode", n); }, "/mode: expected an object, got a string"},
+      {"out of range", [&](const DataNode& r) { return r.GetIntInRange("count", 1, 5, i); },
+       "/count: expected an integer from 1 to 5, got 7"},
+      {"not an object", [&](const DataNode& r) { return r.Child("pos").GetFloat("x", f); },
+       "/pos: expected an object, got an array"},
+      {"object expected", [&](const DataNode& r) { return r.GetObject("mode", n); },
+       "/mode: expected an object, got a string"},
   };
   for (const BadFieldCase& bad : cases) {
     DataFile file;

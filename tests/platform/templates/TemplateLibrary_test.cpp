@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "TestComponents.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "support/EngineFixture.hpp"
-#include "TestComponents.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class TemplateLibraryTest : public EngineFixture {
-protected:
+ protected:
   void SetUp() override {
     HookLog().clear();
     RegisterTestComponents(m_Registry);
@@ -70,8 +70,9 @@ TEST_F(TemplateLibraryTest, AwakeRunsInBuildOrderAndSkipsInactiveObjects) {
   ASSERT_NE(player, nullptr);
   // "Bonus" keeps Coin's inactive state; "LiveCoin" overrides it. The disabled
   // "visual" probe is awoken but not enabled.
-  EXPECT_THAT(HookLog(), ElementsAre("player.Awake", "player.OnEnable", "Player.Mover.Awake", "visual.Awake", "coin.Awake",
-                                     "coin.OnEnable", "LiveCoin.Mover.Awake", "extra.Awake", "extra.OnEnable"));
+  EXPECT_THAT(HookLog(),
+              ElementsAre("player.Awake", "player.OnEnable", "Player.Mover.Awake", "visual.Awake", "coin.Awake",
+                          "coin.OnEnable", "LiveCoin.Mover.Awake", "extra.Awake", "extra.OnEnable"));
   GameObject* bonus = player->FindChild("Bonus");
   EXPECT_FALSE(bonus->IsActiveSelf());
   EXPECT_EQ(bonus->GetTransform().GetLocalPosition(), Vec2(1, 2));

@@ -21,7 +21,7 @@ inline std::vector<std::string>& HookLog() {
 
 class Probe final : public Component {
   KOLVA_COMPONENT(Probe, Component)
-public:
+ public:
   std::string label = "probe";
   void Awake() override { HookLog().push_back(label + ".Awake"); }
   void OnEnable() override { HookLog().push_back(label + ".OnEnable"); }
@@ -29,19 +29,19 @@ public:
 
 class Sprite final : public Component {
   KOLVA_COMPONENT(Sprite, Component)
-public:
+ public:
   Color m_Color;
 };
 
 class Animator : public Component {
   KOLVA_COMPONENT(Animator, Component)
-public:
+ public:
   float m_Rate = 1.0f;
 };
 
 class Mover final : public Component {
   KOLVA_COMPONENT(Mover, Component)
-public:
+ public:
   float m_Speed = 1.0f;
   Handle<Animator> m_Animator;
   Handle<GameObject> m_Visual;
@@ -55,9 +55,8 @@ public:
 
 /// The registration a module would write for its own components.
 inline void RegisterTestComponents(ComponentRegistry& registry) {
-  registry.Register<Probe>("Probe", [](Probe& c, ComponentData& data) {
-    data.GetNode().GetString("label", c.label, Presence::Optional);
-  });
+  registry.Register<Probe>(
+      "Probe", [](Probe& c, ComponentData& data) { data.GetNode().GetString("label", c.label, Presence::Optional); });
   registry.Register<Sprite>("Sprite", [](Sprite& c, ComponentData& data) {
     data.GetNode().GetColor("m_Color", c.m_Color, Presence::Optional);
   });

@@ -9,8 +9,9 @@ namespace kolva {
 
 bool ComponentData::AddReference(std::string_view key, Presence presence, ComponentTypeId wanted, bool wantsObject,
                                  std::function<void(GameObject*, Component*)> assign) {
-  const std::string_view what = wantsObject ? "an object reference {\"object\": \"path/of/child\"}"
-                                             : "a component reference {\"object\": \"path/of/child\", \"component\": \"Type\"}";
+  const std::string_view what = wantsObject
+                                    ? "an object reference {\"object\": \"path/of/child\"}"
+                                    : "a component reference {\"object\": \"path/of/child\", \"component\": \"Type\"}";
   DataNode field = m_Node.Child(key);
   if (field.IsMissing()) {
     if (presence == Presence::Required) {
@@ -42,7 +43,8 @@ bool ComponentData::AddReference(std::string_view key, Presence presence, Compon
 }
 
 bool ComponentData::GetObjectRef(std::string_view key, Handle<GameObject>& out, Presence presence) {
-  return AddReference(key, presence, 0, true, [&out](GameObject* object, Component*) { out = Handle<GameObject>(object); });
+  return AddReference(key, presence, 0, true,
+                      [&out](GameObject* object, Component*) { out = Handle<GameObject>(object); });
 }
 
 bool ComponentData::ReadTemplateName(const DataNode& field, TemplateRef& out) {

@@ -35,7 +35,7 @@ class TemplateLibrary;
 /// in Awake the bound Handle already resolves. Template references are
 /// strings naming a template of the library: "m_Prefab": "Carrot".
 class ComponentData final {
-public:
+ public:
   /// A reference waiting for the tree to be built. Internal to the builder.
   struct Reference {
     DataNode field;
@@ -57,9 +57,8 @@ public:
   /// False when the field is absent (optional) or malformed (reported).
   template <class T>
   bool GetComponentRef(std::string_view key, Handle<T>& out, Presence presence = Presence::Required) {
-    return AddReference(key, presence, T::StaticTypeId(), false, [&out](GameObject*, Component* component) {
-      out = Handle<T>(static_cast<T*>(component));
-    });
+    return AddReference(key, presence, T::StaticTypeId(), false,
+                        [&out](GameObject*, Component* component) { out = Handle<T>(static_cast<T*>(component)); });
   }
   /// Binds `out` to the object named by field `key` ({"object": "path"}).
   bool GetObjectRef(std::string_view key, Handle<GameObject>& out, Presence presence = Presence::Required);
@@ -69,7 +68,7 @@ public:
   /// Reads field `key` as an array of template names (appended to `out`).
   bool GetTemplateRefs(std::string_view key, std::vector<TemplateRef>& out, Presence presence = Presence::Required);
 
-private:
+ private:
   bool AddReference(std::string_view key, Presence presence, ComponentTypeId wanted, bool wantsObject,
                     std::function<void(GameObject*, Component*)> assign);
   bool ReadTemplateName(const DataNode& field, TemplateRef& out);

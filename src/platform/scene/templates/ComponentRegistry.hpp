@@ -27,7 +27,7 @@ class ComponentData;
 /// object) and runs the reader on them. Readers only store values and bind
 /// references (ComponentData); work that needs the object belongs in Awake.
 class ComponentRegistry final {
-public:
+ public:
   /// Reads the fields of one component from its JSON (see ComponentData).
   template <class T>
   using Reader = std::function<void(T& component, ComponentData& data)>;
@@ -63,7 +63,7 @@ public:
   std::string ListNames() const;
   std::size_t GetCount() const { return m_Entries.size(); }
 
-private:
+ private:
   bool Add(std::unique_ptr<Entry> entry);
 
   std::vector<std::unique_ptr<Entry>> m_Entries;
@@ -79,7 +79,9 @@ void ComponentRegistry::Register(std::string typeName, Reader<T> reader) {
   entry->add = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
   entry->createDetached = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
   if (reader) {
-    entry->read = [r = std::move(reader)](Component& component, ComponentData& data) { r(static_cast<T&>(component), data); };
+    entry->read = [r = std::move(reader)](Component& component, ComponentData& data) {
+      r(static_cast<T&>(component), data);
+    };
   }
   [[maybe_unused]] const bool added = Add(std::move(entry));
   assert(added && "component type name registered twice");

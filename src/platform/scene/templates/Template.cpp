@@ -94,7 +94,8 @@ void Template::ParseNode(const DataNode& json, bool isRoot, Node& out) {
       ParseNode(child, false, out.children.back());
     }
   }
-  json.ReportUnusedFields("a template object (fields: name, tag, active, position, rotation, scale, components, children, template)");
+  json.ReportUnusedFields(
+      "a template object (fields: name, tag, active, position, rotation, scale, components, children, template)");
 }
 
 }  // namespace kolva

@@ -18,7 +18,7 @@ class DataReport;
 /// described in data/templates/README.md. Made and owned by TemplateLibrary;
 /// a Template never changes after Parse.
 class Template final {
-public:
+ public:
   /// One component of an object: its registered type name and its JSON
   /// (fields are read by the type's reader when the tree is built).
   struct ComponentSpec {
@@ -73,7 +73,7 @@ public:
   bool IsValid() const { return m_Valid; }
   void SetValid(bool valid) { m_Valid = valid; }
 
-private:
+ private:
   void ParseNode(const DataNode& json, bool isRoot, Node& out);
 
   std::unique_ptr<DataFile> m_File = std::make_unique<DataFile>();

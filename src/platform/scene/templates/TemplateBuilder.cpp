@@ -39,9 +39,12 @@ GameObject* TemplateBuilder::Build(const Template& tmpl, Scene& scene, GameObjec
   return root != nullptr ? root->object : nullptr;
 }
 
-DataReport* TemplateBuilder::ReportFor(const Scope& scope) const { return scope.loud ? m_Report : nullptr; }
+DataReport* TemplateBuilder::ReportFor(const Scope& scope) const {
+  return scope.loud ? m_Report : nullptr;
+}
 
-std::unique_ptr<TemplateBuilder::Built> TemplateBuilder::BuildInstance(const Template& tmpl, GameObject* parent, bool loud) {
+std::unique_ptr<TemplateBuilder::Built> TemplateBuilder::BuildInstance(const Template& tmpl, GameObject* parent,
+                                                                       bool loud) {
   m_Stack.push_back(&tmpl);
   Scope scope;
   scope.tmpl = &tmpl;
@@ -76,9 +79,11 @@ std::unique_ptr<TemplateBuilder::Built> TemplateBuilder::BuildNested(const Templ
   const DataNode field(nullptr, &owner.GetFileName(), node.templatePath, ReportFor(scope));
   const Template* nested = m_Library->Find(node.templateName);
   if (nested == nullptr) {
-    field.Error(fmt::format("expected the name of a template in {}, got \"{}\"", m_Library->GetFolder(), node.templateName));
+    field.Error(
+        fmt::format("expected the name of a template in {}, got \"{}\"", m_Library->GetFolder(), node.templateName));
     if (m_Scene != nullptr) {
-      Log::Error("Template '{0}' names the unknown template '{1}'; that part is left out", owner.GetName(), node.templateName);
+      Log::Error("Template '{0}' names the unknown template '{1}'; that part is left out", owner.GetName(),
+                 node.templateName);
     }
     return nullptr;
   }
@@ -91,14 +96,16 @@ std::unique_ptr<TemplateBuilder::Built> TemplateBuilder::BuildNested(const Templ
     return nullptr;
   }
   if (m_Scene != nullptr && !nested->IsValid()) {
-    Log::Error("Template '{0}' includes the invalid template '{1}'; that part is left out", owner.GetName(), nested->GetName());
+    Log::Error("Template '{0}' includes the invalid template '{1}'; that part is left out", owner.GetName(),
+               nested->GetName());
     return nullptr;
   }
   std::unique_ptr<Built> built = BuildInstance(*nested, parent, false);
   if (!m_CycleAt.empty()) {
     if (scope.loud) {
-      field.Error(fmt::format("expected a template that does not include itself, got \"{}\", which leads back to \"{}\"",
-                              node.templateName, m_CycleAt));
+      field.Error(
+          fmt::format("expected a template that does not include itself, got \"{}\", which leads back to \"{}\"",
+                      node.templateName, m_CycleAt));
       m_CycleAt.clear();
     }
     return built;
@@ -146,7 +153,8 @@ void TemplateBuilder::AddComponents(const Template::Node& node, Built& built, Sc
     const DataNode json(spec.value, &owner.GetFileName(), spec.path, ReportFor(scope));
     const ComponentRegistry::Entry* entry = m_Registry->Find(spec.type);
     if (entry == nullptr) {
-      json.Child("type").Error(fmt::format("expected a registered component type ({}), got \"{}\"", m_Registry->ListNames(), spec.type));
+      json.Child("type").Error(
+          fmt::format("expected a registered component type ({}), got \"{}\"", m_Registry->ListNames(), spec.type));
       if (m_Scene != nullptr) {
         Log::Error("Template '{0}' names the unknown component type '{1}'; it is left out", owner.GetName(), spec.type);
       }
@@ -217,13 +225,15 @@ void TemplateBuilder::Resolve(Scope& scope, Built& root) const {
       continue;
     }
     const ComponentRegistry::Entry* wantedEntry = m_Registry->FindById(ref.wanted);
-    const std::string wantedName = wantedEntry != nullptr ? wantedEntry->name : std::string("the component type the field needs");
+    const std::string wantedName =
+        wantedEntry != nullptr ? wantedEntry->name : std::string("the component type the field needs");
     ComponentTypeId filter = ref.wanted;
     if (!ref.componentType.empty()) {
       const ComponentRegistry::Entry* named = m_Registry->Find(ref.componentType);
       if (named == nullptr) {
-        ref.field.Child("component").Error(fmt::format("expected a registered component type ({}), got \"{}\"",
-                                                       m_Registry->ListNames(), ref.componentType));
+        ref.field.Child("component")
+            .Error(fmt::format("expected a registered component type ({}), got \"{}\"", m_Registry->ListNames(),
+                               ref.componentType));
         continue;
       }
       filter = named->typeId;
@@ -243,7 +253,8 @@ void TemplateBuilder::Resolve(Scope& scope, Built& root) const {
       continue;
     }
     if (!found->IsA(ref.wanted)) {
-      ref.field.Child("component").Error(fmt::format("expected a component that is a {}, but {} is not one", wantedName, ref.componentType));
+      ref.field.Child("component")
+          .Error(fmt::format("expected a component that is a {}, but {} is not one", wantedName, ref.componentType));
       continue;
     }
     if (target->object != nullptr) {

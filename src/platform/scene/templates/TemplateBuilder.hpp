@@ -25,7 +25,7 @@ class TemplateLibrary;
 /// Problems inside a nested template are reported when that template itself
 /// is checked, not again for each template that includes it.
 class TemplateBuilder final {
-public:
+ public:
   TemplateBuilder(const TemplateLibrary& library, const ComponentRegistry& registry);
 
   /// Checks `tmpl`: component types, fields, references, nested templates.
@@ -38,13 +38,13 @@ public:
   /// awoken when first activated. Returns the root, owned by the scene.
   GameObject* Build(const Template& tmpl, Scene& scene, GameObject* parent);
 
-private:
+ private:
   /// One object of the tree being built (real or detached).
   struct Built {
     std::string name;
-    GameObject* object = nullptr;                    // real build only
-    std::vector<Component*> components;              // in added order
-    std::vector<std::unique_ptr<Component>> owned;   // detached build only
+    GameObject* object = nullptr;                   // real build only
+    std::vector<Component*> components;             // in added order
+    std::vector<std::unique_ptr<Component>> owned;  // detached build only
     std::vector<std::unique_ptr<Built>> children;
   };
 
@@ -67,8 +67,8 @@ private:
 
   const TemplateLibrary* m_Library;
   const ComponentRegistry* m_Registry;
-  Scene* m_Scene = nullptr;        // set while building for real
-  DataReport* m_Report = nullptr;  // set while checking
+  Scene* m_Scene = nullptr;              // set while building for real
+  DataReport* m_Report = nullptr;        // set while checking
   std::vector<const Template*> m_Stack;  // templates being expanded, outermost first
   std::string m_CycleAt;                 // set when a nested template leads back into the stack
 };

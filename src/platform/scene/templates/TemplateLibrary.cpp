@@ -1,8 +1,9 @@
 #include "platform/scene/templates/TemplateLibrary.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fmt/format.h>
 
 #include "platform/data/DataFile.hpp"
 #include "platform/data/DataReport.hpp"

@@ -29,7 +29,7 @@ class Scene;
 /// TemplateRef read from it and every instantiation call. Load and
 /// instantiate on the main thread.
 class TemplateLibrary final {
-public:
+ public:
   explicit TemplateLibrary(const ComponentRegistry& registry);
   ~TemplateLibrary();
   TemplateLibrary(const TemplateLibrary&) = delete;
@@ -73,7 +73,7 @@ public:
   /// returns true when there was none.
   static bool CheckFolder(const std::string& folder, const ComponentRegistry& registry);
 
-private:
+ private:
   void PropagateInvalid();
 
   const ComponentRegistry* m_Registry;

@@ -14,7 +14,7 @@ class TemplateLibrary;
 /// ComponentData::GetTemplateRef. Cheap to copy; valid while the library
 /// lives (the program keeps one library for the whole run).
 class TemplateRef final {
-public:
+ public:
   TemplateRef() = default;
   TemplateRef(const TemplateLibrary& library, const Template& target) : m_Library(&library), m_Template(&target) {}
 
@@ -33,7 +33,7 @@ public:
 
   bool operator==(const TemplateRef& o) const { return m_Template == o.m_Template; }
 
-private:
+ private:
   const TemplateLibrary* m_Library = nullptr;
   const Template* m_Template = nullptr;
 };
