@@ -122,7 +122,8 @@ std::vector<float> Resample(const PcmData& in, float semitones) {
 
 }  // namespace
 
-std::vector<float> RenderScore(const Score& score, const std::string& speechProgram, std::string& note) {
+std::vector<float> RenderScore(const Score& score, const std::string& speechProgram, std::string& note,
+                               float* rawPeak) {
   const double beatSeconds = score.BeatSeconds();
   const size_t frames = static_cast<size_t>(std::llround(score.LengthSeconds() * FS));
   std::vector<float> master(frames * 2, 0.0f);
@@ -194,14 +195,31 @@ std::vector<float> RenderScore(const Score& score, const std::string& speechProg
     master[2 * (frames - 1 - i) + 1] *= g;
   }
 
-  float peak = 0.0f;
+  // The peak as it sounds: a loop's tail is folded onto the next segment.
   const size_t segment = static_cast<size_t>(std::llround(score.beats * beatSeconds * FS));
-  for (size_t i = 0; i < master.size(); ++i) {
-    float s = master[i];
-    if (score.tailBeats > 0.0 && i + 2 * segment < master.size()) {
-      s += master[i + 2 * segment];
+  auto measurePeak = [&] {
+    float found = 0.0f;
+    for (size_t i = 0; i < master.size(); ++i) {
+      float s = master[i];
+      if (score.tailBeats > 0.0 && i + 2 * segment < master.size()) {
+        s += master[i + 2 * segment];
+      }
+      found = std::max(found, std::fabs(s));
     }
-    peak = std::max(peak, std::fabs(s));
+    return found;
+  };
+  float peak = measurePeak();
+  if (score.limitDb > 0.0f && peak > 0.0f) {
+    // A soft limiter: the loudest moments are rounded off so the whole can
+    // sit louder without clipping.
+    const float drive = std::pow(10.0f, score.limitDb / 20.0f) / peak;
+    for (float& s : master) {
+      s = std::tanh(s * drive);
+    }
+    peak = measurePeak();
+  }
+  if (rawPeak != nullptr) {
+    *rawPeak = peak;
   }
   if (peak > 0.0f) {
     const float gain = std::pow(10.0f, score.peakDb / 20.0f) / peak;

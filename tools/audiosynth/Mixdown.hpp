@@ -14,7 +14,9 @@ namespace kolva::audiosynth {
 /// A score with a tail is a loop segment: its peak is measured with the tail
 /// folded onto the segment's start, as it sounds when looped. Notes in the
 /// file are placed in the order written; the result is the same bytes every run.
-/// `note` receives a line about what happened (speech fallback).
-std::vector<float> RenderScore(const Score& score, const std::string& speechProgram, std::string& note);
+/// `note` receives a line about what happened (speech fallback);
+/// `rawPeak`, when given, the mix's peak before normalising.
+std::vector<float> RenderScore(const Score& score, const std::string& speechProgram, std::string& note,
+                               float* rawPeak = nullptr);
 
 }  // namespace kolva::audiosynth

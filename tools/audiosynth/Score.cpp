@@ -264,7 +264,7 @@ private:
       return Speak(words, body, error);
     }
     static const std::map<std::string, size_t> ARITY = {
-        {"tempo", 1}, {"beats", 1}, {"tail", 1}, {"peak", 1}, {"reverb", 3}, {"seed", 1}};
+        {"tempo", 1}, {"beats", 1}, {"tail", 1}, {"peak", 1}, {"limit", 1}, {"reverb", 3}, {"seed", 1}};
     const auto arity = ARITY.find(key);
     if (arity == ARITY.end()) {
       error = "unknown score line '" + key + "'";
@@ -277,6 +277,7 @@ private:
     if (key == "beats") m_Score.beats = v[0];
     if (key == "tail") m_Score.tailBeats = v[0];
     if (key == "peak") m_Score.peakDb = v[0];
+    if (key == "limit") m_Score.limitDb = std::max(0.0f, v[0]);
     if (key == "reverb") { m_Score.reverbMix = v[0]; m_Score.reverbSize = v[1]; m_Score.reverbDamp = v[2]; }
     if (key == "seed") m_Score.seed = static_cast<uint32_t>(v[0]);
     if (m_Score.tempo <= 0.0) {

@@ -73,6 +73,7 @@ struct Score final {
   double beats = 0.0;                ///< segment length in beats (music) or total length
   double tailBeats = 0.0;            ///< what rings past the segment end
   float peakDb = -1.0f;              ///< the mix is normalised to this peak
+  float limitDb = 0.0f;              ///< drive into the soft limiter before normalising; 0 = off
   float reverbMix = 0.0f;
   float reverbSize = 0.5f;
   float reverbDamp = 0.4f;

@@ -1,6 +1,8 @@
 // audiosynth: renders one text score of data/audio into a 48 kHz stereo WAV.
 //
-//   audiosynth --score <file.score> --out <file.wav> [--speech <espeak-ng>]
+//   audiosynth --score <file.score> --out <file.wav> [--speech <espeak-ng>] [--verbose 1]
+//
+// --verbose prints the mix's peak before normalising (for balancing scores).
 //
 // The output depends only on the score (and on the speech program, when the
 // score has spoken lines), so every build writes the same bytes.
@@ -17,11 +19,13 @@
 
 int main(int argc, char** argv) {
   std::string scorePath, outPath, speech;
+  bool verbose = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--score") scorePath = argv[i + 1];
     else if (flag == "--out") outPath = argv[i + 1];
     else if (flag == "--speech") speech = argv[i + 1];
+    else if (flag == "--verbose") verbose = std::string(argv[i + 1]) != "0";
   }
   if (scorePath.empty() || outPath.empty()) {
     std::fprintf(stderr, "usage: audiosynth --score <file.score> --out <file.wav> [--speech <espeak-ng>]\n");
@@ -41,7 +45,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string note;
-  const auto stereo = kolva::audiosynth::RenderScore(score, speech, note);
+  float rawPeak = 0.0f;
+  const auto stereo = kolva::audiosynth::RenderScore(score, speech, note, &rawPeak);
+  if (verbose) {
+    std::printf("raw peak %.6f\n", static_cast<double>(rawPeak));
+  }
   if (!note.empty()) {
     std::fprintf(stderr, "audiosynth: %s: %s\n", scorePath.c_str(), note.c_str());
   }
