@@ -1,6 +1,8 @@
 #include "services/LocalizedLabel.hpp"
 
 #include "core/Game.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/Text.hpp"
 #include "services/Localization.hpp"
 
 namespace kolva {
@@ -24,10 +26,20 @@ void LocalizedLabel::UpdateText() {
     return;
   }
   std::shared_ptr<Localization> localization = ResolveLocalization();
-  if (localization == nullptr || !m_Label) {
+  if (localization == nullptr) {
     return;
   }
-  m_Label(localization->GetText(localization->CurrentLanguage(), m_Key));
+  if (m_Setter) {
+    m_Setter(localization->GetText(localization->CurrentLanguage(), m_Key));
+  } else if (Text* label = m_Label.Get()) {
+    label->SetText(localization->GetText(localization->CurrentLanguage(), m_Key));
+  }
+}
+
+void LocalizedLabel::Awake() {
+  if (!m_Label) {
+    m_Label = Handle<Text>(GetGameObject().GetComponent<Text>());
+  }
 }
 
 void LocalizedLabel::OnEnable() {

@@ -56,7 +56,7 @@ void Telemetry::RegisterEvenFirstTimeOnly(const std::string& ev) {
   SettingsManager* settings = m_Settings.Get();
   assert(settings != nullptr && "telemetry needs the settings store");
   if (!IsUsableFirstTimeKey(ev, settings->Keys())) {
-    Log::Error("[TELEMETRY] Event name \"{0}\" is a setting key; it cannot be a first-time-only event", ev);
+    Log::Error("[TELEMETRY] Event name \"{0}\" cannot be a first-time-only event: it is empty or a setting key", ev);
     return;
   }
   if (!settings->LoadSetting(ev, "").empty()) {

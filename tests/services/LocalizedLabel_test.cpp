@@ -6,7 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/data/DataReport.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "services/Localization.hpp"
+#include "services/ServicesComponents.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace kolva {
@@ -79,6 +85,36 @@ TEST_F(LocalizedLabelTest, ADictionaryThatIsGoneIsNotTouched) {
   GetScene().Destroy(label.GetGameObject());
   RunSteps(1);  // destroying the label after its dictionary must not crash
   EXPECT_EQ(shown, "Music");
+}
+
+TEST_F(LocalizedLabelTest, FromATemplateItFillsTheTextElement) {
+  ComponentRegistry registry;
+  RegisterUiComponents(registry);
+  RegisterServicesComponents(registry);
+  TemplateLibrary library(registry);
+  DataReport report;
+  ASSERT_TRUE(library.AddFromText("Row",
+                                  R"({"active": false, "components": [
+                                        {"type": "Text", "text": "author"},
+                                        {"type": "LocalizedLabel", "m_Key": "options_music"}],
+                                      "children": [
+                                        {"name": "Other", "components": [
+                                          {"type": "Text"},
+                                          {"type": "LocalizedLabel", "m_Key": "options_music",
+                                           "m_Label": {"object": ""}}]}]})",
+                                  "Row.json", report))
+      << report.ToString();
+  ASSERT_TRUE(library.CheckAll(report)) << report.ToString();
+  GameObject* row = library.Instantiate("Row", GetScene());
+  ASSERT_NE(row, nullptr);
+  row->GetComponent<LocalizedLabel>()->SetLocalization(l10n);
+  row->GetChild(0)->GetComponent<LocalizedLabel>()->SetLocalization(l10n);
+  row->SetActive(true);
+  EXPECT_EQ(row->GetComponent<Text>()->GetText(), "Music");
+  l10n->SetLangauge("Polski");
+  EXPECT_EQ(row->GetComponent<Text>()->GetText(), "Muzyka");
+  // The child's label points at the root's Text.
+  EXPECT_EQ(row->GetChild(0)->GetComponent<Text>()->GetText(), "");
 }
 
 }  // namespace

@@ -79,10 +79,11 @@ void AudioManager::PlayMusic(EMusic music) {
   }
   const Handle<MusicTrack> track = found->second;
   const Handle<AudioManager> self(*this);
-  StopMusic(MUSIC_SWITCH_FADE, [self, track] {
+  const unsigned request = ++m_MusicRequest;
+  StopMusic(MUSIC_SWITCH_FADE, [self, track, request] {
     AudioManager* manager = self.Get();
     MusicTrack* next = track.Get();
-    if (manager == nullptr || next == nullptr) {
+    if (manager == nullptr || next == nullptr || manager->m_MusicRequest != request) {
       return;
     }
     manager->m_CurrentMusic = track;

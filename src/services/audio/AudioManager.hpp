@@ -48,7 +48,9 @@ public:
   /// Stops every playing variant of the id.
   void StopSound(ESound sound);
   /// Fades the current music out over 1 s, then starts `music` from its
-  /// beginning (the same piece restarts). At once when nothing plays.
+  /// beginning (the same piece restarts). At once when nothing plays. Of two
+  /// requests made during one fade, the later wins: the earlier one's piece
+  /// does not start when the fade ends.
   void PlayMusic(EMusic music);
   /// Fades the current music out over `fadeTime` s, then calls
   /// `onStopCallback` (may be empty) once per source of the track; when no
@@ -75,6 +77,7 @@ private:
   std::map<ESound, std::vector<Handle<AudioSource>>> m_Sounds;
   std::map<EMusic, Handle<MusicTrack>> m_Music;
   Handle<MusicTrack> m_CurrentMusic;
+  unsigned m_MusicRequest = 0;  // numbers PlayMusic calls; a deferred start runs only for the latest
 };
 
 }  // namespace kolva

@@ -41,6 +41,9 @@ void MusicTrack::Play() {
   m_NextEventTime = AudioNow();
   m_IsPlaying = true;
   m_Flip = 0;
+  for (auto& fade : m_Fades) {
+    fade.Kill();
+  }
   for (const auto& source : m_AudioSources) {
     if (AudioSource* s = source.Get()) {
       s->SetVolume(1.0f);
@@ -87,23 +90,23 @@ void MusicTrack::Stop(int flip, float fadeTime, std::function<void()> onStopCall
     }
     return;
   }
-  tweens
-      ->To(
-          GetGameObject().GetHandle(), [handle] { return handle.Get() != nullptr ? handle->GetVolume() : 0.0f; },
-          [handle](float volume) {
-            if (AudioSource* s = handle.Get()) {
-              s->SetVolume(volume);
-            }
-          },
-          0.0f, fadeTime)
-      .OnComplete([handle, callback = std::move(onStopCallback)] {
+  TweenHandle& fade = m_Fades[static_cast<size_t>(flip)];
+  fade = tweens->To(
+      GetGameObject().GetHandle(), [handle] { return handle.Get() != nullptr ? handle->GetVolume() : 0.0f; },
+      [handle](float volume) {
         if (AudioSource* s = handle.Get()) {
-          s->Stop();
+          s->SetVolume(volume);
         }
-        if (callback) {
-          callback();
-        }
-      });
+      },
+      0.0f, fadeTime);
+  fade.OnComplete([handle, callback = std::move(onStopCallback)] {
+    if (AudioSource* s = handle.Get()) {
+      s->Stop();
+    }
+    if (callback) {
+      callback();
+    }
+  });
 }
 
 }  // namespace kolva

@@ -7,6 +7,7 @@
 #include "platform/scene/Component.hpp"
 #include "platform/scene/ComponentType.hpp"
 #include "platform/scene/Handle.hpp"
+#include "platform/tween/TweenHandle.hpp"
 
 namespace kolva {
 
@@ -31,6 +32,8 @@ public:
   MusicTrack(Handle<AudioSource> baseSource, int bpm, int beatsPerSegment);
 
   /// Begins looping now from the first segment, both volumes back at 1.
+  /// A fade-out of an earlier stop that is still running is cancelled (its
+  /// callbacks do not run), so it cannot silence the restarted loop.
   /// Allowed once Start has run.
   void Play();
   /// Stops booking and fades both sources out over `fadeTime` seconds;
@@ -60,6 +63,7 @@ private:
 
   Handle<AudioSource> m_BaseAudioSource;
   std::array<Handle<AudioSource>, 2> m_AudioSources;
+  std::array<TweenHandle, 2> m_Fades;  // the fade-out of each source, while one runs
   int m_Flip = 0;
   double m_NextEventTime = 0.0;
   int m_BPM = 120;
