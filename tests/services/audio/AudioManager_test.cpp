@@ -194,5 +194,38 @@ TEST_F(AudioManagerTest, StopMusicCallsBackAtOnceWhenSilentAndTwiceAfterAFade) {
   EXPECT_FALSE(track->GetAudioSource(1)->IsPlaying());
 }
 
+// The game stops the music on retry and plays the same piece again when the
+// next screen fades in, which may be before the stop's fade has ended.
+TEST_F(AudioManagerTest, PlayingAPieceWhileItFadesOutKeepsItPlaying) {
+  AudioManager& manager = MakeManager({}, {MakeMusic(EMusic::Emberdusk)});
+  manager.PlayMusic(EMusic::Emberdusk);
+  MusicTrack* track = manager.GetCurrentMusic();
+  RunSeconds(0.5f);
+  manager.StopMusic(1.0f);
+  RunSeconds(0.3f);
+  manager.PlayMusic(EMusic::Emberdusk);
+  EXPECT_TRUE(manager.IsMusicPlaying()) << "nothing was playing, so it starts at once";
+  RunSeconds(2.5f);
+  EXPECT_TRUE(manager.IsMusicPlaying());
+  EXPECT_EQ(track->GetAudioSource(0)->GetVolume(), 1.0f);
+  EXPECT_EQ(track->GetAudioSource(1)->GetVolume(), 1.0f);
+  EXPECT_TRUE(track->GetAudioSource(0)->IsPlaying()) << "the old fade stopped the restarted loop";
+  EXPECT_TRUE(track->GetAudioSource(1)->IsPlaying());
+}
+
+TEST_F(AudioManagerTest, TheLatestMusicRequestWins) {
+  const MusicDatabaseEntry quelstead = MakeMusic(EMusic::Quelstead);
+  AudioManager& manager = MakeManager({}, {MakeMusic(EMusic::Brannoch), quelstead, MakeMusic(EMusic::Tindravel)});
+  manager.PlayMusic(EMusic::Brannoch);
+  RunSeconds(0.2f);
+  manager.PlayMusic(EMusic::Quelstead);  // waits for Brannoch's fade
+  RunSeconds(0.2f);
+  manager.PlayMusic(EMusic::Tindravel);  // nothing plays now: starts at once
+  RunSeconds(1.5f);
+  ASSERT_TRUE(manager.IsMusicPlaying());
+  EXPECT_EQ(manager.GetCurrentMusic()->GetGameObject().GetName(), "Tindravel");
+  EXPECT_FALSE(quelstead.Track->IsPlaying()) << "two pieces at once";
+}
+
 }  // namespace
 }  // namespace kolva::testing
