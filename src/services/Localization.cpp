@@ -175,6 +175,7 @@ std::string Localization::FormatLanguageKey(std::string_view text) {
 Localization::Localization(TextLoader loader, SettingsManager& settings) : m_Loader(std::move(loader)) {
   LoadDictionary();
   m_CurrentLanguage = settings.LoadSetting("language");
+  Log::Info("[L10N] {0} languages; current language {1}", m_AvailableLanguages.size(), m_CurrentLanguage);
   OnLangaugeChanged.Raise();
 }
 
