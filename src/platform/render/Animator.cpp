@@ -17,6 +17,12 @@ Animator::~Animator() = default;
 
 void Animator::Awake() {
   m_Renderer = GetGameObject().GetComponent<SpriteRenderer>();
+  if (m_Renderer == nullptr) {
+    Log::Error("Animator on '{0}': the object has no SpriteRenderer; nothing is shown", GetGameObject().GetName());
+  }
+  if (m_Controller == nullptr && !m_ControllerName.empty()) {
+    SetControllerByName(m_ControllerName);
+  }
   ApplyFrames();
 }
 

@@ -35,6 +35,8 @@ public:
   /// The RenderSystem's controller of that name; a missing name logs an error.
   bool SetControllerByName(std::string_view name);
   const AnimatorController* GetController() const { return m_Controller.get(); }
+  /// Names the controller to look up in Awake (template data).
+  void SetControllerName(std::string name) { m_ControllerName = std::move(name); }
 
   /// Plays the state `state` from its start on every layer that has it.
   void Play(std::string_view state);
@@ -76,6 +78,7 @@ private:
   bool ConditionsHold(const std::vector<AnimatorCondition>& conditions) const;
 
   std::shared_ptr<const AnimatorController> m_Controller;
+  std::string m_ControllerName;  // from data, looked up in Awake
   std::vector<LayerRuntime> m_Layers;
   std::vector<float> m_Values;  // per parameter: bools and triggers as 0 / 1
   SpriteRenderer* m_Renderer = nullptr;  // on the same object, found in Awake

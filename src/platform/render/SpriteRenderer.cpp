@@ -38,6 +38,12 @@ Bounds SpriteRenderer::GetBounds() const {
   return {position, {w * c + h * s, w * s + h * c}};
 }
 
+void SpriteRenderer::Awake() {
+  if (m_Sprite == nullptr && !m_SpriteName.empty()) {
+    SetSpriteByName(m_SpriteName);
+  }
+}
+
 void SpriteRenderer::OnEnable() {
   if (auto* system = GetEngine().FindSystem<RenderSystem>()) {
     system->Register(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/math/Color.hpp"
@@ -26,6 +27,10 @@ public:
   /// Looks the sprite up in the RenderSystem's atlas; a missing name logs one
   /// error and leaves the renderer without a sprite. Returns whether found.
   bool SetSpriteByName(std::string_view name);
+  /// Names the sprite to look up in Awake (template data: nothing else may be
+  /// reached before the component is on an object).
+  void SetSpriteName(std::string name) { m_SpriteName = std::move(name); }
+  const std::string& GetSpriteName() const { return m_SpriteName; }
 
   /// Multiplies the sprite's colours; `a` is the opacity.
   Color GetColor() const { return m_Color; }
@@ -54,6 +59,7 @@ public:
   /// rotation applied); a zero-size box at the position without a sprite.
   Bounds GetBounds() const;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -63,6 +69,7 @@ public:
 
 private:
   const Sprite* m_Sprite = nullptr;
+  std::string m_SpriteName;  // from data, looked up in Awake
   const Sprite* m_Overlay = nullptr;
   Color m_Color = Color::White();
   float m_OverlayOpacity = 0.0f;

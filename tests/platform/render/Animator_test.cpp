@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/render/RenderComponents.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/Sprite.hpp"
@@ -135,6 +139,36 @@ TEST_F(AnimatorTest, AdvancesOnScaledTimeInTheStep) {
   GetClock().SetTimeScale(0.0f);
   RunSteps(6);
   EXPECT_NEAR(m_Animator->GetStateTime(), 0.1f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, SteedAuthoredAsATemplateAnimatesItsSprite) {
+  ComponentRegistry registry;
+  RegisterRenderComponents(registry);
+  TemplateLibrary library(registry);
+  DataReport report;
+  ASSERT_TRUE(library.AddFromText("Steed", R"({
+    "name": "Steed",
+    "components": [
+      {"type": "Animator", "controller": "steed"},
+      {"type": "SpriteRenderer", "sprite": "apple", "sortingLayer": 3, "sortingOrder": 2, "flipX": true}
+    ],
+    "children": [{"name": "Fence", "components": [{"type": "SpriteRenderer", "sprite": "fence"}]}]
+  })", "Steed.json", report));
+  ASSERT_TRUE(library.CheckAll(report));
+  GameObject* steed = library.Instantiate("Steed", GetScene());
+  ASSERT_NE(steed, nullptr);
+  auto* sr = steed->GetComponent<SpriteRenderer>();
+  ASSERT_NE(sr, nullptr);
+  EXPECT_EQ(sr->GetSortingLayer(), 3);
+  EXPECT_EQ(sr->GetSortingOrder(), 2);
+  EXPECT_TRUE(sr->GetFlipX());
+  ASSERT_NE(sr->GetSprite(), nullptr);
+  EXPECT_EQ(sr->GetSprite()->GetName(), "steed/run_0");  // the animator's frame, not the authored still
+  auto* fence = steed->FindChild("Fence")->GetComponent<SpriteRenderer>();
+  ASSERT_NE(fence->GetSprite(), nullptr);
+  EXPECT_EQ(fence->GetSprite()->GetName(), "fence");
+  RunSteps(6);
+  EXPECT_EQ(sr->GetSprite()->GetName(), "steed/run_1");
 }
 
 TEST(AnimatorControllerTest, BadDataIsAnErrorAtLoadNamingTheFileAndPath) {

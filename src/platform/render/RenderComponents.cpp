@@ -1,0 +1,49 @@
+#include "platform/render/RenderComponents.hpp"
+
+#include <string>
+
+#include "platform/data/DataNode.hpp"
+#include "platform/render/Animator.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+
+namespace kolva {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+  registry.Register<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& sr, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    std::string sprite;
+    if (json.GetString("sprite", sprite, Presence::Optional)) {
+      sr.SetSpriteName(std::move(sprite));
+    }
+    Color color;
+    if (json.GetColor("color", color, Presence::Optional)) {
+      sr.SetColor(color);
+    }
+    bool flag = false;
+    if (json.GetBool("flipX", flag, Presence::Optional)) {
+      sr.SetFlipX(flag);
+    }
+    if (json.GetBool("flipY", flag, Presence::Optional)) {
+      sr.SetFlipY(flag);
+    }
+    int value = 0;
+    if (json.GetInt("sortingLayer", value, Presence::Optional)) {
+      sr.SetSortingLayer(value);
+    }
+    if (json.GetInt("sortingOrder", value, Presence::Optional)) {
+      sr.SetSortingOrder(value);
+    }
+  });
+  registry.Register<Animator>("Animator", [](Animator& animator, ComponentData& data) {
+    std::string controller;
+    if (data.GetNode().GetString("controller", controller, Presence::Required)) {
+      animator.SetControllerName(std::move(controller));
+    }
+  });
+  registry.Register<Camera>("Camera");
+}
+
+}  // namespace kolva
