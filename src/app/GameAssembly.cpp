@@ -6,7 +6,9 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/io/PreferenceStore.hpp"
+#include "platform/io/TextResources.hpp"
 #include "platform/io/UserPaths.hpp"
+#include "services/Localization.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
 
 namespace kolva {
@@ -35,8 +37,22 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
 bool CheckGameData(const std::string& dataDir) {
   GameRootData data;
   DataReport report;
-  const bool ok = GameRootData::Load(dataDir, data, report);
+  bool ok = GameRootData::Load(dataDir, data, report);
   report.LogErrors();
+  // The dictionary reports its own problems; every language it offers must
+  // have the texts the code asks for.
+  const TextResources resources(dataDir);
+  Localization l10n([&resources](std::string_view name) { return resources.Load(name); }, "English");
+  ok = ok && l10n.GetLoadErrorCount() == 0;
+  for (const std::string& language : l10n.AvailableLanguages()) {
+    for (const std::string& key : Localization::CodeKeys()) {
+      if (l10n.GetText(language, key).starts_with("[MISSINGKEY]")) {
+        Log::Error("[L10N] text/{0}.txt: language {1} has no text for {2}", Localization::RESOURCE_NAME, language,
+                   key);
+        ok = false;
+      }
+    }
+  }
   return ok;
 }
 

@@ -189,10 +189,12 @@ void Localization::LoadDictionary() {
   m_Dictionary.clear();
   m_AvailableLanguages.clear();
   m_Loaded = true;
+  m_LoadErrors = 0;
   Log::Info("[L10N] Loading dictionary");
   std::optional<std::string> text = m_Loader ? m_Loader(RESOURCE_NAME) : std::nullopt;
   if (!text) {
     Log::Error("[L10N] Cannot load dictionary asset");
+    ++m_LoadErrors;
     return;
   }
   ParseTable(*text);
@@ -204,6 +206,7 @@ void Localization::ParseTable(std::string_view text) {
   std::vector<std::string_view> cells;
   if (!NextLine(text, pos, line)) {
     Log::Error("[L10N] The dictionary '{0}' is empty: it has no header line", RESOURCE_NAME);
+    ++m_LoadErrors;
     return;
   }
 
@@ -212,12 +215,14 @@ void Localization::ParseTable(std::string_view text) {
   SplitCells(line, cells);
   if (cells[0].empty()) {
     Log::Error("[L10N] Dictionary header: the key column's heading (cell 1) is empty");
+    ++m_LoadErrors;
   }
   std::vector<std::map<std::string, std::string, std::less<>>*> columns;
   for (std::size_t c = 1; c < cells.size(); ++c) {
     std::string name = FormatLanguageKey(cells[c]);
     if (name.empty()) {
       Log::Error("[L10N] Dictionary header: cell {0} is empty; that column is skipped", c + 1);
+      ++m_LoadErrors;
       columns.push_back(nullptr);
       continue;
     }
@@ -225,6 +230,7 @@ void Localization::ParseTable(std::string_view text) {
     if (!inserted) {
       Log::Error("[L10N] Dictionary header: language {0} (cell {1}) is named twice; that column is skipped", name,
                  c + 1);
+      ++m_LoadErrors;
       columns.push_back(nullptr);
       continue;
     }
@@ -245,12 +251,14 @@ void Localization::ParseTable(std::string_view text) {
     if (!keys.emplace(key).second) {
       Log::Error("[L10N] Dictionary line {0}: key {1} stands on an earlier line; this line is ignored", lineNumber,
                  key);
+      ++m_LoadErrors;
       continue;
     }
     const std::size_t texts = cells.size() - 1;
     if (texts > columns.size()) {
       Log::Error("[L10N] Dictionary line {0}: key {1} has {2} texts for {3} columns; the extra ones are ignored",
                  lineNumber, key, texts, columns.size());
+      ++m_LoadErrors;
     }
     for (std::size_t n = 0; n < texts && n < columns.size(); ++n) {
       if (columns[n] != nullptr) {
@@ -258,6 +266,13 @@ void Localization::ParseTable(std::string_view text) {
       }
     }
   }
+}
+
+const std::vector<std::string>& Localization::CodeKeys() {
+  static const std::vector<std::string> KEYS{"game_score",     "game_points",    "results_highscore",
+                                             "results_bestscore", "options_volume", "options_sounds",
+                                             "options_music",  "options_border", "options_language"};
+  return KEYS;
 }
 
 void Localization::SetLangauge(const std::string& lang) {

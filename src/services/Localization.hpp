@@ -56,6 +56,11 @@ public:
   const std::string& CurrentLanguage() const { return m_CurrentLanguage; }
   /// The language names in header order.
   const std::vector<std::string>& AvailableLanguages() const { return m_AvailableLanguages; }
+  /// Problems reported by the last LoadDictionary (a missing resource counts).
+  int GetLoadErrorCount() const { return m_LoadErrors; }
+
+  /// The keys the game's code asks for; every language should have them.
+  static const std::vector<std::string>& CodeKeys();
 
   /// Lower-cases the text, then upper-cases its first character, with
   /// culture-independent rules ("ENGLISH" -> "English", "čeština" ->
@@ -72,6 +77,7 @@ private:
 
   TextLoader m_Loader;
   bool m_Loaded = false;
+  int m_LoadErrors = 0;
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> m_Dictionary;
   std::string m_CurrentLanguage;
   std::vector<std::string> m_AvailableLanguages;

@@ -98,6 +98,7 @@ TEST(LocalizationTest, BrokenLinesAreReportedOnceEachAndLoadingGoesOn) {
   EXPECT_EQ(l10n.GetText("c"), "C");  // loading went on
   const auto errors = log.At(LogLevel::Error);
   ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
+  EXPECT_EQ(l10n.GetLoadErrorCount(), 4);
   EXPECT_NE(errors[0].find("cell 3 is empty"), std::string::npos);
   EXPECT_NE(errors[1].find("English (cell 5) is named twice"), std::string::npos);
   EXPECT_NE(errors[2].find("line 3: key b has 6 texts for 4 columns"), std::string::npos);
@@ -119,11 +120,9 @@ TEST(LocalizationTest, ShippedTableHasElevenLanguagesAndEveryKeyTheCodeAsksFor) 
   const std::vector<std::string> languages{"English", "Français", "Italiano", "Deutsch", "Español", "Português",
                                            "Čeština", "Magyar",  "Polski",   "Русский", "Türkçe"};
   EXPECT_EQ(l10n.AvailableLanguages(), languages);
-  const char* keys[] = {"game_score",     "game_points",    "results_highscore", "results_bestscore",
-                        "options_volume", "options_sounds", "options_music",     "options_border",
-                        "options_language"};
+  EXPECT_EQ(l10n.GetLoadErrorCount(), 0);
   for (const std::string& lang : languages) {
-    for (const char* key : keys) {
+    for (const std::string& key : Localization::CodeKeys()) {
       const std::string text = l10n.GetText(lang, key);
       EXPECT_EQ(text.find("[MISSING"), std::string::npos) << lang << " " << key;
       EXPECT_FALSE(text.empty()) << lang << " " << key;
