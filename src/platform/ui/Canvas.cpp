@@ -67,10 +67,11 @@ void Canvas::Draw(Renderer& renderer, UiSystem& ui) {
   if (!IsActiveAndEnabled()) {
     return;
   }
-  DrawObject(renderer, ui, GetGameObject(), {}, GetScaleFactor());
+  DrawObject(renderer, ui, GetGameObject(), {}, GetScaleFactor(), GetScreenSize().y);
 }
 
-void Canvas::DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, const UiRect& parentRect, float scale) {
+void Canvas::DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, const UiRect& parentRect, float scale,
+                        float screenHeight) {
   if (!object.IsActiveSelf()) {
     return;
   }
@@ -81,13 +82,12 @@ void Canvas::DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, co
     rect = rt->ComputeRect(parentRect);
   }
   if (Graphic* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->IsEnabled()) {
-    const float screenHeight = GetScreenSize().y;
     const RectF screenRect{rect.x * scale, screenHeight - (rect.y + rect.height) * scale, rect.width * scale,
                            rect.height * scale};
     graphic->DrawGraphic(renderer, ui, screenRect, scale);
   }
   for (GameObject* child : object.GetChildren()) {
-    DrawObject(renderer, ui, *child, rect, scale);
+    DrawObject(renderer, ui, *child, rect, scale, screenHeight);
   }
 }
 

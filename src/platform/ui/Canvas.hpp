@@ -63,7 +63,8 @@ class Canvas final : public Component {
   void OnDisable() override;
 
 private:
-  void DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, const UiRect& parentRect, float scale);
+  void DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, const UiRect& parentRect, float scale,
+                  float screenHeight);
 
   Vec2 m_ReferenceResolution{1920.0f, 1080.0f};
   CanvasScaleMode m_ScaleMode = CanvasScaleMode::ScaleWithScreenSize;

@@ -16,13 +16,16 @@ constexpr float STEPS_PER_OCTAVE = 4.0f;
 }
 
 void Image::Awake() {
-  if (m_Sprite != nullptr || m_SpriteName.empty()) {
+  LookUpSprite(GetEngine().FindSystem<UiSystem>());
+}
+
+void Image::LookUpSprite(const UiSystem* ui) {
+  if (m_SpriteLookedUp || m_SpriteName.empty() || ui == nullptr) {
     return;
   }
-  if (const UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
-    if (SpriteAtlas* atlas = ui->GetSpriteAtlas()) {
-      m_Sprite = atlas->Get(m_SpriteName);
-    }
+  if (SpriteAtlas* atlas = ui->GetSpriteAtlas()) {
+    m_SpriteLookedUp = true;
+    m_Sprite = atlas->Get(m_SpriteName);
   }
 }
 
@@ -45,11 +48,14 @@ void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRec
   if (color.a <= 0.0f || m_FillAmount <= 0.0f || screenRect.IsEmpty()) {
     return;
   }
+  LookUpSprite(&ui);
   RectF destination = screenRect;
   destination.w *= m_FillAmount;
   if (m_Sprite == nullptr) {
-    renderer.FillRect(destination, color);
-    return;
+    if (m_SpriteName.empty()) {
+      renderer.FillRect(destination, color);
+    }
+    return;  // a named sprite that is missing draws nothing, as in the world
   }
   SpriteAtlas* atlas = ui.GetSpriteAtlas();
   if (atlas == nullptr) {

@@ -16,13 +16,18 @@ class Image final : public Graphic {
   KOLVA_COMPONENT(Image, Graphic)
 
   /// The sprite, owned by the render system's sprite atlas (lives as long as
-  /// the engine); nullptr draws a plain rectangle.
+  /// the engine); nullptr (and no sprite name) draws a plain rectangle.
   const Sprite* GetSprite() const { return m_Sprite; }
   void SetSprite(const Sprite* sprite) { m_Sprite = sprite; }
   /// Names the sprite to take from the atlas when the image awakes (template
-  /// data, where the atlas cannot be reached yet). A missing name is reported
-  /// once by the atlas and the image draws a plain rectangle.
-  void SetSpriteName(std::string name) { m_SpriteName = std::move(name); }
+  /// data, where the atlas cannot be reached yet), or at its next drawing when
+  /// it is awake already. A missing name is reported once by the atlas and
+  /// the image draws a plain rectangle.
+  void SetSpriteName(std::string name) {
+    m_SpriteName = std::move(name);
+    m_Sprite = nullptr;
+    m_SpriteLookedUp = false;
+  }
   const std::string& GetSpriteName() const { return m_SpriteName; }
 
   /// Fraction of the width shown from the left edge, clamped to 0..1.
@@ -40,8 +45,11 @@ class Image final : public Graphic {
                             int& height);
 
 private:
+  void LookUpSprite(const UiSystem* ui);
+
   const Sprite* m_Sprite = nullptr;
   std::string m_SpriteName;
+  bool m_SpriteLookedUp = false;
   float m_FillAmount = 1.0f;
 };
 

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteAtlas.hpp"
+#include "platform/io/LogCapture.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RawImage.hpp"
@@ -92,6 +95,51 @@ TEST_F(ImageTest, RawImageShowsItsTextureTintedAndNothingWithout) {
   raw.SetColor(Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_TRUE(Near(DrawUi().At(50, 670), 0, 128, 0));
   raw.SetTexture(nullptr);
+}
+
+TEST_F(ImageTest, SpriteImageIsDrawnFromTheAtlasAndCutByTheFill) {
+  auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  ASSERT_TRUE(render.GetSprites().AddSvg(
+      "bar", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" viewBox="0 0 40 10">)"
+             R"(<rect width="20" height="10" fill="#ff0000"/><rect x="20" width="20" height="10" fill="#0000ff"/></svg>)"));
+  GameObject& root = MakeCanvas();
+  GameObject& o = MakeRect(root, "bar", {0, 1}, {100, -150}, {400, 100});
+  auto& image = o.AddComponent<Image>();
+  image.SetSpriteName("bar");  // resolved when the image awakes (as template data does)
+  GameObject& missing = MakeRect(root, "missing", {0, 0}, {0, 0}, {50, 50});
+  LogCapture log;
+  {
+    Scene::ConstructionScope building(GetScene());  // as a template build: fields first, then Awake
+    missing.AddComponent<Image>().SetSpriteName("no/such/sprite");
+  }
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
+
+  PixelImage drawn = DrawUi();
+  ASSERT_NE(image.GetSprite(), nullptr);
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(Near(drawn.At(150, 100), 255, 0, 0, 20));
+  EXPECT_TRUE(Near(drawn.At(450, 100), 0, 0, 255, 20));
+  EXPECT_TRUE(Near(drawn.At(25, 695), 0, 0, 0));  // a missing sprite draws nothing
+  image.SetFillAmount(0.5f);
+  drawn = DrawUi();
+  EXPECT_TRUE(Near(drawn.At(150, 100), 255, 0, 0, 20));
+  EXPECT_TRUE(Near(drawn.At(450, 100), 0, 0, 0));
+}
+
+TEST_F(ImageTest, RawImageTakesOverShowingTheGameImageWhileEnabled) {
+  auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  GameObject& root = MakeCanvas();
+  GameObject& o = MakeRect(root, "game", {0, 0}, {0, 0}, {100, 100});
+  auto& raw = o.AddComponent<RawImage>();
+  EXPECT_FALSE(render.IsGameImageShownByUi());
+  raw.SetShowsGameImage(true);
+  EXPECT_TRUE(render.IsGameImageShownByUi());
+  o.SetActive(false);
+  EXPECT_FALSE(render.IsGameImageShownByUi());
+  o.SetActive(true);
+  EXPECT_TRUE(render.IsGameImageShownByUi());
+  raw.SetShowsGameImage(false);
+  EXPECT_FALSE(render.IsGameImageShownByUi());
 }
 
 TEST_F(ImageTest, TweensFadeAnImageAndResizeARectAndDieWithTheirObject) {

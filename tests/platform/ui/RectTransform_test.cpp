@@ -149,5 +149,20 @@ TEST_F(RectTransformTest, SiblingOrderDecidesWhichRectIsOnTop) {
   EXPECT_EQ(Ui().Raycast({500.0f, 100.0f}), nullptr);
 }
 
+TEST_F(RectTransformTest, HigherSortOrderCanvasIsHitAndDrawnFirstOnTop) {
+  GameObject& low = MakeCanvas();
+  GameObject& high = MakeCanvas();
+  high.GetComponent<Canvas>()->SetSortOrder(5);
+  low.GetComponent<Canvas>()->SetSortOrder(1);
+  GameObject& a = MakeRect(high, "a", {0, 0}, {0, 0}, {100, 100});
+  GameObject& b = MakeRect(low, "b", {0, 0}, {0, 0}, {100, 100});
+  a.AddComponent<Graphic>();
+  b.AddComponent<Graphic>();
+  EXPECT_EQ(Ui().Raycast({50.0f, 670.0f}), &a);
+  high.GetComponent<Canvas>()->SetEnabled(false);
+  EXPECT_EQ(Ui().Raycast({50.0f, 670.0f}), &b);
+  ASSERT_EQ(Ui().GetCanvases().size(), 1u);
+}
+
 }  // namespace
 }  // namespace kolva::testing
