@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 #include <string>
 
 #include "platform/scene/Component.hpp"
@@ -9,7 +10,9 @@
 
 namespace kolva {
 
+class DataReport;
 class GameObject;
+class TemplateLibrary;
 
 /// One registered id: the template instances are made from, and the instance
 /// made from it last. The instance is only a tracking handle: replacing it
@@ -46,6 +49,13 @@ public:
   /// Sets how templates become objects; must be set before the first
   /// instantiation (the game assembly does it).
   void SetInstantiator(TemplateInstantiator instantiator) { m_Instantiator = std::move(instantiator); }
+  /// Makes instances with `library` in this component's scene. The library
+  /// must outlive the database.
+  void SetTemplateLibrary(const TemplateLibrary& library);
+  /// Reports every registered id whose template `library` does not hold
+  /// ("<table>: id <name>: expected a template of the library, got ...").
+  /// False when there was any.
+  bool CheckTemplates(const TemplateLibrary& library, std::string_view tableName, DataReport& report) const;
 
   /// A new instance of the id's template under `parent`; it becomes the
   /// tracked one (an earlier one stays in the scene, untracked). The object

@@ -120,3 +120,30 @@ TEST(EPrefabTest, NamesRoundTrip) {
 
 }  // namespace
 }  // namespace kolva
+
+#include "platform/data/DataReport.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
+
+namespace kolva {
+namespace {
+
+TEST_F(PrefabDatabaseTest, InstantiatesFromTheTemplateLibraryAndChecksTheTable) {
+  ComponentRegistry registry;
+  registry.Register<Marker>("Marker");
+  TemplateLibrary library(registry);
+  DataReport report;
+  ASSERT_TRUE(library.AddFromText("player", R"({"components": [{"type": "Marker"}]})", "player.json", report));
+  ASSERT_TRUE(library.CheckAll(report)) << report.ToString();
+  db->SetTemplateLibrary(library);
+  Marker* marker = db->InstantiatePrefabAs<Marker>(EPrefab::PlayerObject, nullptr);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->GetGameObject().GetName(), "player");
+
+  EXPECT_FALSE(db->CheckTemplates(library, "prefabs.json", report));
+  EXPECT_EQ(report.GetErrorCount(), 2u);  // varrek and world1 are not in the library
+  EXPECT_NE(report.ToString().find("id 6 names the template \"varrek\""), std::string::npos) << report.ToString();
+}
+
+}  // namespace
+}  // namespace kolva
