@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/data/DataFile.hpp"
+#include "platform/data/DataNode.hpp"
+#include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/SpriteAtlas.hpp"
 
@@ -12,236 +14,139 @@ namespace kolva {
 
 namespace {
 
-using Json = nlohmann::json;
-
-/// Reports problems of one file; any problem makes the file unusable.
-class Reader final {
-public:
-  explicit Reader(const std::string& source) : m_Source(source) {}
-
-  void Fail(const std::string& path, const std::string& what) {
-    Log::Error("Animator {0}: at {1}: {2}", m_Source, path, what);
-    m_Ok = false;
-  }
-  bool IsOk() const { return m_Ok; }
-
-  bool String(const Json& object, const char* key, const std::string& path, std::string& out, bool required = true) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      if (required) {
-        Fail(path + "/" + key, "expected a string, found nothing");
-      }
-      return false;
-    }
-    if (!it->is_string()) {
-      Fail(path + "/" + key, "expected a string");
-      return false;
-    }
-    out = it->get<std::string>();
-    return true;
-  }
-  void Number(const Json& object, const char* key, const std::string& path, float& out) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      return;
-    }
-    if (!it->is_number()) {
-      Fail(path + "/" + key, "expected a number");
-      return;
-    }
-    out = it->get<float>();
-  }
-  void Bool(const Json& object, const char* key, const std::string& path, bool& out) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      return;
-    }
-    if (!it->is_boolean()) {
-      Fail(path + "/" + key, "expected true or false");
-      return;
-    }
-    out = it->get<bool>();
-  }
-  const Json* Array(const Json& object, const char* key, const std::string& path, bool required) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-      if (required) {
-        Fail(path + "/" + key, "expected an array, found nothing");
-      }
-      return nullptr;
-    }
-    if (!it->is_array()) {
-      Fail(path + "/" + key, "expected an array");
-      return nullptr;
-    }
-    return &*it;
-  }
-
-private:
-  const std::string& m_Source;
-  bool m_Ok = true;
-};
-
-void ReadParameters(Reader& r, const Json& root, AnimatorController& controller) {
-  const Json* params = r.Array(root, "parameters", "", false);
-  if (params == nullptr) {
+void ReadParameters(const DataNode& root, AnimatorController& controller) {
+  DataNode params;
+  if (!root.GetArray("parameters", params, Presence::Optional)) {
     return;
   }
-  for (std::size_t i = 0; i < params->size(); ++i) {
-    const std::string path = "/parameters/" + std::to_string(i);
-    const Json& p = (*params)[i];
-    if (!p.is_object()) {
-      r.Fail(path, "expected an object");
-      continue;
-    }
+  for (std::size_t i = 0; i < params.Size(); ++i) {
+    const DataNode p = params.At(i);
     AnimatorParameter parameter;
-    std::string type;
-    if (!r.String(p, "name", path, parameter.name) || !r.String(p, "type", path, type)) {
+    int type = 0;
+    if (!p.GetString("name", parameter.name) || !p.GetChoice("type", {"trigger", "bool", "float"}, type)) {
       continue;
     }
-    if (type == "trigger") {
-      parameter.type = AnimatorParameterType::Trigger;
-    } else if (type == "bool") {
-      parameter.type = AnimatorParameterType::Bool;
-      r.Bool(p, "default", path, parameter.defaultBool);
-    } else if (type == "float") {
-      parameter.type = AnimatorParameterType::Float;
-      r.Number(p, "default", path, parameter.defaultFloat);
-    } else {
-      r.Fail(path + "/type", "expected \"trigger\", \"bool\" or \"float\", found \"" + type + "\"");
-      continue;
+    parameter.type = static_cast<AnimatorParameterType>(type);
+    if (parameter.type == AnimatorParameterType::Bool) {
+      p.GetBool("default", parameter.defaultBool, Presence::Optional);
+    } else if (parameter.type == AnimatorParameterType::Float) {
+      p.GetFloat("default", parameter.defaultFloat, Presence::Optional);
     }
+    p.ReportUnusedFields("an animator parameter");
     if (controller.FindParameter(parameter.name) >= 0) {
-      r.Fail(path + "/name", "the parameter \"" + parameter.name + "\" is declared twice");
+      p.Child("name").Error("the parameter \"" + parameter.name + "\" is declared twice");
       continue;
     }
     controller.AddParameter(std::move(parameter));
   }
 }
 
-void ReadStates(Reader& r, const Json& layerJson, const std::string& layerPath, AnimatorLayer& layer,
-                SpriteAtlas& sprites) {
-  const Json* states = r.Array(layerJson, "states", layerPath, true);
-  if (states == nullptr) {
+void ReadStates(const DataNode& layerNode, AnimatorLayer& layer, SpriteAtlas& sprites) {
+  DataNode states;
+  if (!layerNode.GetArray("states", states)) {
     return;
   }
-  for (std::size_t i = 0; i < states->size(); ++i) {
-    const std::string path = layerPath + "/states/" + std::to_string(i);
-    const Json& s = (*states)[i];
-    if (!s.is_object()) {
-      r.Fail(path, "expected an object");
-      continue;
-    }
+  for (std::size_t i = 0; i < states.Size(); ++i) {
+    const DataNode s = states.At(i);
     AnimatorState state;
-    if (!r.String(s, "name", path, state.name)) {
+    if (!s.GetString("name", state.name)) {
       continue;
     }
-    if (layer.FindState(state.name) >= 0) {
-      r.Fail(path + "/name", "the state \"" + state.name + "\" is declared twice");
-      continue;
-    }
-    r.Number(s, "fps", path, state.framesPerSecond);
-    r.Bool(s, "loop", path, state.loop);
+    s.GetFloat("fps", state.framesPerSecond, Presence::Optional);
     if (state.framesPerSecond <= 0.0f) {
-      r.Fail(path + "/fps", "expected a number above 0");
+      s.Child("fps").Error("expected a number above 0");
     }
-    if (const Json* frames = r.Array(s, "frames", path, true)) {
-      for (std::size_t f = 0; f < frames->size(); ++f) {
-        if (!(*frames)[f].is_string()) {
-          r.Fail(path + "/frames/" + std::to_string(f), "expected a sprite name");
-          continue;
+    s.GetBool("loop", state.loop, Presence::Optional);
+    DataNode frames;
+    if (s.GetArray("frames", frames)) {
+      for (std::size_t f = 0; f < frames.Size(); ++f) {
+        std::string sprite;
+        if (frames.At(f).ReadString(sprite)) {
+          // A missing sprite is reported by the atlas and draws nothing.
+          state.frames.push_back(sprites.Get(sprite));
         }
-        // A missing sprite is reported by the atlas and draws nothing.
-        state.frames.push_back(sprites.Get((*frames)[f].get<std::string>()));
       }
+    }
+    s.ReportUnusedFields("an animator state");
+    if (layer.FindState(state.name) >= 0) {
+      s.Child("name").Error("the state \"" + state.name + "\" is declared twice");
+      continue;
     }
     layer.states.push_back(std::move(state));
   }
 }
 
-void ReadConditions(Reader& r, const Json& t, const std::string& path, const AnimatorController& controller,
-                    AnimatorTransition& transition) {
-  const Json* conditions = r.Array(t, "conditions", path, false);
-  if (conditions == nullptr) {
+void ReadConditions(const DataNode& t, const AnimatorController& controller, AnimatorTransition& transition) {
+  DataNode conditions;
+  if (!t.GetArray("conditions", conditions, Presence::Optional)) {
     return;
   }
-  for (std::size_t i = 0; i < conditions->size(); ++i) {
-    const std::string cpath = path + "/conditions/" + std::to_string(i);
-    const Json& c = (*conditions)[i];
-    if (!c.is_object()) {
-      r.Fail(cpath, "expected an object");
-      continue;
-    }
+  for (std::size_t i = 0; i < conditions.Size(); ++i) {
+    const DataNode c = conditions.At(i);
     std::string name;
-    std::string mode = "if";
-    if (!r.String(c, "parameter", cpath, name)) {
+    if (!c.GetString("parameter", name)) {
       continue;
     }
-    r.String(c, "mode", cpath, mode, false);
     AnimatorCondition condition;
     condition.parameter = controller.FindParameter(name);
     if (condition.parameter < 0) {
-      r.Fail(cpath + "/parameter", "the controller has no parameter \"" + name + "\"");
+      c.Child("parameter").Error("the controller has no parameter \"" + name + "\"");
       continue;
     }
+    int mode = 0;
+    if (!c.GetChoice("mode", {"if", "ifNot", "greater", "less"}, mode, Presence::Optional)) {
+      mode = 0;
+    }
+    condition.mode = static_cast<AnimatorConditionMode>(mode);
+    c.GetFloat("threshold", condition.threshold, Presence::Optional);
+    c.ReportUnusedFields("an animator condition");
     const AnimatorParameterType type = controller.GetParameters()[static_cast<std::size_t>(condition.parameter)].type;
     const bool isFloat = type == AnimatorParameterType::Float;
-    if (mode == "if" && !isFloat) {
-      condition.mode = AnimatorConditionMode::If;
-    } else if (mode == "ifNot" && type == AnimatorParameterType::Bool) {
-      condition.mode = AnimatorConditionMode::IfNot;
-    } else if (mode == "greater" && isFloat) {
-      condition.mode = AnimatorConditionMode::Greater;
-    } else if (mode == "less" && isFloat) {
-      condition.mode = AnimatorConditionMode::Less;
-    } else {
-      r.Fail(cpath + "/mode", "\"" + mode + "\" does not fit the parameter \"" + name +
-                                  "\" (triggers: \"if\"; bools: \"if\", \"ifNot\"; floats: \"greater\", \"less\")");
+    const bool fits = condition.mode == AnimatorConditionMode::If      ? !isFloat
+                      : condition.mode == AnimatorConditionMode::IfNot ? type == AnimatorParameterType::Bool
+                                                                       : isFloat;
+    if (!fits) {
+      c.Child("mode").Error("does not fit the parameter \"" + name +
+                            "\" (triggers: \"if\"; bools: \"if\", \"ifNot\"; floats: \"greater\", \"less\")");
       continue;
     }
-    r.Number(c, "threshold", cpath, condition.threshold);
     transition.conditions.push_back(condition);
   }
 }
 
-void ReadTransitions(Reader& r, const Json& layerJson, const std::string& layerPath,
-                     const AnimatorController& controller, AnimatorLayer& layer) {
-  const Json* transitions = r.Array(layerJson, "transitions", layerPath, false);
-  if (transitions == nullptr) {
+void ReadTransitions(const DataNode& layerNode, const AnimatorController& controller, AnimatorLayer& layer) {
+  DataNode transitions;
+  if (!layerNode.GetArray("transitions", transitions, Presence::Optional)) {
     return;
   }
-  for (std::size_t i = 0; i < transitions->size(); ++i) {
-    const std::string path = layerPath + "/transitions/" + std::to_string(i);
-    const Json& t = (*transitions)[i];
-    if (!t.is_object()) {
-      r.Fail(path, "expected an object");
-      continue;
-    }
+  for (std::size_t i = 0; i < transitions.Size(); ++i) {
+    const DataNode t = transitions.At(i);
     AnimatorTransition transition;
     std::string from;
     std::string to;
-    if (!r.String(t, "from", path, from) || !r.String(t, "to", path, to)) {
+    if (!t.GetString("from", from) || !t.GetString("to", to)) {
       continue;
     }
+    bool ok = true;
     if (from != "any") {
       transition.from = layer.FindState(from);
       if (transition.from < 0) {
-        r.Fail(path + "/from", "the layer has no state \"" + from + "\"");
-        continue;
+        t.Child("from").Error("the layer has no state \"" + from + "\"");
+        ok = false;
       }
     }
     transition.to = layer.FindState(to);
     if (transition.to < 0) {
-      r.Fail(path + "/to", "the layer has no state \"" + to + "\"");
-      continue;
+      t.Child("to").Error("the layer has no state \"" + to + "\"");
+      ok = false;
     }
-    if (t.contains("exitTime")) {
-      transition.hasExitTime = true;
-      r.Number(t, "exitTime", path, transition.exitTime);
+    transition.hasExitTime = t.GetFloat("exitTime", transition.exitTime, Presence::Optional);
+    t.GetBool("canTransitionToSelf", transition.canTransitionToSelf, Presence::Optional);
+    ReadConditions(t, controller, transition);
+    t.ReportUnusedFields("an animator transition");
+    if (ok) {
+      layer.transitions.push_back(std::move(transition));
     }
-    r.Bool(t, "canTransitionToSelf", path, transition.canTransitionToSelf);
-    ReadConditions(r, t, path, controller, transition);
-    layer.transitions.push_back(std::move(transition));
   }
 }
 
@@ -278,54 +183,58 @@ AnimatorLayer& AnimatorController::AddLayer(std::string layerName, float weight)
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& name,
-                                                              const std::string& source, SpriteAtlas& sprites) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    Log::Error("Animator {0}: not valid JSON ({1})", source, e.what());
+                                                              const std::string& source, SpriteAtlas& sprites,
+                                                              DataReport& report) {
+  const std::size_t errorsBefore = report.GetErrorCount();
+  DataFile file;
+  if (!file.Parse(text, source, report)) {
     return nullptr;
   }
-  Reader r(source);
-  if (!root.is_object()) {
-    r.Fail("/", "expected an object with \"parameters\" and \"layers\"");
+  const DataNode root = file.GetRoot(report);
+  if (!root.IsObject()) {
+    root.ExpectedError("an object with \"parameters\" and \"layers\"");
     return nullptr;
   }
   auto controller = std::make_shared<AnimatorController>(name);
-  ReadParameters(r, root, *controller);
-  if (const Json* layers = r.Array(root, "layers", "", true)) {
-    if (layers->empty()) {
-      r.Fail("/layers", "expected at least one layer");
+  ReadParameters(root, *controller);
+  DataNode layers;
+  if (root.GetArray("layers", layers)) {
+    if (layers.Size() == 0) {
+      layers.Error("expected at least one layer");
     }
-    for (std::size_t i = 0; i < layers->size(); ++i) {
-      const std::string path = "/layers/" + std::to_string(i);
-      const Json& l = (*layers)[i];
-      if (!l.is_object()) {
-        r.Fail(path, "expected an object");
-        continue;
-      }
+    for (std::size_t i = 0; i < layers.Size(); ++i) {
+      const DataNode l = layers.At(i);
       AnimatorLayer& layer = controller->AddLayer("");
-      r.String(l, "name", path, layer.name, false);
-      r.Number(l, "weight", path, layer.defaultWeight);
-      ReadStates(r, l, path, layer, sprites);
+      l.GetString("name", layer.name, Presence::Optional);
+      l.GetFloatInRange("weight", 0.0f, 1.0f, layer.defaultWeight, Presence::Optional);
+      ReadStates(l, layer, sprites);
       if (layer.states.empty()) {
-        r.Fail(path + "/states", "expected at least one state");
-        continue;
+        l.Child("states").Error("expected at least one state");
       }
       std::string defaultState;
-      if (r.String(l, "defaultState", path, defaultState, false)) {
+      if (l.GetString("defaultState", defaultState, Presence::Optional)) {
         layer.defaultState = layer.FindState(defaultState);
         if (layer.defaultState < 0) {
-          r.Fail(path + "/defaultState", "the layer has no state \"" + defaultState + "\"");
+          l.Child("defaultState").Error("the layer has no state \"" + defaultState + "\"");
           layer.defaultState = 0;
         }
       }
-      ReadTransitions(r, l, path, *controller, layer);
+      ReadTransitions(l, *controller, layer);
+      l.ReportUnusedFields("an animator layer");
     }
   }
-  if (!r.IsOk()) {
+  root.ReportUnusedFields("an animator controller");
+  if (report.GetErrorCount() != errorsBefore) {
     return nullptr;
   }
+  return controller;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& name,
+                                                              const std::string& source, SpriteAtlas& sprites) {
+  DataReport report;
+  auto controller = Parse(text, name, source, sprites, report);
+  report.LogErrors();
   return controller;
 }
 

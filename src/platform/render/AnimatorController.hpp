@@ -7,6 +7,7 @@
 
 namespace kolva {
 
+class DataReport;
 class Sprite;
 class SpriteAtlas;
 
@@ -95,13 +96,18 @@ struct AnimatorLayer final {
 class AnimatorController final {
 public:
   /// Parses `text`; `source` names it in errors. Every unknown state,
-  /// parameter or sprite name and every wrong field is reported (one error
-  /// per problem, naming source and JSON path); sprites come from `sprites`.
-  /// Returns nullptr when the data is unusable (an unknown parameter or state
-  /// name in a transition makes it unusable).
+  /// parameter or field and every wrong value is added to `report` (one line
+  /// per problem: source, JSON path, what was expected); a missing frame
+  /// sprite is logged by the atlas and draws nothing. Returns nullptr when
+  /// the report got a problem: such data is never used.
+  static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& name,
+                                                   const std::string& source, SpriteAtlas& sprites,
+                                                   DataReport& report);
+  /// The same, logging the problems.
   static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& name,
                                                    const std::string& source, SpriteAtlas& sprites);
-  /// Reads `path` and parses it under the file's stem as name.
+  /// Reads `path` and parses it under the file's stem as name, logging the
+  /// problems.
   static std::shared_ptr<AnimatorController> LoadFile(const std::string& path, SpriteAtlas& sprites);
 
   const std::string& GetName() const { return m_Name; }

@@ -177,8 +177,8 @@ TEST(AnimatorControllerTest, BadDataIsAnErrorAtLoadNamingTheFileAndPath) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"{", "not valid JSON"},
-      {"[]", "at /:"},
+      {"{", "invalid JSON"},
+      {"[]", "expected an object"},
       {R"({"layers": []})", "/layers"},
       {R"({"parameters": [{"name": "X", "type": "int"}], "layers": [{"states": [{"name": "A", "frames": []}]}]})",
        "/parameters/0/type"},
@@ -193,6 +193,8 @@ TEST(AnimatorControllerTest, BadDataIsAnErrorAtLoadNamingTheFileAndPath) {
        "/conditions/0/mode"},
       {R"({"layers": [{"states": [{"name": "A", "frames": [], "fps": 0}]}]})", "/layers/0/states/0/fps"},
       {R"({"layers": [{"defaultState": "Z", "states": [{"name": "A", "frames": []}]}]})", "/defaultState"},
+      {R"({"layers": [{"states": [{"name": "A", "frames": [], "fsp": 12}]}]})", "/layers/0/states/0/fsp: unknown field"},
+      {R"({"layers": [{"states": [{"name": "A", "frames": [], "loop": "yes"}]}]})", "/layers/0/states/0/loop"},
   };
   SpriteAtlas atlas;
   for (const Case& c : cases) {
