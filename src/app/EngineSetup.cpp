@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace kolva {
 
@@ -20,6 +21,8 @@ bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::
     report.LogErrors();
     engine.AddSystem(std::make_unique<PhysicsWorld>(physics.GetGravity()), StepPhase::Physics);
   }
+  // UI presses and clicks after the physics step; draws over the world.
+  UiSystem::Install(engine, options.safeArea);
   engine.AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
   // Headless runs render audio offline, in step with the simulation; otherwise
   // the sound device plays it (or SDL's dummy driver, silently).
