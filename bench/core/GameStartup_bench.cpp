@@ -36,7 +36,9 @@ void StartUp(const std::string& prefsDir, const std::string& stateDir, bool with
   if (!GameRootData::Load(KOLVA_BENCH_DATA_DIR, data, report)) {
     std::abort();
   }
-  GameRootBuilder::Build(engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, prefsDir, stateDir, withAudio ? AudioDatabaseLoader::DefaultAudioDir() : ""});
+  GameRootBuilder::Build(
+      engine.GetScene(), std::move(data),
+      {KOLVA_BENCH_DATA_DIR, prefsDir, stateDir, withAudio ? AudioDatabaseLoader::DefaultAudioDir() : ""});
   benchmark::DoNotOptimize(Game::Instance());
 }
 

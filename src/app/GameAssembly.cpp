@@ -47,8 +47,7 @@ bool CheckGameData(const std::string& dataDir) {
   for (const std::string& language : l10n.AvailableLanguages()) {
     for (const std::string& key : Localization::CodeKeys()) {
       if (l10n.GetText(language, key).starts_with("[MISSINGKEY]")) {
-        Log::Error("[L10N] text/{0}.txt: language {1} has no text for {2}", Localization::RESOURCE_NAME, language,
-                   key);
+        Log::Error("[L10N] text/{0}.txt: language {1} has no text for {2}", Localization::RESOURCE_NAME, language, key);
         ok = false;
       }
     }

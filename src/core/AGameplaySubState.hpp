@@ -10,14 +10,14 @@ class GameplayState;
 /// Its own m_ParentState names the gameplay state that owns the sub-state;
 /// the base class's field of the same name still holds the sub-state machine.
 class AGameplaySubState : public AState {
-public:
+ public:
   /// `parent` owns the sub-state machine and outlives the sub-state.
   AGameplaySubState(int id, GameplayState* parent) : AState(id), m_ParentState(parent) {}
 
   /// The gameplay state that owns this sub-state.
   GameplayState* GetGameplayState() const { return m_ParentState; }
 
-protected:
+ protected:
   GameplayState* m_ParentState;
 };
 

@@ -2,9 +2,9 @@
 
 #include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
-#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 
 namespace kolva {
 

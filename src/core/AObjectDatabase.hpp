@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <map>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Handle.hpp"
@@ -39,7 +39,7 @@ using TemplateInstantiator = std::function<GameObject*(const std::string& templa
 /// "Missing prefab {0}" and yield nullptr; GetInstance and
 /// GetInstanceComponent yield nullptr; DestroyInstance does nothing.
 class AObjectDatabase : public Component {
-public:
+ public:
   KOLVA_COMPONENT(AObjectDatabase, Component)
 
   /// Builds the map from the concrete registry's table; a second call
@@ -84,10 +84,10 @@ public:
   /// Whether `pID` is registered.
   bool IsRegistered(int pID) const { return m_Objects.contains(pID); }
 
-protected:
+ protected:
   std::map<int, ObjectDatabaseEntry> m_Objects;
 
-private:
+ private:
   TemplateInstantiator m_Instantiator;
 };
 

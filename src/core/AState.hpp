@@ -11,7 +11,7 @@ class FiniteStateMachine;
 /// them, and entered again and again; each HandleEnter resets what must not
 /// carry over from the last visit.
 class AState {
-public:
+ public:
   /// The id that stands for no state at all.
   static constexpr int INVALID = -1;
 
@@ -51,13 +51,13 @@ public:
   /// Raised when the state has been left (after HandleLeave).
   Event OnStateExit;
 
-protected:
+ protected:
   /// Set by the states that take button presses; the base never writes it.
   bool m_Interactable = false;
   /// The machine that holds this state; not owned.
   FiniteStateMachine* m_ParentState = nullptr;
 
-private:
+ private:
   int m_StateId;
 };
 

@@ -12,7 +12,7 @@ namespace kolva {
 /// that registered it usually keeps its own std::shared_ptr to retime,
 /// reset or remove it.
 class DelayedEvent final {
-public:
+ public:
   /// The id of an event the timer has not given an id yet.
   static constexpr int UNREGISTERED_ID = -2;
 
@@ -45,7 +45,7 @@ public:
   /// Registration id given by the timer; UNREGISTERED_ID until then.
   int id = UNREGISTERED_ID;
 
-private:
+ private:
   Event m_Callbacks;
   float m_Delay;
   float m_CashedDelay;

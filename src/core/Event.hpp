@@ -23,7 +23,7 @@ namespace kolva {
 /// unsubscribe before it dies.
 template <class... Args>
 class EventT final {
-public:
+ public:
   /// Names one subscription made with SubscribeFunction.
   using SubscriptionId = std::uint64_t;
 
@@ -108,7 +108,7 @@ public:
     }
   }
 
-private:
+ private:
   struct Entry {
     void* object = nullptr;
     void (*thunk)(void*, Args...) = nullptr;

@@ -13,7 +13,7 @@ namespace kolva {
 /// A finite-state machine keyed by integer ids. It owns its states; a state
 /// belongs to one machine. Starts with no current state (INVALID).
 class FiniteStateMachine final {
-public:
+ public:
   FiniteStateMachine() = default;
   FiniteStateMachine(const FiniteStateMachine&) = delete;
   FiniteStateMachine& operator=(const FiniteStateMachine&) = delete;
@@ -34,10 +34,7 @@ public:
   /// The state registered under `stateId`, or nullptr.
   AState* GetState(int stateId) const;
   template <class E>
-    requires std::is_enum_v<E>
-  AState* GetState(E stateId) const {
-    return GetState(static_cast<int>(stateId));
-  }
+  requires std::is_enum_v<E> AState* GetState(E stateId) const { return GetState(static_cast<int>(stateId)); }
 
   /// Id of the current state; INVALID when none.
   int CurrentStateId() const { return m_CurrentStateId; }
@@ -51,10 +48,8 @@ public:
   /// and enters it again.
   void TransitionTo(int nextStateId);
   template <class E>
-    requires std::is_enum_v<E>
-  void TransitionTo(E nextStateId) {
-    TransitionTo(static_cast<int>(nextStateId));
-  }
+  requires std::is_enum_v<E>
+  void TransitionTo(E nextStateId) { TransitionTo(static_cast<int>(nextStateId)); }
 
   /// The current state's HandleUpdate; nothing when no state is current.
   void Update();
@@ -62,7 +57,7 @@ public:
   /// Raised at the end of every transition.
   Event OnStateChanged;
 
-private:
+ private:
   std::map<int, std::unique_ptr<AState>> m_States;
   std::vector<std::unique_ptr<AState>> m_Replaced;
   int m_CurrentStateId = AState::INVALID;

@@ -12,9 +12,9 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "services/PlatformManager.hpp"
-#include "services/audio/AudioManager.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
+#include "services/audio/AudioManager.hpp"
 #include "world/GameData.hpp"
 
 namespace kolva {
@@ -23,10 +23,14 @@ Game* Game::s_Instance = nullptr;
 
 const char* ToString(EState state) {
   switch (state) {
-    case EState::SplashScreen: return "SplashScreen";
-    case EState::TitleScreen: return "TitleScreen";
-    case EState::Gameplay: return "Gameplay";
-    case EState::Leaderboards: return "Leaderboards";
+    case EState::SplashScreen:
+      return "SplashScreen";
+    case EState::TitleScreen:
+      return "TitleScreen";
+    case EState::Gameplay:
+      return "Gameplay";
+    case EState::Leaderboards:
+      return "Leaderboards";
   }
   return "Unknown";
 }
@@ -54,22 +58,44 @@ Game& Game::Root() {
   return *s_Instance;
 }
 
-PlatformManager& Game::Platform() { return *Root().m_Platform.Get(); }
-SettingsManager& Game::Settings() { return *Root().m_Settings.Get(); }
-PrefabDatabase& Game::Prefabs() { return *Root().m_Prefabs.Get(); }
-Telemetry& Game::Telemetry() { return *Root().m_Telemetry.Get(); }
-GameData& Game::GameData() { return *Root().m_gameData; }
-const std::vector<EPrefab>& Game::LevelCycle() { return Root().m_LevelCycle; }
-float Game::LevelLength() { return Root().m_LevelLength; }
-Localization& Game::L10N() { return *Root().m_Localization; }
-std::shared_ptr<Localization> Game::L10NShared() { return Root().m_Localization; }
-GlobalTimer& Game::GlobalTimer() { return *Root().m_globalTimer.Get(); }
+PlatformManager& Game::Platform() {
+  return *Root().m_Platform.Get();
+}
+SettingsManager& Game::Settings() {
+  return *Root().m_Settings.Get();
+}
+PrefabDatabase& Game::Prefabs() {
+  return *Root().m_Prefabs.Get();
+}
+Telemetry& Game::Telemetry() {
+  return *Root().m_Telemetry.Get();
+}
+GameData& Game::GameData() {
+  return *Root().m_gameData;
+}
+const std::vector<EPrefab>& Game::LevelCycle() {
+  return Root().m_LevelCycle;
+}
+float Game::LevelLength() {
+  return Root().m_LevelLength;
+}
+Localization& Game::L10N() {
+  return *Root().m_Localization;
+}
+std::shared_ptr<Localization> Game::L10NShared() {
+  return Root().m_Localization;
+}
+GlobalTimer& Game::GlobalTimer() {
+  return *Root().m_globalTimer.Get();
+}
 AudioManager& Game::Audio() {
   AudioManager* audio = Root().m_Audio.Get();
   assert(audio != nullptr && "the game root has no audio manager");
   return *audio;
 }
-bool Game::IsPaused() { return Root().m_IsPaused; }
+bool Game::IsPaused() {
+  return Root().m_IsPaused;
+}
 
 void Game::SetIsPaused(bool paused) {
   Game& root = Root();

@@ -31,7 +31,7 @@ class Telemetry;
 /// construction; the root does not own them. It owns the GameData record,
 /// the level cycle, the dictionary and the top-level state machine.
 class Game final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Game, Component)
 
   /// What whoever assembles the scene hands the root.
@@ -99,7 +99,7 @@ public:
   void Update() override;
   void OnDestroy() override;
 
-private:
+ private:
   static Game& Root();
   void HandleStateChanged();
 

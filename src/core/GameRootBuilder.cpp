@@ -31,8 +31,7 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
                                                  Handle<SettingsManager>(settings), std::move(data.Telemetry));
   // The sound and music tables put their sources on child objects of the root.
   DataReport audioReport;
-  AudioDatabaseLoader::Tables tables =
-      AudioDatabaseLoader::Load(root, paths.DataDir, paths.AudioDir, audioReport);
+  AudioDatabaseLoader::Tables tables = AudioDatabaseLoader::Load(root, paths.DataDir, paths.AudioDir, audioReport);
   if (audioReport.HasErrors()) {
     // The loader has left the broken entries out; those ids stay silent.
     audioReport.LogErrors();
@@ -52,9 +51,7 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   setup.GameData = std::move(data.Data);
   setup.LevelCycle = std::move(data.LevelCycle);
   setup.TargetHorizontalViewingVolume = data.TargetHorizontalViewingVolume;
-  setup.TextLoader = [resources = TextResources(paths.DataDir)](std::string_view name) {
-    return resources.Load(name);
-  };
+  setup.TextLoader = [resources = TextResources(paths.DataDir)](std::string_view name) { return resources.Load(name); };
   root.AddComponent<Game>(std::move(setup));
   return root;
 }

@@ -11,7 +11,7 @@ class Scene;
 
 /// Builds the game's root scene object from its data.
 class GameRootBuilder final {
-public:
+ public:
   /// Where the root keeps and finds its files.
   struct Paths {
     /// Author data (text resources are read from `<DataDir>/text`).

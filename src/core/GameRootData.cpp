@@ -72,7 +72,8 @@ void LoadDefaults(const std::string& dataDir, GameRootData& out, DataReport& rep
       int value = 0;
       if (!SettingsManager::ParseInt(out.Defaults[i].DefaultValue, value) || value < required.min ||
           value > required.max) {
-        list.At(i).Child("DefaultValue")
+        list.At(i)
+            .Child("DefaultValue")
             .Error("expected the text of an integer from " + std::to_string(required.min) + " to " +
                    std::to_string(required.max) + ", got \"" + out.Defaults[i].DefaultValue + "\"");
       }

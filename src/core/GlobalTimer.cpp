@@ -28,8 +28,8 @@ void GlobalTimer::AddDelayedEvent(const std::shared_ptr<DelayedEvent>& delayedEv
   if (delayedEvent == nullptr) {
     return;
   }
-  const bool taken = std::any_of(m_Events.begin(), m_Events.end(),
-                                 [&](const auto& e) { return e->id == delayedEvent->id; });
+  const bool taken =
+      std::any_of(m_Events.begin(), m_Events.end(), [&](const auto& e) { return e->id == delayedEvent->id; });
   if (taken) {
     return;
   }
@@ -41,8 +41,8 @@ void GlobalTimer::RemoveEvent(const std::shared_ptr<DelayedEvent>& delayedEvent)
   if (delayedEvent == nullptr) {
     return;
   }
-  const auto it = std::find_if(m_Events.begin(), m_Events.end(),
-                               [&](const auto& e) { return e->id == delayedEvent->id; });
+  const auto it =
+      std::find_if(m_Events.begin(), m_Events.end(), [&](const auto& e) { return e->id == delayedEvent->id; });
   if (it != m_Events.end()) {
     m_Events.erase(it);
   }

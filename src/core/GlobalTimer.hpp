@@ -17,7 +17,7 @@ namespace kolva {
 /// down in the same pass) but should not remove others; the world empties
 /// the timer only from its disable handling.
 class GlobalTimer final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(GlobalTimer, Component)
 
   /// Creates an event, gives it the next id, appends it and returns it.
@@ -48,7 +48,7 @@ public:
   void Awake() override;
   void Update() override;
 
-private:
+ private:
   std::vector<std::shared_ptr<DelayedEvent>> m_Events;
   /// The next id to give; only grows.
   int m_NextId = 0;

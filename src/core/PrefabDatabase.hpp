@@ -21,7 +21,7 @@ struct PrefabDatabaseEntry final {
 /// the rider, the day-night objects, the title and results scenery), a
 /// component of the game root reached through Game::Prefabs().
 class PrefabDatabase final : public AObjectDatabase {
-public:
+ public:
   KOLVA_COMPONENT(PrefabDatabase, AObjectDatabase)
 
   /// Sets the author's rows; every row's EntryName becomes the name of its
@@ -56,7 +56,7 @@ public:
   }
   void DestroyInstance(EPrefab prefab) { DestroyInstance(static_cast<int>(prefab)); }
 
-private:
+ private:
   std::vector<PrefabDatabaseEntry> m_Entries;
 };
 

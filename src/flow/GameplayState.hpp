@@ -7,7 +7,7 @@ namespace kolva {
 /// The top-level state of a run (gameplay). It has no behaviour yet: entering,
 /// leaving and updating it do nothing until its screen is built.
 class GameplayState : public AState {
-public:
+ public:
   explicit GameplayState(int id) : AState(id) {}
 
   void HandleEnter(AState* /*prevState*/) override {}

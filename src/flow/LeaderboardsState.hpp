@@ -7,7 +7,7 @@ namespace kolva {
 /// The top-level state of the results screen. It has no behaviour yet: entering,
 /// leaving and updating it do nothing until its screen is built.
 class LeaderboardsState : public AState {
-public:
+ public:
   explicit LeaderboardsState(int id) : AState(id) {}
 
   void HandleEnter(AState* /*prevState*/) override {}

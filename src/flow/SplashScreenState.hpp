@@ -7,7 +7,7 @@ namespace kolva {
 /// The top-level state of the logo sequence (splash screen). It has no behaviour yet: entering,
 /// leaving and updating it do nothing until its screen is built.
 class SplashScreenState : public AState {
-public:
+ public:
   explicit SplashScreenState(int id) : AState(id) {}
 
   void HandleEnter(AState* /*prevState*/) override {}

@@ -7,7 +7,7 @@ namespace kolva {
 /// The top-level state of the title screen. It has no behaviour yet: entering,
 /// leaving and updating it do nothing until its screen is built.
 class TitleScreenState : public AState {
-public:
+ public:
   explicit TitleScreenState(int id) : AState(id) {}
 
   void HandleEnter(AState* /*prevState*/) override {}

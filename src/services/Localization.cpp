@@ -12,7 +12,9 @@ namespace {
 
 // --- Culture-independent case mapping over UTF-8 -----------------------------
 
-bool InRange(char32_t cp, char32_t lo, char32_t hi) { return cp >= lo && cp <= hi; }
+bool InRange(char32_t cp, char32_t lo, char32_t hi) {
+  return cp >= lo && cp <= hi;
+}
 
 // Latin Extended-A pairs: upper case at even code points in these ranges...
 bool EvenUpperPair(char32_t cp) {
@@ -20,7 +22,9 @@ bool EvenUpperPair(char32_t cp) {
          InRange(cp, 0x0460, 0x0481) || InRange(cp, 0x048A, 0x04BF);
 }
 // ...and at odd code points in these.
-bool OddUpperPair(char32_t cp) { return InRange(cp, 0x0139, 0x0148) || InRange(cp, 0x0179, 0x017E); }
+bool OddUpperPair(char32_t cp) {
+  return InRange(cp, 0x0139, 0x0148) || InRange(cp, 0x0179, 0x017E);
+}
 
 char32_t ToLowerCp(char32_t cp) {
   if (InRange(cp, 'A', 'Z') || (InRange(cp, 0x00C0, 0x00DE) && cp != 0x00D7) ||
@@ -34,12 +38,21 @@ char32_t ToLowerCp(char32_t cp) {
     return cp + 1;
   }
   switch (cp) {
-    case 0x0178: return 0x00FF;
-    case 0x0386: return 0x03AC;
-    case 0x0388: case 0x0389: case 0x038A: return cp + 37;
-    case 0x038C: return 0x03CC;
-    case 0x038E: case 0x038F: return cp + 63;
-    default: return cp;
+    case 0x0178:
+      return 0x00FF;
+    case 0x0386:
+      return 0x03AC;
+    case 0x0388:
+    case 0x0389:
+    case 0x038A:
+      return cp + 37;
+    case 0x038C:
+      return 0x03CC;
+    case 0x038E:
+    case 0x038F:
+      return cp + 63;
+    default:
+      return cp;
   }
 }
 
@@ -55,13 +68,23 @@ char32_t ToUpperCp(char32_t cp) {
     return cp - 1;
   }
   switch (cp) {
-    case 0x00FF: return 0x0178;
-    case 0x0131: return 'I';
-    case 0x03AC: return 0x0386;
-    case 0x03AD: case 0x03AE: case 0x03AF: return cp - 37;
-    case 0x03CC: return 0x038C;
-    case 0x03CD: case 0x03CE: return cp - 63;
-    default: return cp;
+    case 0x00FF:
+      return 0x0178;
+    case 0x0131:
+      return 'I';
+    case 0x03AC:
+      return 0x0386;
+    case 0x03AD:
+    case 0x03AE:
+    case 0x03AF:
+      return cp - 37;
+    case 0x03CC:
+      return 0x038C;
+    case 0x03CD:
+    case 0x03CE:
+      return cp - 63;
+    default:
+      return cp;
   }
 }
 
@@ -269,9 +292,9 @@ void Localization::ParseTable(std::string_view text) {
 }
 
 const std::vector<std::string>& Localization::CodeKeys() {
-  static const std::vector<std::string> KEYS{"game_score",     "game_points",    "results_highscore",
+  static const std::vector<std::string> KEYS{"game_score",        "game_points",    "results_highscore",
                                              "results_bestscore", "options_volume", "options_sounds",
-                                             "options_music",  "options_border", "options_language"};
+                                             "options_music",     "options_border", "options_language"};
   return KEYS;
 }
 

@@ -19,7 +19,7 @@ class SettingsManager;
 /// setting and announces changes through OnLangaugeChanged. Created and
 /// owned by the game root (Game::L10N()); main thread only.
 class Localization final {
-public:
+ public:
   /// Returns the text of a resource by name, or nullopt when it cannot be
   /// loaded (the loader logs why).
   using TextLoader = std::function<std::optional<std::string>(std::string_view name)>;
@@ -72,7 +72,7 @@ public:
   /// unsubscribe before they die.
   Event OnLangaugeChanged;
 
-private:
+ private:
   void ParseTable(std::string_view text);
 
   TextLoader m_Loader;

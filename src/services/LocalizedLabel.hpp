@@ -18,7 +18,7 @@ class Text;
 /// The text element is m_Label (template field "m_Label", a reference), else
 /// the Text on the same object; a setter given with SetLabel replaces both.
 class LocalizedLabel final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(LocalizedLabel, Component)
 
   /// Sets the text of the label's text element.
@@ -50,7 +50,7 @@ public:
   /// The text element field, for the template reader.
   Handle<Text>& LabelField() { return m_Label; }
 
-private:
+ private:
   std::shared_ptr<Localization> ResolveLocalization();
 
   Handle<Text> m_Label;

@@ -13,9 +13,9 @@ PlatformManager::PlatformManager(std::unique_ptr<PreferenceStore> store)
     : m_Store(std::move(store)),
       // Texts as the platform lists them; they are normalised when returned.
       m_SystemLanguageKeys{
-          {"en", "English"}, {"fr", "Français"}, {"it", "Italiano"}, {"de", "Deutsch"},
-          {"es", "Español"}, {"pt", "português"}, {"cs", "čeština"}, {"hu", "magyar"},
-          {"pl", "Polski"},  {"ru", "Русский"},  {"tr", "Türkçe"},
+          {"en", "English"}, {"fr", "Français"},  {"it", "Italiano"}, {"de", "Deutsch"},
+          {"es", "Español"}, {"pt", "português"}, {"cs", "čeština"},  {"hu", "magyar"},
+          {"pl", "Polski"},  {"ru", "Русский"},   {"tr", "Türkçe"},
       } {
   assert(m_Store != nullptr && "the platform services need a preference store");
 }

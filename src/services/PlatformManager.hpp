@@ -17,7 +17,7 @@ class PreferenceStore;
 /// settings storage and the device-language query do real work here; the
 /// online hooks do nothing and contact nothing.
 class PlatformManager final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(PlatformManager, Component)
 
   /// `store` is the preference store the settings live in; the manager owns it.
@@ -34,8 +34,7 @@ public:
   /// Receives the online service's sign-in status; does nothing.
   void ProcessAuthentication(bool status);
   /// Reports a score; completes at once, sends nothing and calls neither callback.
-  void ReportScore(long long points, std::function<void()> onSuccessCallback,
-                   std::function<void()> onFailureCallback);
+  void ReportScore(long long points, std::function<void()> onSuccessCallback, std::function<void()> onFailureCallback);
   /// Shows the online leaderboard screen; does nothing.
   void DisplayLeaderboards() { HandleDisplayLeaderboards(); }
 
@@ -59,7 +58,7 @@ public:
   std::string m_iOSLeaderboardID;
   std::string m_AndroidLeaderboardID;
 
-private:
+ private:
   void HandlePlatformInit() {}
   void HandlePlatformUpdate() {}
   void HandleReportScoreAsync(long long score, const std::function<void()>& onSuccessCallback,

@@ -17,7 +17,7 @@ class PlatformManager;
 /// game root (Game::Settings()). The store is the single source of truth;
 /// nothing is cached. Main thread only.
 class SettingsManager final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(SettingsManager, Component)
 
   /// Setting keys the game reads and writes.
@@ -65,7 +65,7 @@ public:
   /// Parses plain decimal text ("-12", "1250"); false for anything else.
   static bool ParseInt(const std::string& text, int& out);
 
-private:
+ private:
   PlatformManager& Platform() const;
 
   Handle<PlatformManager> m_Platform;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/EPrefab.hpp"
-
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Handle.hpp"
 
@@ -33,7 +32,7 @@ struct TelemetryConfig final {
 /// once per installation (remembered in the settings store under the event's
 /// name). A component of the game root (Game::Telemetry()). Main thread only.
 class Telemetry final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Telemetry, Component)
 
   /// `sdk` is owned by the component; `settings` lives on the same root.
@@ -68,7 +67,7 @@ public:
   /// Seconds the facility waits for the app-tracking authorisation.
   static constexpr int TRACKING_AUTHORIZATION_TIMEOUT = 60;
 
-private:
+ private:
   std::unique_ptr<AnalyticsSdk> m_Sdk;
   Handle<SettingsManager> m_Settings;
   TelemetryConfig m_Config;

@@ -10,7 +10,7 @@ namespace kolva {
 /// For now only what start-up reads; the world simulation adds the tuning
 /// fields and SetDataForLevel.
 class GameData {
-public:
+ public:
   /// Per-level data: entry i is level i+1 of every loop. Never empty once
   /// loaded.
   std::vector<LevelData> Worlds;

@@ -10,11 +10,13 @@
 namespace kolva {
 namespace {
 
-std::string Name(const AState* s) { return s == nullptr ? "none" : std::to_string(s->StateId()); }
+std::string Name(const AState* s) {
+  return s == nullptr ? "none" : std::to_string(s->StateId());
+}
 
 // Records every hook with what it was given and what the machine said then.
 class RecordingState final : public AState {
-public:
+ public:
   RecordingState(int id, std::vector<std::string>& log) : AState(id), m_Log(log) {}
   void HandleEnter(AState* prev) override {
     m_Log.push_back("enter " + std::to_string(StateId()) + " from " + Name(prev) + " current " +
@@ -26,12 +28,12 @@ public:
   }
   void HandleUpdate() override { m_Log.push_back("update " + std::to_string(StateId())); }
 
-private:
+ private:
   std::vector<std::string>& m_Log;
 };
 
 class FiniteStateMachineTest : public ::testing::Test {
-protected:
+ protected:
   FiniteStateMachineTest() {
     fsm.OnStateChanged.SubscribeFunction([this] { log.push_back("changed " + std::to_string(fsm.CurrentStateId())); });
   }
@@ -50,9 +52,9 @@ TEST_F(FiniteStateMachineTest, TransitionLeavesThenEntersThenStoresTheIdThenRais
   EXPECT_EQ(fsm.CurrentStateId(), AState::INVALID);
   fsm.TransitionTo(0);
   fsm.TransitionTo(1);
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "enter 0 from none current -1", "raised enter 0", "changed 0",
-                     "leave 0 to 1 current 0", "enter 1 from 0 current 0", "raised enter 1", "changed 1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter 0 from none current -1", "raised enter 0", "changed 0",
+                                           "leave 0 to 1 current 0", "enter 1 from 0 current 0", "raised enter 1",
+                                           "changed 1"}));
   EXPECT_EQ(fsm.CurrentState(), fsm.GetState(1));
 }
 
@@ -134,7 +136,7 @@ class GameplayState;
 namespace {
 
 class SubState final : public AGameplaySubState {
-public:
+ public:
   SubState(int id, GameplayState* parent) : AGameplaySubState(id, parent) {}
   void HandleEnter(AState*) override {}
   void HandleLeave(AState*) override {}

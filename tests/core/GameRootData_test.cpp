@@ -34,7 +34,7 @@ struct DataCopy {
 };
 
 class GameRootDataTest : public ::testing::Test {
-protected:
+ protected:
   DataCopy copy;
   const std::string& Dir() const { return copy.dir.Path(); }
 };
@@ -67,7 +67,8 @@ TEST_F(GameRootDataTest, BadFilesAreReportedWithFileAndPath) {
        "game/telemetry.json: /WorldTelemetryKeys/World1Object: expected a first-time-only event name that is not a "
        "setting key, got \"highscore\""},
       {"game/telemetry.json", R"({"RaceOverKey": ""})", "/RaceOverKey: expected an event name"},
-      {"prefabs.json", R"({"entries": [{"PrefabID": "Nope", "PrefabObject": "x"}]})", "prefabs.json: /entries/0/PrefabID"},
+      {"prefabs.json", R"({"entries": [{"PrefabID": "Nope", "PrefabObject": "x"}]})",
+       "prefabs.json: /entries/0/PrefabID"},
       {"game/root.json", R"({"LevelCycle": [)", "game/root.json"},
   };
   for (const Case& c : cases) {

@@ -25,7 +25,7 @@ namespace kolva {
 namespace {
 
 class CountingState final : public AState {
-public:
+ public:
   explicit CountingState(int id) : AState(id) {}
   void HandleEnter(AState*) override { ++enters; }
   void HandleLeave(AState*) override { ++leaves; }
@@ -36,7 +36,7 @@ public:
 };
 
 class GameTest : public testing::EngineFixture {
-protected:
+ protected:
   // Builds the root from the shipped data, as the program does.
   GameObject& StartGame(const std::string& locale = "pl_PL.UTF-8") {
     GetEngine().GetDevice().SetLocale(locale);
@@ -165,9 +165,8 @@ TEST_F(GameTest, SwapWorldDeactivatesTheOldWorldAndMakesTheNewOne) {
   PrefabDatabase& prefabs = Game::Prefabs();
   prefabs.SetEntries({{"", EPrefab::World1Object, "w1"}, {"", EPrefab::World2Object, "w2"}});
   prefabs.Init();
-  prefabs.SetInstantiator([this](const std::string& name, GameObject* parent) {
-    return &GetScene().CreateObject(name, parent);
-  });
+  prefabs.SetInstantiator(
+      [this](const std::string& name, GameObject* parent) { return &GetScene().CreateObject(name, parent); });
   GameObject* w1 = prefabs.TryGetInstance(EPrefab::World1Object);
   Game& game = *Game::Instance();
   game.SwapWorld(EPrefab::World2Object);

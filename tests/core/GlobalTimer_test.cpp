@@ -11,7 +11,7 @@ namespace kolva {
 namespace {
 
 class GlobalTimerTest : public ::testing::Test {
-protected:
+ protected:
   GlobalTimer timer;  // ticked by hand: no scene needed
 };
 

@@ -11,12 +11,12 @@ namespace kolva {
 namespace {
 
 class Marker final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Marker, Component)
 };
 
 class PrefabDatabaseTest : public testing::EngineFixture {
-protected:
+ protected:
   PrefabDatabaseTest() {
     db = &GetScene().CreateObject("Game").AddComponent<PrefabDatabase>();
     db->SetInstantiator([this](const std::string& name, GameObject* parent) {

@@ -27,11 +27,24 @@ TEST(FormatLanguageKeyTest, LowerCasesThenCapitalisesWithoutCulture) {
     const char* out;
   };
   const Case cases[] = {
-      {"ENGLISH", "English"},   {"english", "English"},     {"eNgLiSh", "English"},  {"čeština", "Čeština"},
-      {"ČEŠTINA", "Čeština"},   {"FRANÇAIS", "Français"},   {"português", "Português"}, {"MAGYAR", "Magyar"},
-      {"РУССКИЙ", "Русский"},   {"русский", "Русский"},     {"TÜRKÇE", "Türkçe"},    {"ÉSPAÑOL", "Éspañol"},
-      {"POLSKI", "Polski"},     {"ŁÓDŹ", "Łódź"},           {"ΕΛΛΗΝΙΚΆ", "Ελληνικά"}, {"KEY", "Key"},
-      {"x", "X"},               {"", ""},
+      {"ENGLISH", "English"},
+      {"english", "English"},
+      {"eNgLiSh", "English"},
+      {"čeština", "Čeština"},
+      {"ČEŠTINA", "Čeština"},
+      {"FRANÇAIS", "Français"},
+      {"português", "Português"},
+      {"MAGYAR", "Magyar"},
+      {"РУССКИЙ", "Русский"},
+      {"русский", "Русский"},
+      {"TÜRKÇE", "Türkçe"},
+      {"ÉSPAÑOL", "Éspañol"},
+      {"POLSKI", "Polski"},
+      {"ŁÓDŹ", "Łódź"},
+      {"ΕΛΛΗΝΙΚΆ", "Ελληνικά"},
+      {"KEY", "Key"},
+      {"x", "X"},
+      {"", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Localization::FormatLanguageKey(c.in), c.out) << c.in;
@@ -118,7 +131,7 @@ TEST(LocalizationTest, ShippedTableHasElevenLanguagesAndEveryKeyTheCodeAsksFor) 
   Localization l10n([&](std::string_view name) { return resources.Load(name); }, "English");
   EXPECT_TRUE(log.At(LogLevel::Error).empty()) << ::testing::PrintToString(log.At(LogLevel::Error));
   const std::vector<std::string> languages{"English", "Français", "Italiano", "Deutsch", "Español", "Português",
-                                           "Čeština", "Magyar",  "Polski",   "Русский", "Türkçe"};
+                                           "Čeština", "Magyar",   "Polski",   "Русский", "Türkçe"};
   EXPECT_EQ(l10n.AvailableLanguages(), languages);
   EXPECT_EQ(l10n.GetLoadErrorCount(), 0);
   for (const std::string& lang : languages) {

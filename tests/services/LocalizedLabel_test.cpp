@@ -19,7 +19,7 @@ namespace kolva {
 namespace {
 
 class LocalizedLabelTest : public testing::EngineFixture {
-protected:
+ protected:
   LocalizedLabelTest()
       : l10n(std::make_shared<Localization>(
             [](std::string_view) -> std::optional<std::string> {

@@ -19,7 +19,7 @@ const std::vector<DefaultSettingEntry> DEFAULTS{
     {"soundVol", "8"}, {"musicVol", "6"}, {"border", "1"}, {"highscore", "0"}, {"lastscore", "0"}};
 
 class SettingsManagerTest : public testing::EngineFixture {
-protected:
+ protected:
   // One start-up of the platform services and settings on a store in `dir`.
   SettingsManager& StartUp(const std::string& locale, std::vector<DefaultSettingEntry> defaults = DEFAULTS) {
     if (root != nullptr) {
@@ -42,13 +42,13 @@ protected:
 
 TEST_F(SettingsManagerTest, FirstStartUpStoresTheDeviceLanguageAndEveryDefaultAndLaterOnesRewriteNothing) {
   StartUp("pl_PL.UTF-8");
-  const std::map<std::string, std::string> first{{"language", "Polski"}, {"soundVol", "8"}, {"musicVol", "6"},
+  const std::map<std::string, std::string> first{{"language", "Polski"}, {"soundVol", "8"},  {"musicVol", "6"},
                                                  {"border", "1"},        {"highscore", "0"}, {"lastscore", "0"}};
   EXPECT_EQ(Stored(), first);
 
   // New author defaults and another device language change nothing stored.
-  StartUp("de_DE.UTF-8", {{"soundVol", "3"}, {"musicVol", "3"}, {"border", "2"}, {"highscore", "9"},
-                          {"lastscore", "9"}});
+  StartUp("de_DE.UTF-8",
+          {{"soundVol", "3"}, {"musicVol", "3"}, {"border", "2"}, {"highscore", "9"}, {"lastscore", "9"}});
   EXPECT_EQ(Stored(), first);
 }
 
@@ -84,8 +84,8 @@ TEST_F(SettingsManagerTest, IntegerThatDoesNotParseLogsAndReadsAsTheDefault) {
     int expected;
     bool error;
   };
-  const Case cases[] = {{"7", 7, false},  {"0", 0, false},     {"-3", -3, false},    {"loud", 8, true},
-                        {"", 8, true},    {" 7", 8, true},     {"7 ", 8, true},      {"7.5", 8, true},
+  const Case cases[] = {{"7", 7, false},   {"0", 0, false},         {"-3", -3, false}, {"loud", 8, true},
+                        {"", 8, true},     {" 7", 8, true},         {"7 ", 8, true},   {"7.5", 8, true},
                         {"0x10", 8, true}, {"99999999999", 8, true}};
   for (const Case& c : cases) {
     settings.SaveSetting("soundVol", c.stored);
@@ -121,9 +121,9 @@ TEST_F(SettingsManagerTest, DeviceLanguagesMapToTheTableNames) {
   StartUp("en");
   PlatformManager& platform = *root->GetComponent<PlatformManager>();
   const std::pair<const char*, const char*> cases[] = {
-      {"en_GB.UTF-8", "English"}, {"fr_CA", "Français"}, {"it_IT", "Italiano"}, {"de_AT", "Deutsch"},
-      {"es_MX", "Español"},       {"pt_BR", "Português"}, {"cs_CZ", "Čeština"}, {"hu_HU", "Magyar"},
-      {"pl_PL", "Polski"},        {"ru_RU", "Русский"},  {"tr_TR", "Türkçe"},  {"ja_JP.UTF-8", "English"},
+      {"en_GB.UTF-8", "English"}, {"fr_CA", "Français"},  {"it_IT", "Italiano"}, {"de_AT", "Deutsch"},
+      {"es_MX", "Español"},       {"pt_BR", "Português"}, {"cs_CZ", "Čeština"},  {"hu_HU", "Magyar"},
+      {"pl_PL", "Polski"},        {"ru_RU", "Русский"},   {"tr_TR", "Türkçe"},   {"ja_JP.UTF-8", "English"},
       {"C", "English"},           {"POSIX", "English"},
   };
   for (const auto& [locale, name] : cases) {
@@ -137,7 +137,8 @@ TEST_F(SettingsManagerTest, OnlineHooksDoNothing) {
   PlatformManager& platform = *root->GetComponent<PlatformManager>();
   bool called = false;
   for (int run = 0; run < 3; ++run) {
-    platform.ReportScore(100 * run, [&] { called = true; }, [&] { called = true; });
+    platform.ReportScore(
+        100 * run, [&] { called = true; }, [&] { called = true; });
     platform.ProcessAuthentication(true);
     platform.DisplayLeaderboards();
     platform.PlatformUpdate();

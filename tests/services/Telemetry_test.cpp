@@ -20,7 +20,7 @@ namespace {
 
 // Records what the telemetry asks of the analytics facility.
 class RecordingSdk final : public AnalyticsSdk {
-public:
+ public:
   explicit RecordingSdk(std::vector<std::string>& calls) : m_Calls(calls) {}
   std::string GetName() const override { return "RecordingSdk"; }
   void WaitForTrackingAuthorization(int timeout) override { m_Calls.push_back("wait " + std::to_string(timeout)); }
@@ -37,12 +37,12 @@ public:
   }
   std::map<std::string, std::string> ParseCallbackData(const std::string&) override { return {}; }
 
-private:
+ private:
   std::vector<std::string>& m_Calls;
 };
 
 class TelemetryTest : public testing::EngineFixture {
-protected:
+ protected:
   // One run of the game's services on the store in `dir`.
   Telemetry& StartUp() {
     if (root != nullptr) {
@@ -53,9 +53,9 @@ protected:
     auto& platform = root->AddComponent<PlatformManager>(std::make_unique<PreferenceStore>(dir.Path()));
     auto& settings = root->AddComponent<SettingsManager>(Handle<PlatformManager>(platform),
                                                          std::vector<DefaultSettingEntry>{{"soundVol", "8"}});
-    auto& telemetry = root->AddComponent<Telemetry>(std::make_unique<RecordingSdk>(calls),
-                                                    Handle<SettingsManager>(settings),
-                                                    TelemetryConfig{"secret-key", "id123", "race_over", {}});
+    auto& telemetry =
+        root->AddComponent<Telemetry>(std::make_unique<RecordingSdk>(calls), Handle<SettingsManager>(settings),
+                                      TelemetryConfig{"secret-key", "id123", "race_over", {}});
     platform.Init();
     settings.Init();
     telemetry.Init();

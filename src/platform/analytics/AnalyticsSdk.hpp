@@ -9,7 +9,7 @@ namespace kolva {
 /// to. Implementations own their transport; the game never waits for them.
 /// Main thread only.
 class AnalyticsSdk {
-public:
+ public:
   AnalyticsSdk() = default;
   AnalyticsSdk(const AnalyticsSdk&) = delete;
   AnalyticsSdk& operator=(const AnalyticsSdk&) = delete;

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/io/Log.hpp"
@@ -29,8 +28,7 @@ std::string UtcNow() {
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::string directory)
-    : m_Directory(std::move(directory)),
-      m_EventsPath((std::filesystem::path(m_Directory) / EVENTS_FILE).string()) {}
+    : m_Directory(std::move(directory)), m_EventsPath((std::filesystem::path(m_Directory) / EVENTS_FILE).string()) {}
 
 void LocalAnalytics::WaitForTrackingAuthorization(int timeoutSeconds) {
   // The desktop has no tracking prompt.

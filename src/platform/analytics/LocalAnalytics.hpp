@@ -16,7 +16,7 @@ namespace kolva {
 /// the log. In debug mode each event and SDK log line is logged at info
 /// level, otherwise they are logged at debug level.
 class LocalAnalytics final : public AnalyticsSdk {
-public:
+ public:
   static constexpr const char* EVENTS_FILE = "analytics-events.jsonl";
 
   /// Events go to `<directory>/EVENTS_FILE` (the folder is created on the
@@ -37,7 +37,7 @@ public:
   /// Full path of the events file.
   const std::string& GetEventsPath() const { return m_EventsPath; }
 
-private:
+ private:
   struct PendingEvent {
     std::string name;
     std::map<std::string, std::string> values;
