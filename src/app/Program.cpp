@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
@@ -99,8 +100,13 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
       engine.Step();
       ++stepsRun;
     }
+    const bool finished = limit >= 0 && stepsRun >= limit;
+    if (window.IsMinimized() && !finished) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no vsync to wait for
+      continue;
+    }
     render.RenderFrame(window.GetRenderer());
-    if (limit >= 0 && stepsRun >= limit) {
+    if (finished) {
       // Read the last frame before presenting it.
       const bool ok = m_Options.screenshot.empty() || SaveScreenshot(window.GetRenderer());
       window.Present();

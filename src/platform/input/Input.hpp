@@ -13,7 +13,8 @@ namespace kolva {
 /// Input of the current step. Owned by the Engine. Backends (or a script)
 /// queue what happened between steps; at the start of each step the Engine
 /// latches the queue, and game code asks what happened in this step.
-/// Pointer positions are in window pixels, origin top-left.
+/// Pointer positions are in output pixels (the renderer's drawable, which is
+/// larger than the window on high-DPI screens), origin top-left.
 class Input final {
 public:
   Input();

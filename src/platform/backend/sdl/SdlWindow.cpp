@@ -162,6 +162,10 @@ bool SdlWindow::IsFullscreen() const {
   return (SDL_GetWindowFlags(m_Impl->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
+bool SdlWindow::IsMinimized() const {
+  return (SDL_GetWindowFlags(m_Impl->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 void SdlWindow::Present() {
   SDL_RenderPresent(m_Impl->sdlRenderer);
 }

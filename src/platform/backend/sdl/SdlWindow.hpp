@@ -46,6 +46,9 @@ public:
   /// Shows the frame drawn since the last call.
   void Present();
 
+  /// Minimised or hidden: nothing to draw (the loop sleeps a little instead).
+  bool IsMinimized() const;
+
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;
 
