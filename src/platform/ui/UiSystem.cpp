@@ -171,9 +171,16 @@ void UiSystem::OnStep(Engine& engine) {
 
 void UiSystem::DrawOverlay(Renderer& renderer) {
   SetScreenSize({static_cast<float>(renderer.GetTargetWidth()), static_cast<float>(renderer.GetTargetHeight())});
-  // Sort orders may have been changed since the canvases were enabled.
-  std::stable_sort(m_Canvases.begin(), m_Canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->GetSortOrder() < b->GetSortOrder(); });
+  // Sort orders may have been changed since the canvases were enabled: a
+  // stable insertion sort (a handful of canvases, no allocation per frame).
+  for (std::size_t i = 1; i < m_Canvases.size(); ++i) {
+    Canvas* canvas = m_Canvases[i];
+    std::size_t j = i;
+    for (; j > 0 && m_Canvases[j - 1]->GetSortOrder() > canvas->GetSortOrder(); --j) {
+      m_Canvases[j] = m_Canvases[j - 1];
+    }
+    m_Canvases[j] = canvas;
+  }
   for (Canvas* canvas : m_Canvases) {
     canvas->Draw(renderer, *this);
   }

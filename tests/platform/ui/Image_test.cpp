@@ -142,6 +142,23 @@ TEST_F(ImageTest, RawImageTakesOverShowingTheGameImageWhileEnabled) {
   EXPECT_FALSE(render.IsGameImageShownByUi());
 }
 
+TEST_F(ImageTest, UiIsDrawnOverTheWorldAsAnOverlayOfTheRenderSystem) {
+  ResetEngine();
+  auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  render.SetBackgroundColor(Color(0, 0, 1, 1));
+  UiSystem::Install(GetEngine(), "");
+  Image& bar = MakeBar(Color(1, 0, 0, 1));
+  render.RenderFrame(Offscreen());
+  PixelImage image;
+  ASSERT_TRUE(Offscreen().ReadPixels(image));
+  EXPECT_TRUE(Near(image.At(300, 100), 255, 0, 0));
+  EXPECT_TRUE(Near(image.At(700, 400), 0, 0, 255));
+  bar.GetGameObject().SetActive(false);
+  render.RenderFrame(Offscreen());
+  ASSERT_TRUE(Offscreen().ReadPixels(image));
+  EXPECT_TRUE(Near(image.At(300, 100), 0, 0, 255));
+}
+
 TEST_F(ImageTest, TweensFadeAnImageAndResizeARectAndDieWithTheirObject) {
   auto& tweens = GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
   Image& bar = MakeBar(Color::Black().WithAlpha(0.0f));

@@ -17,9 +17,10 @@ namespace kolva::testing {
 /// build small UI trees.
 class UiFixture : public EngineFixture {
 protected:
-  UiFixture() : m_Ui(&UiSystem::Install(GetEngine(), "")) { m_Ui->SetScreenSize({1280.0f, 720.0f}); }
+  UiFixture() { UiSystem::Install(GetEngine(), "").SetScreenSize({1280.0f, 720.0f}); }
 
-  UiSystem& Ui() { return *m_Ui; }
+  /// The engine's UiSystem (after ResetEngine: the one installed since).
+  UiSystem& Ui() { return GetEngine().GetSystem<UiSystem>(); }
 
   /// A canvas object; with ConstantPixelSize one unit is one pixel.
   GameObject& MakeCanvas(CanvasScaleMode mode = CanvasScaleMode::ConstantPixelSize) {
@@ -64,7 +65,6 @@ private:
   // Declared before the engine goes (TearDown), destroyed after it: every
   // texture the UI made is freed with the scene first.
   std::unique_ptr<OffscreenRenderer> m_Offscreen;
-  UiSystem* m_Ui;
 };
 
 }  // namespace kolva::testing
