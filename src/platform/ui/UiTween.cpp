@@ -35,4 +35,12 @@ TweenHandle UiTween::AnchoredPosition(TweenManager& tweens, RectTransform& rect,
       std::function<void(Vec2)>([r](Vec2 v) { r->SetAnchoredPosition(v); }), end, duration);
 }
 
+TweenHandle UiTween::AnchoredPositionY(TweenManager& tweens, RectTransform& rect, float endY, float duration) {
+  RectTransform* r = &rect;
+  return tweens.To(
+      rect.GetGameObject().GetHandle(), std::function<float()>([r]() { return r->GetAnchoredPosition().y; }),
+      std::function<void(float)>([r](float y) { r->SetAnchoredPosition({r->GetAnchoredPosition().x, y}); }), endY,
+      duration);
+}
+
 }  // namespace kolva

@@ -24,6 +24,8 @@ public:
   static TweenHandle SizeDelta(TweenManager& tweens, RectTransform& rect, Vec2 end, float duration);
   /// The rectangle's anchored position to `end`.
   static TweenHandle AnchoredPosition(TweenManager& tweens, RectTransform& rect, Vec2 end, float duration);
+  /// The anchored y alone (a logo sliding in, a sign dropping); x is left to others.
+  static TweenHandle AnchoredPositionY(TweenManager& tweens, RectTransform& rect, float endY, float duration);
 };
 
 }  // namespace kolva

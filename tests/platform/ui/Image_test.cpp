@@ -166,7 +166,10 @@ TEST_F(ImageTest, TweensFadeAnImageAndResizeARectAndDieWithTheirObject) {
   bool done = false;
   UiTween::Color(tweens, bar, Color::Black(), 1.0f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
   UiTween::SizeDelta(tweens, rect, {0.0f, 100.0f}, 1.0f).SetEase(Ease::Linear);
+  UiTween::AnchoredPositionY(tweens, rect, -50.0f, 1.0f).SetEase(Ease::Linear);
   RunSeconds(0.5f);
+  EXPECT_NEAR(rect.GetAnchoredPosition().y, -100.0f, 3.0f);
+  EXPECT_FLOAT_EQ(rect.GetAnchoredPosition().x, 100.0f);
   EXPECT_NEAR(bar.GetColor().a, 0.5f, 0.05f);
   EXPECT_NEAR(rect.GetCurrentWidth(), 200.0f, 10.0f);
   RunSeconds(0.6f);
