@@ -1,11 +1,11 @@
 #include "Mixdown.hpp"
 
-#include "Speech.hpp"
-#include "Voice.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "Speech.hpp"
+#include "Voice.hpp"
 
 namespace kolva::audiosynth {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Score.hpp"
-
 #include <string>
 #include <vector>
+
+#include "Score.hpp"
 
 namespace kolva::audiosynth {
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Pitch.hpp"
+
 namespace kolva::audiosynth {
 namespace {
 
@@ -48,72 +50,9 @@ bool ToRamp(const std::string& text, float& from, float& to) {
   return ToFloat(text.substr(0, arrow), from) && ToFloat(text.substr(arrow + 1), to);
 }
 
-int PitchClass(char letter) {
-  switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: return -1;
-  }
-}
-
-float MidiToHz(double midi) { return static_cast<float>(440.0 * std::pow(2.0, (midi - 69.0) / 12.0)); }
-
-// Reads a root such as "C", "F#", "Bb" from the start of `text`; returns the
-// number of characters used, 0 when there is none.
-size_t ParseRoot(const std::string& text, int& pitchClass) {
-  if (text.empty() || PitchClass(text[0]) < 0) {
-    return 0;
-  }
-  pitchClass = PitchClass(text[0]);
-  size_t used = 1;
-  if (text.size() > 1 && (text[1] == '#' || text[1] == 'b')) {
-    pitchClass += text[1] == '#' ? 1 : -1;
-    used = 2;
-  }
-  pitchClass = (pitchClass + 12) % 12;
-  return used;
-}
-
-bool ChordIntervals(const std::string& quality, std::vector<int>& intervals) {
-  static const std::map<std::string, std::vector<int>> QUALITIES = {
-      {"", {0, 4, 7}},        {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},
-      {"m7", {0, 3, 7, 10}},  {"maj7", {0, 4, 7, 11}},  {"sus2", {0, 2, 7}},
-      {"sus4", {0, 5, 7}},    {"dim", {0, 3, 6}},       {"5", {0, 7}},
-      {"add9", {0, 4, 7, 14}}, {"m9", {0, 3, 7, 10, 14}}};
-  const auto found = QUALITIES.find(quality);
-  if (found == QUALITIES.end()) {
-    return false;
-  }
-  intervals = found->second;
-  return true;
-}
-
-// Close voicing around the G of `octave`: each chord tone takes the pitch of
-// its class nearest that centre, so successive chords move little.
-bool ChordNotes(const std::string& symbol, int octave, std::vector<float>& hz) {
-  int root = 0;
-  const size_t used = ParseRoot(symbol, root);
-  std::vector<int> intervals;
-  if (used == 0 || !ChordIntervals(symbol.substr(used), intervals)) {
-    return false;
-  }
-  const int centre = 12 * (octave + 1) + 7;
-  for (int interval : intervals) {
-    const int pitchClass = (root + interval) % 12;
-    int midi = centre - 6 + ((pitchClass - (centre - 6)) % 12 + 12) % 12;
-    hz.push_back(MidiToHz(midi));
-  }
-  return true;
-}
-
 bool ParseWave(const std::string& name, Wave& wave) {
   static const std::map<std::string, Wave> WAVES = {
-      {"sine", Wave::Sine},   {"square", Wave::Square}, {"saw", Wave::Saw},   {"triangle", Wave::Triangle},
+      {"sine", Wave::Sine},   {"square", Wave::Square}, {"saw", Wave::Saw},     {"triangle", Wave::Triangle},
       {"noise", Wave::Noise}, {"kick", Wave::Kick},     {"snare", Wave::Snare}, {"hat", Wave::Hat},
       {"tom", Wave::Tom},     {"clap", Wave::Clap},     {"wood", Wave::Wood}};
   const auto found = WAVES.find(name);
@@ -125,7 +64,7 @@ bool ParseWave(const std::string& name, Wave& wave) {
 }
 
 class Parser final {
-public:
+ public:
   explicit Parser(Score& score) : m_Score(score) {}
 
   bool Line(const std::string& raw, std::string& error) {
@@ -171,7 +110,7 @@ public:
     return true;
   }
 
-private:
+ private:
   bool Numbers(const std::vector<std::string>& words, size_t count, std::vector<float>& out, std::string& error) {
     if (words.size() < count + 1) {
       error = "'" + words[0] + "' expects " + std::to_string(count) + " numbers";
@@ -213,9 +152,9 @@ private:
       in.filter = MODES.at(words[1]);
       return true;
     }
-    static const std::map<std::string, size_t> ARITY = {
-        {"duty", 1},   {"env", 4},    {"filterenv", 2}, {"sweep", 2}, {"vibrato", 2}, {"fm", 2},
-        {"unison", 2}, {"volume", 1}, {"pan", 1},       {"echo", 3},  {"crush", 2},   {"drive", 1}};
+    static const std::map<std::string, size_t> ARITY = {{"duty", 1},    {"env", 4},  {"filterenv", 2}, {"sweep", 2},
+                                                        {"vibrato", 2}, {"fm", 2},   {"unison", 2},    {"volume", 1},
+                                                        {"pan", 1},     {"echo", 3}, {"crush", 2},     {"drive", 1}};
     const auto arity = ARITY.find(key);
     if (arity == ARITY.end()) {
       error = "unknown instrument setting '" + key + "'";
@@ -225,16 +164,44 @@ private:
       return false;
     }
     if (key == "duty") in.duty = v[0];
-    if (key == "env") { in.attack = v[0]; in.decay = v[1]; in.sustain = v[2]; in.release = v[3]; }
-    if (key == "filterenv") { in.filterEnvOctaves = v[0]; in.filterEnvTime = v[1]; }
-    if (key == "sweep") { in.sweepSemitones = v[0]; in.sweepTime = v[1]; }
-    if (key == "vibrato") { in.vibratoRate = v[0]; in.vibratoDepth = v[1]; }
-    if (key == "fm") { in.fmRatio = v[0]; in.fmIndex = v[1]; in.fmDecay = v.size() > 2 ? v[2] : 0.0f; }
-    if (key == "unison") { in.unison = std::max(1, static_cast<int>(v[0])); in.detuneCents = v[1]; }
+    if (key == "env") {
+      in.attack = v[0];
+      in.decay = v[1];
+      in.sustain = v[2];
+      in.release = v[3];
+    }
+    if (key == "filterenv") {
+      in.filterEnvOctaves = v[0];
+      in.filterEnvTime = v[1];
+    }
+    if (key == "sweep") {
+      in.sweepSemitones = v[0];
+      in.sweepTime = v[1];
+    }
+    if (key == "vibrato") {
+      in.vibratoRate = v[0];
+      in.vibratoDepth = v[1];
+    }
+    if (key == "fm") {
+      in.fmRatio = v[0];
+      in.fmIndex = v[1];
+      in.fmDecay = v.size() > 2 ? v[2] : 0.0f;
+    }
+    if (key == "unison") {
+      in.unison = std::max(1, static_cast<int>(v[0]));
+      in.detuneCents = v[1];
+    }
     if (key == "volume") in.volume = v[0];
     if (key == "pan") in.pan = v[0];
-    if (key == "echo") { in.echoBeats = v[0]; in.echoFeedback = v[1]; in.echoMix = v[2]; }
-    if (key == "crush") { in.crushBits = static_cast<int>(v[0]); in.crushHold = std::max(1, static_cast<int>(v[1])); }
+    if (key == "echo") {
+      in.echoBeats = v[0];
+      in.echoFeedback = v[1];
+      in.echoMix = v[2];
+    }
+    if (key == "crush") {
+      in.crushBits = static_cast<int>(v[0]);
+      in.crushHold = std::max(1, static_cast<int>(v[1]));
+    }
     if (key == "drive") in.drive = v[0];
     return true;
   }
@@ -263,8 +230,8 @@ private:
     if (key == "speak") {
       return Speak(words, body, error);
     }
-    static const std::map<std::string, size_t> ARITY = {
-        {"tempo", 1}, {"beats", 1}, {"tail", 1}, {"peak", 1}, {"limit", 1}, {"reverb", 3}, {"seed", 1}};
+    static const std::map<std::string, size_t> ARITY = {{"tempo", 1}, {"beats", 1},  {"tail", 1}, {"peak", 1},
+                                                        {"limit", 1}, {"reverb", 3}, {"seed", 1}};
     const auto arity = ARITY.find(key);
     if (arity == ARITY.end()) {
       error = "unknown score line '" + key + "'";
@@ -278,7 +245,11 @@ private:
     if (key == "tail") m_Score.tailBeats = v[0];
     if (key == "peak") m_Score.peakDb = v[0];
     if (key == "limit") m_Score.limitDb = std::max(0.0f, v[0]);
-    if (key == "reverb") { m_Score.reverbMix = v[0]; m_Score.reverbSize = v[1]; m_Score.reverbDamp = v[2]; }
+    if (key == "reverb") {
+      m_Score.reverbMix = v[0];
+      m_Score.reverbSize = v[1];
+      m_Score.reverbDamp = v[2];
+    }
     if (key == "seed") m_Score.seed = static_cast<uint32_t>(v[0]);
     if (m_Score.tempo <= 0.0) {
       error = "'tempo' must be above 0";
@@ -314,8 +285,7 @@ private:
 };
 
 // seq|chords <instrument> <beat> <step> [vel=a[>b]] [pan=a[>b]] [rep=n] [every=beats] [oct=n] : tokens
-bool Parser::Sequence(const std::vector<std::string>& words, const std::string& body, bool chords,
-                      std::string& error) {
+bool Parser::Sequence(const std::vector<std::string>& words, const std::string& body, bool chords, std::string& error) {
   double start = 0.0;
   double step = 0.0;
   if (words.size() < 4 || !ToDouble(words[2], start) || !ToDouble(words[3], step) || step <= 0.0) {
@@ -328,9 +298,9 @@ bool Parser::Sequence(const std::vector<std::string>& words, const std::string& 
     const auto eq = words[i].find('=');
     const std::string name = words[i].substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : words[i].substr(eq + 1);
-    const bool ok = (name == "vel" && ToRamp(value, velFrom, velTo)) || (name == "pan" && ToRamp(value, panFrom, panTo)) ||
-                    (name == "rep" && ToDouble(value, repeat)) || (name == "every" && ToDouble(value, every)) ||
-                    (name == "oct" && ToDouble(value, octave));
+    const bool ok = (name == "vel" && ToRamp(value, velFrom, velTo)) ||
+                    (name == "pan" && ToRamp(value, panFrom, panTo)) || (name == "rep" && ToDouble(value, repeat)) ||
+                    (name == "every" && ToDouble(value, every)) || (name == "oct" && ToDouble(value, octave));
     if (!ok) {
       error = "'" + words[0] + "': bad option '" + words[i] + "'";
       return false;
@@ -418,12 +388,18 @@ bool Parser::Speak(const std::vector<std::string>& words, const std::string& bod
     const std::string value = eq == std::string::npos ? "" : words[i].substr(eq + 1);
     double number = 0.0;
     const bool isNumber = ToDouble(value, number);
-    if (name == "voice" && !value.empty()) line.voice = value;
-    else if (name == "speed" && isNumber) line.speed = static_cast<int>(number);
-    else if (name == "pitch" && isNumber) line.pitch = static_cast<int>(number);
-    else if (name == "at" && isNumber) line.startBeat = number;
-    else if (name == "gain" && isNumber) line.gain = static_cast<float>(number);
-    else if (name == "shift" && isNumber) line.semitones = static_cast<float>(number);
+    if (name == "voice" && !value.empty())
+      line.voice = value;
+    else if (name == "speed" && isNumber)
+      line.speed = static_cast<int>(number);
+    else if (name == "pitch" && isNumber)
+      line.pitch = static_cast<int>(number);
+    else if (name == "at" && isNumber)
+      line.startBeat = number;
+    else if (name == "gain" && isNumber)
+      line.gain = static_cast<float>(number);
+    else if (name == "shift" && isNumber)
+      line.semitones = static_cast<float>(number);
     else {
       error = "'speak': bad option '" + words[i] + "'";
       return false;
@@ -442,27 +418,6 @@ bool Parser::Speak(const std::vector<std::string>& words, const std::string& bod
 }
 
 }  // namespace
-
-bool ParseNoteName(const std::string& name, float& hz) {
-  int pitchClass = 0;
-  const size_t used = ParseRoot(name, pitchClass);
-  if (used == 0 || used >= name.size()) {
-    return false;
-  }
-  // The accidental may cross the octave (B#3 is C4, Cb4 is B3).
-  int shift = 0;
-  if (used == 2) {
-    shift = name[1] == '#' ? 1 : -1;
-  }
-  const int natural = PitchClass(name[0]);
-  char* end = nullptr;
-  const long octave = std::strtol(name.c_str() + used, &end, 10);
-  if (end == nullptr || *end != '\0' || octave < 0 || octave > 9) {
-    return false;
-  }
-  hz = MidiToHz(12.0 * static_cast<double>(octave + 1) + natural + shift);
-  return true;
-}
 
 bool ParseScore(const std::string& text, Score& out, std::string& error) {
   Parser parser(out);

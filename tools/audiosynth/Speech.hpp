@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "Score.hpp"
 #include "WavFile.hpp"
-
-#include <string>
 
 namespace kolva::audiosynth {
 

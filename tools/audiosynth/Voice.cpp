@@ -138,11 +138,23 @@ std::vector<float> RenderDrum(const Instrument& in, const Note& note, uint32_t s
   double phase2 = 0.0;
   const double base = note.hz > 0.0f ? note.hz : 0.0;
   switch (in.wave) {
-    case Wave::Snare: band.SetCutoff(3500.0f); high.SetCutoff(1800.0f); break;
-    case Wave::Hat: high.SetCutoff(7000.0f); band.SetCutoff(10000.0f); break;
-    case Wave::Clap: band.SetCutoff(1300.0f); break;
-    case Wave::Wood: band.SetCutoff(static_cast<float>((base > 0.0 ? base : 900.0) * 2.0)); break;
-    default: high.SetCutoff(2000.0f); break;
+    case Wave::Snare:
+      band.SetCutoff(3500.0f);
+      high.SetCutoff(1800.0f);
+      break;
+    case Wave::Hat:
+      high.SetCutoff(7000.0f);
+      band.SetCutoff(10000.0f);
+      break;
+    case Wave::Clap:
+      band.SetCutoff(1300.0f);
+      break;
+    case Wave::Wood:
+      band.SetCutoff(static_cast<float>((base > 0.0 ? base : 900.0) * 2.0));
+      break;
+    default:
+      high.SetCutoff(2000.0f);
+      break;
   }
   const float fadeIn = 0.0008f;
   for (size_t i = 0; i < count; ++i) {
@@ -243,10 +255,14 @@ float Filter::Process(float x) {
   m_Ic1 = 2.0f * v1 - m_Ic1;
   m_Ic2 = 2.0f * v2 - m_Ic2;
   switch (m_Mode) {
-    case FilterMode::LowPass: return v2;
-    case FilterMode::BandPass: return v1;
-    case FilterMode::HighPass: return x - m_K * v1 - v2;
-    default: return x;
+    case FilterMode::LowPass:
+      return v2;
+    case FilterMode::BandPass:
+      return v1;
+    case FilterMode::HighPass:
+      return x - m_K * v1 - v2;
+    default:
+      return x;
   }
 }
 

@@ -81,7 +81,8 @@ bool ReadWav16(const std::vector<unsigned char>& bytes, PcmData& out) {
       haveFormat = out.channels > 0 && out.sampleRate > 0;
     } else if (isData && haveFormat) {
       const size_t begin = at + 8;
-      const size_t end = (size == 0 || size == 0xFFFFFFFFu || begin + size > bytes.size()) ? bytes.size() : begin + size;
+      const size_t end =
+          (size == 0 || size == 0xFFFFFFFFu || begin + size > bytes.size()) ? bytes.size() : begin + size;
       for (size_t i = begin; i + 1 < end; i += 2) {
         out.samples.push_back(static_cast<float>(static_cast<int16_t>(Get(bytes, i, 2))) / 32768.0f);
       }

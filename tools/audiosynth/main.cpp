@@ -7,25 +7,29 @@
 // The output depends only on the score (and on the speech program, when the
 // score has spoken lines), so every build writes the same bytes.
 
-#include "Mixdown.hpp"
-#include "Score.hpp"
-#include "Voice.hpp"
-#include "WavFile.hpp"
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "Mixdown.hpp"
+#include "Score.hpp"
+#include "Voice.hpp"
+#include "WavFile.hpp"
 
 int main(int argc, char** argv) {
   std::string scorePath, outPath, speech;
   bool verbose = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--score") scorePath = argv[i + 1];
-    else if (flag == "--out") outPath = argv[i + 1];
-    else if (flag == "--speech") speech = argv[i + 1];
-    else if (flag == "--verbose") verbose = std::string(argv[i + 1]) != "0";
+    if (flag == "--score")
+      scorePath = argv[i + 1];
+    else if (flag == "--out")
+      outPath = argv[i + 1];
+    else if (flag == "--speech")
+      speech = argv[i + 1];
+    else if (flag == "--verbose")
+      verbose = std::string(argv[i + 1]) != "0";
   }
   if (scorePath.empty() || outPath.empty()) {
     std::fprintf(stderr, "usage: audiosynth --score <file.score> --out <file.wav> [--speech <espeak-ng>]\n");

@@ -63,7 +63,8 @@ void LoadSounds(GameObject& parent, AudioSystem* system, const std::string& path
       const DataNode variant = variants.At(v);
       std::string clip;
       float volume = 1.0f;
-      if (!variant.GetString("Clip", clip) || (variant.Has("Volume") && !variant.GetFloatInRange("Volume", 0.0f, 1.0f, volume)) ||
+      if (!variant.GetString("Clip", clip) ||
+          (variant.Has("Volume") && !variant.GetFloatInRange("Volume", 0.0f, 1.0f, volume)) ||
           !CheckClipName(variant, clip)) {
         continue;
       }
@@ -120,7 +121,9 @@ void LoadMusic(GameObject& parent, AudioSystem* system, const std::string& path,
 
 }  // namespace
 
-std::string AudioDatabaseLoader::DefaultAudioDir() { return KOLVA_GENERATED_AUDIO_DIR; }
+std::string AudioDatabaseLoader::DefaultAudioDir() {
+  return KOLVA_GENERATED_AUDIO_DIR;
+}
 
 AudioDatabaseLoader::Tables AudioDatabaseLoader::Load(GameObject& parent, const std::string& dataDir,
                                                       const std::string& audioDir, DataReport& report) {

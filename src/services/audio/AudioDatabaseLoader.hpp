@@ -17,7 +17,7 @@ class GameObject;
 /// and one child object per piece (named after it) with its base source in
 /// group "Music" and its MusicTrack. Load time only (reads files).
 class AudioDatabaseLoader final {
-public:
+ public:
   /// What Load builds, ready for AudioManager's constructor.
   struct Tables {
     std::vector<SoundDatabaseEntry> Sounds;
@@ -33,8 +33,7 @@ public:
   /// (file, JSON path, what was expected) and its entry is left out. A clip
   /// that is missing or broken gives one error naming the file (from the
   /// AudioSystem) and its source stays silent.
-  static Tables Load(GameObject& parent, const std::string& dataDir, const std::string& audioDir,
-                     DataReport& report);
+  static Tables Load(GameObject& parent, const std::string& dataDir, const std::string& audioDir, DataReport& report);
 };
 
 }  // namespace kolva

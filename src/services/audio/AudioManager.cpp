@@ -119,8 +119,12 @@ void AudioManager::SetParameter(const char* parameter, int lvl) {
   }
 }
 
-void AudioManager::ChangeSoundVolumeLevel(int lvl) { SetParameter(PARAM_SOUND, lvl); }
+void AudioManager::ChangeSoundVolumeLevel(int lvl) {
+  SetParameter(PARAM_SOUND, lvl);
+}
 
-void AudioManager::ChangeMusicVolumeLevel(int lvl) { SetParameter(PARAM_MUSIC, lvl); }
+void AudioManager::ChangeMusicVolumeLevel(int lvl) {
+  SetParameter(PARAM_MUSIC, lvl);
+}
 
 }  // namespace kolva

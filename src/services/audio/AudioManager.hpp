@@ -22,7 +22,7 @@ namespace kolva {
 /// of the game root; Init runs once at start-up after the settings. Ids
 /// without an entry are ignored. Main thread only.
 class AudioManager final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(AudioManager, Component)
 
   static constexpr const char* PARAM_SOUND = "SoundVol";
@@ -69,7 +69,7 @@ public:
   /// The track last started by PlayMusic, or nullptr.
   MusicTrack* GetCurrentMusic() const { return m_CurrentMusic.Get(); }
 
-private:
+ private:
   void SetParameter(const char* parameter, int lvl);
 
   std::vector<SoundDatabaseEntry> m_SoundEntries;

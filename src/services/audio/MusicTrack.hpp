@@ -21,7 +21,7 @@ namespace kolva {
 /// A component of the object that carries the base source; Start adds the
 /// second source to the same object. Main thread only.
 class MusicTrack final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(MusicTrack, Component)
 
   /// How far ahead of the audio clock a segment is booked, in seconds.
@@ -58,7 +58,7 @@ public:
   /// Books the next segment when it is less than LOOK_AHEAD away.
   void Update() override;
 
-private:
+ private:
   double AudioNow() const;
 
   Handle<AudioSource> m_BaseAudioSource;

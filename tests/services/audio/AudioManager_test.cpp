@@ -1,3 +1,5 @@
+#include "services/audio/AudioManager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,19 +8,19 @@
 
 #include "AudioTestScene.hpp"
 #include "platform/io/LogCapture.hpp"
-#include "services/audio/AudioManager.hpp"
 
 namespace kolva::testing {
 namespace {
 
 class AudioManagerTest : public AudioTestScene {
-protected:
+ protected:
   SoundDatabaseEntry MakeSound(ESound id, int variants) {
     SoundDatabaseEntry entry;
     entry.EntryName = std::string(ToString(id));
     entry.SoundID = id;
     for (int v = 0; v < variants; ++v) {
-      entry.AudioSourceVariants.emplace_back(MakeSource(entry.EntryName + " " + std::to_string(v + 1), MarkerClip(48000)));
+      entry.AudioSourceVariants.emplace_back(
+          MakeSource(entry.EntryName + " " + std::to_string(v + 1), MarkerClip(48000)));
     }
     return entry;
   }

@@ -20,7 +20,7 @@ namespace kolva::testing {
 namespace {
 
 class AudioTablesTest : public AudioTestScene {
-protected:
+ protected:
   AudioDatabaseLoader::Tables LoadGameTables(DataReport& report) {
     GameObject& root = GetScene().CreateObject("audio");
     return AudioDatabaseLoader::Load(root, KOLVA_TEST_DATA_DIR, KOLVA_GENERATED_AUDIO_DIR, report);
@@ -166,9 +166,8 @@ TEST_F(AudioTablesTest, LoopedMusicHasNoClickAtTheSeams) {
     EXPECT_LT(std::fabs(c[2 * clipFrames - 1]), 1e-3f) << entry.EntryName << " ends on a step";
 
     std::vector<float> heard;
-    audio.SetBlockListener([&heard](const float* s, int frames, std::uint64_t) {
-      heard.insert(heard.end(), s, s + 2 * frames);
-    });
+    audio.SetBlockListener(
+        [&heard](const float* s, int frames, std::uint64_t) { heard.insert(heard.end(), s, s + 2 * frames); });
     RunSteps(1);
     heard.clear();
     track.Play();

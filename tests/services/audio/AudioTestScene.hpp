@@ -20,7 +20,7 @@ namespace kolva::testing {
 /// A headless engine with offline audio and tweens, and a listener that
 /// notes every frame whose left sample stands out (a marker).
 class AudioTestScene : public EngineFixture {
-protected:
+ protected:
   struct Mark {
     std::uint64_t frame;
     float value;

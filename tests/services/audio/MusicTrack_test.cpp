@@ -11,7 +11,7 @@ namespace kolva::testing {
 namespace {
 
 class MusicTrackTest : public AudioTestScene {
-protected:
+ protected:
   // Source 0 plays a +1 marker, source 1 a -1 marker, so the output tells
   // which source started where.
   MusicTrack& MakeMarkedTrack(int bpm, int beats) {
