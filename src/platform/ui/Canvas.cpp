@@ -78,6 +78,8 @@ void Canvas::DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, co
   UiRect rect = parentRect;
   if (&object == &GetGameObject()) {
     rect = GetCanvasRect();
+  } else if (object.GetComponent<Canvas>() != nullptr) {
+    return;  // a canvas inside the tree draws itself, by its own sort order
   } else if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
     rect = rt->ComputeRect(parentRect);
   }

@@ -36,7 +36,8 @@ class Canvas final : public Component {
   /// logarithmically (default 0.5).
   float GetMatchWidthOrHeight() const { return m_Match; }
   void SetMatchWidthOrHeight(float match);
-  /// Canvases with a higher order are drawn later (above) and hit first.
+  /// Canvases with a higher order are drawn later (above) and hit first; a
+  /// change takes effect from the next step or frame.
   int GetSortOrder() const { return m_SortOrder; }
   void SetSortOrder(int order) { m_SortOrder = order; }
 

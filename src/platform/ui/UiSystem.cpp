@@ -29,6 +29,8 @@ GameObject* HitObject(GameObject& object, const UiRect& parentRect, Vec2 point, 
   UiRect rect = parentRect;
   if (&object == &canvas.GetGameObject()) {
     rect = canvas.GetCanvasRect();
+  } else if (object.GetComponent<Canvas>() != nullptr) {
+    return nullptr;  // hit-tested as a canvas of its own
   } else if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
     rect = rt->ComputeRect(parentRect);
   }
@@ -166,11 +168,19 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
 }
 
 void UiSystem::OnStep(Engine& engine) {
+  SortCanvases();
   m_Events.Process(engine.GetInput(), *this);
 }
 
 void UiSystem::DrawOverlay(Renderer& renderer) {
   SetScreenSize({static_cast<float>(renderer.GetTargetWidth()), static_cast<float>(renderer.GetTargetHeight())});
+  SortCanvases();
+  for (Canvas* canvas : m_Canvases) {
+    canvas->Draw(renderer, *this);
+  }
+}
+
+void UiSystem::SortCanvases() {
   // Sort orders may have been changed since the canvases were enabled: a
   // stable insertion sort (a handful of canvases, no allocation per frame).
   for (std::size_t i = 1; i < m_Canvases.size(); ++i) {
@@ -180,9 +190,6 @@ void UiSystem::DrawOverlay(Renderer& renderer) {
       m_Canvases[j] = m_Canvases[j - 1];
     }
     m_Canvases[j] = canvas;
-  }
-  for (Canvas* canvas : m_Canvases) {
-    canvas->Draw(renderer, *this);
   }
 }
 

@@ -87,6 +87,8 @@ public:
   void DrawOverlay(Renderer& renderer) override;
 
 private:
+  void SortCanvases();
+
   Engine& m_Engine;
   std::unique_ptr<FontCache> m_Fonts;
   EventSystem m_Events;

@@ -162,6 +162,17 @@ TEST_F(RectTransformTest, HigherSortOrderCanvasIsHitAndDrawnFirstOnTop) {
   high.GetComponent<Canvas>()->SetEnabled(false);
   EXPECT_EQ(Ui().Raycast({50.0f, 670.0f}), &b);
   ASSERT_EQ(Ui().GetCanvases().size(), 1u);
+
+  // A canvas nested in another's tree goes by its own order, above its parent's.
+  GameObject& nested = GetScene().CreateObject("Nested", &b);
+  nested.AddComponent<RectTransform>();
+  nested.AddComponent<Canvas>().SetSortOrder(0);
+  GameObject& c = MakeRect(nested, "c", {0, 0}, {0, 0}, {100, 100});
+  c.AddComponent<Graphic>();
+  EXPECT_EQ(Ui().Raycast({50.0f, 670.0f}), &b);
+  nested.GetComponent<Canvas>()->SetSortOrder(3);
+  RunSteps(1);
+  EXPECT_EQ(Ui().Raycast({50.0f, 670.0f}), &c);
 }
 
 }  // namespace
