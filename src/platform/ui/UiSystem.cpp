@@ -67,6 +67,9 @@ UiSystem::~UiSystem() {
 }
 
 UiSystem& UiSystem::Install(Engine& engine, std::string_view safeAreaOption) {
+  if (UiSystem* existing = engine.FindSystem<UiSystem>()) {
+    return *existing;  // one per engine
+  }
   UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(engine), StepPhase::Physics);
   if (!safeAreaOption.empty()) {
     UiMargins margins;

@@ -40,7 +40,8 @@ public:
   /// Adds a UiSystem to `engine` after its other Physics-phase systems, with
   /// the safe-area margins of the `--safe-area L,T,R,B` option (empty: none;
   /// a malformed one is reported and ignored), and registers it as an overlay
-  /// of the RenderSystem when there is one.
+  /// of the RenderSystem when there is one. With a UiSystem there already,
+  /// returns that one unchanged.
   static UiSystem& Install(Engine& engine, std::string_view safeAreaOption);
 
   /// Parses "L,T,R,B" pixel margins (non-negative numbers). False, leaving
