@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/io/LogCapture.hpp"
@@ -200,6 +203,28 @@ TEST_F(TextTest, MissingFontIsReportedOnceByNameAndTheLabelDrawsNothing) {
   EXPECT_GT(fine.GetRasterWidth(), 0);
   EXPECT_GT(LitPixels(image, 0, 320, 600, 420), 50);
   RunSteps(2);  // the game goes on
+}
+
+TEST_F(TextTest, UnreadableFontFileIsReportedOnceByNameAndTheLabelDrawsNothing) {
+  char dir[] = "/tmp/kolva-ui-font-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/Broken.ttf";
+  {
+    std::ofstream junk(path, std::ios::binary);
+    junk << "this is not a TrueType font";
+  }
+  LogCapture log;
+  Text& label = MakeLabel("Hours later...");
+  label.SetFontPath(path);
+  const PixelImage image = DrawUi();
+  label.SetFontSize(40.0f);
+  DrawUi();
+  std::filesystem::remove_all(dir);
+  const std::vector<std::string> errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(path), std::string::npos);
+  EXPECT_EQ(LitPixels(image, 0, 620, 600, 720), 0);
+  EXPECT_EQ(label.GetRasterWidth(), 0);
 }
 
 TEST(FontSearch, FindsTheDefaultFacesOfTheFontPackage) {
