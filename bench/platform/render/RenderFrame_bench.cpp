@@ -1,9 +1,11 @@
 // The world part of a frame with the software renderer at 1280 × 720: 200
 // sprites from data/sprites (scenery, pickups, animated steeds) sorted and
 // drawn into the game image, which is then shown. Reports the time per
-// frame (run with --benchmark_repetitions=N for the median), draw calls per
-// frame, and the sprite rasters made while timing, which must be 0 (nothing
-// is rasterised again while the output size stays).
+// frame (the median of 5 runs), draw calls per frame, and the sprite rasters
+// made while timing, which must be 0 (nothing is rasterised again while the
+// output size stays). Argument 1 shows the steeds' glow overlay at half
+// opacity: the software renderer blends colour- or alpha-modulated sprites
+// about four times slower per pixel than plain ones.
 //
 // Also: rasterising every sprite of data/sprites for a 1280 × 720 window, as
 // at start-up and after a resize.
@@ -35,7 +37,7 @@ constexpr int SPRITES = 200;
 /// An engine with the shipped sprites and animators, 200 sprite renderers
 /// over the view (every tenth an animated steed) and an offscreen output.
 struct BenchWorld final {
-  BenchWorld() {
+  explicit BenchWorld(float overlayWeight) {
     Log::SetLevel(LogLevel::Error);
     output = OffscreenRenderer::Create(WIDTH, HEIGHT);
     engine = std::make_unique<Engine>(1);
@@ -58,7 +60,7 @@ struct BenchWorld final {
         auto& animator = o.AddComponent<Animator>();
         animator.SetControllerByName("steed");
         animator.Play("Run");
-        animator.SetLayerWeight(1, 0.5f);
+        animator.SetLayerWeight(1, overlayWeight);
       }
     }
     engine->Step();
@@ -75,7 +77,7 @@ struct BenchWorld final {
 };
 
 void BM_WorldFrame200Sprites(benchmark::State& state) {
-  BenchWorld world;
+  BenchWorld world(state.range(0) != 0 ? 0.5f : 0.0f);
   Renderer& r = world.output->GetRenderer();
   world.render->RenderFrame(r);  // warm: every sprite rasterised
   const std::uint64_t rasters = world.render->GetSprites().GetRasterCount();
@@ -93,10 +95,10 @@ void BM_WorldFrame200Sprites(benchmark::State& state) {
   state.counters["rasters while timing"] =
       benchmark::Counter(static_cast<double>(world.render->GetSprites().GetRasterCount() - rasters));
 }
-BENCHMARK(BM_WorldFrame200Sprites)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldFrame200Sprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RasteriseAllSpritesFor1280x720(benchmark::State& state) {
-  BenchWorld world;
+  BenchWorld world(0.0f);
   Renderer& r = world.output->GetRenderer();
   SpriteAtlas& atlas = world.render->GetSprites();
   const float ppu = RenderSystem::PixelsPerUnit(WIDTH);
