@@ -1,12 +1,17 @@
 // One rendered frame of UI with the software renderer at 1280 × 720: 50
 // images (half of them sprites, some partly filled) and 20 text labels in
 // several scripts, alone and over a world of 200 sprites. Reports the time
-// per frame and the text rasterisations per frame, which must be 0 in a
-// frame where no text changed.
+// per frame, the text rasterisations per frame, which must be 0 in a frame
+// where no text changed, and the heap allocations per frame made through
+// operator new (counted by replacing it in this program), 0 once warm.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/backend/headless/OffscreenRenderer.hpp"
@@ -21,6 +26,47 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
+
+namespace {
+std::atomic<std::uint64_t> g_Allocations{0};
+
+void* Counted(std::size_t size) {
+  g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+[[gnu::noinline]] void Release(void* p) noexcept {
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = Counted(size);
+  if (p == nullptr) {
+    throw std::bad_alloc();
+  }
+  return p;
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Counted(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Counted(size);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Release(p);
+}
 
 namespace kolva {
 namespace {
@@ -115,6 +161,7 @@ void RunFrames(benchmark::State& state, bool withWorld, bool changeScore) {
   BenchUi scene(withWorld);
   scene.Frame(withWorld);  // warm: rasters made
   const std::uint64_t before = scene.ui->GetTextRasterCount();
+  const std::uint64_t allocationsBefore = g_Allocations.load();
   int score = 0;
   for (auto _ : state) {
     if (changeScore) {
@@ -122,8 +169,11 @@ void RunFrames(benchmark::State& state, bool withWorld, bool changeScore) {
     }
     scene.Frame(withWorld);
   }
-  state.counters["text_rasters_per_frame"] = benchmark::Counter(
-      static_cast<double>(scene.ui->GetTextRasterCount() - before) / static_cast<double>(state.iterations()));
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["text_rasters_per_frame"] =
+      benchmark::Counter(static_cast<double>(scene.ui->GetTextRasterCount() - before) / frames);
+  state.counters["allocations_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_Allocations.load() - allocationsBefore) / frames);
 }
 
 void BM_UiFrame(benchmark::State& state) { RunFrames(state, false, false); }
