@@ -96,6 +96,15 @@ TEST_F(RenderSystemTest, ColourAlphaFlipAndInactiveObjects) {
   split.SetFlipX(true);
   EXPECT_TRUE(Near(Frame().At(212, 122), 0, 0, 255));
   split.SetFlipX(false);
+  // Turned half a turn the red half is on the right; a quarter turn
+  // anticlockwise (world y up) puts it at the bottom.
+  split.GetTransform().SetLocalRotation(180.0f);
+  EXPECT_TRUE(Near(Frame().At(212, 122), 0, 0, 255));
+  split.GetTransform().SetLocalRotation(90.0f);
+  const PixelImage turned = Frame();
+  EXPECT_TRUE(Near(turned.At(217, 127), 255, 0, 0));
+  EXPECT_TRUE(Near(turned.At(217, 117), 0, 0, 255));
+  split.GetTransform().SetLocalRotation(0.0f);
   split.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
   EXPECT_TRUE(Near(Frame().At(212, 122), 128, 0, 0));
   split.SetColor({0.5f, 1.0f, 1.0f, 1.0f});
