@@ -18,11 +18,15 @@ class Image final : public Graphic {
   /// The sprite, owned by the render system's sprite atlas (lives as long as
   /// the engine); nullptr (and no sprite name) draws a plain rectangle.
   const Sprite* GetSprite() const { return m_Sprite; }
-  void SetSprite(const Sprite* sprite) { m_Sprite = sprite; }
+  void SetSprite(const Sprite* sprite) {
+    m_Sprite = sprite;
+    m_SpriteName.clear();
+    m_SpriteLookedUp = true;
+  }
   /// Names the sprite to take from the atlas when the image awakes (template
   /// data, where the atlas cannot be reached yet), or at its next drawing when
   /// it is awake already. A missing name is reported once by the atlas and
-  /// the image draws a plain rectangle.
+  /// the image draws nothing.
   void SetSpriteName(std::string name) {
     m_SpriteName = std::move(name);
     m_Sprite = nullptr;
