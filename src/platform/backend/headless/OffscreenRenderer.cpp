@@ -41,7 +41,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
     return nullptr;
   }
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer);
-  return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(std::move(impl)));
+  return std::make_unique<OffscreenRenderer>(std::move(impl));
 }
 
 OffscreenRenderer::OffscreenRenderer(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}

@@ -25,9 +25,11 @@ public:
   /// Reads the output's pixels (the whole surface).
   bool Capture(PixelImage& out);
 
-private:
   struct Impl;
+  /// Made by the factory above (Impl is private to the backend).
   explicit OffscreenRenderer(std::unique_ptr<Impl> impl);
+
+private:
   std::unique_ptr<Impl> m_Impl;
 };
 

@@ -131,7 +131,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     impl->OpenController(i);
   }
-  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+  return std::make_unique<SdlWindow>(std::move(impl));
 }
 
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}

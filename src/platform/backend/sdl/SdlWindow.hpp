@@ -56,9 +56,11 @@ public:
   int GetOutputWidth() const;
   int GetOutputHeight() const;
 
-private:
   struct Impl;
+  /// Made by the factory above (Impl is private to the backend).
   explicit SdlWindow(std::unique_ptr<Impl> impl);
+
+private:
   std::unique_ptr<Impl> m_Impl;
 };
 
