@@ -8,10 +8,10 @@
 #include "app/GameAssembly.hpp"
 #include "app/Showcase.hpp"
 #include "app/Version.hpp"
-#include "platform/engine/Engine.hpp"
-#include "platform/engine/ScriptedInput.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/backend/sdl/SdlWindow.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/ScriptedInput.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
@@ -189,8 +189,8 @@ int Program::Run() {
     BuildShowcase(engine, dataDir);
   }
 
-  const int code = window != nullptr ? RunWindowed(engine, render, *window)
-                                     : RunHeadless(engine, render, offscreen.get());
+  const int code =
+      window != nullptr ? RunWindowed(engine, render, *window) : RunHeadless(engine, render, offscreen.get());
   Log::Info("Kolva stopped after {0} steps", engine.GetStepCount());
   return code;
 }

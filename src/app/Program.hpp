@@ -16,7 +16,7 @@ class SdlWindow;
 /// The program: picks the backend, loads the data, builds the root and runs
 /// the main loop until the window closes or the step budget is spent.
 class Program final {
-public:
+ public:
   Program(AppOptions options, std::string argv0);
   ~Program();
   Program(const Program&) = delete;
@@ -29,7 +29,7 @@ public:
   /// tree's data/.
   static std::string FindDataDir(const std::string& requested, const std::string& argv0);
 
-private:
+ private:
   void ScheduleScriptedInput(Engine& engine);
   /// Runs the --frames steps as fast as possible; with --screenshot, renders
   /// the last one offscreen and writes it.

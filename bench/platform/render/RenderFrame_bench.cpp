@@ -51,7 +51,8 @@ struct BenchWorld final {
     }
     for (int i = 0; i < SPRITES; ++i) {
       GameObject& o = scene.CreateObject("Sprite");
-      o.GetTransform().SetPosition({-10.0f + static_cast<float>(i % 20) * 1.05f, -5.5f + static_cast<float>(i / 20) * 1.1f});
+      o.GetTransform().SetPosition(
+          {-10.0f + static_cast<float>(i % 20) * 1.05f, -5.5f + static_cast<float>(i / 20) * 1.1f});
       auto& sr = o.AddComponent<SpriteRenderer>();
       sr.SetSprite(sprites[static_cast<std::size_t>(i) % sprites.size()]);
       sr.SetSortingLayer(i % 4);
@@ -95,7 +96,12 @@ void BM_WorldFrame200Sprites(benchmark::State& state) {
   state.counters["rasters while timing"] =
       benchmark::Counter(static_cast<double>(world.render->GetSprites().GetRasterCount() - rasters));
 }
-BENCHMARK(BM_WorldFrame200Sprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldFrame200Sprites)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_RasteriseAllSpritesFor1280x720(benchmark::State& state) {
   BenchWorld world(0.0f);

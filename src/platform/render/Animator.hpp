@@ -25,7 +25,7 @@ class SpriteRenderer;
 class Animator final : public Component {
   KOLVA_COMPONENT(Animator, Component)
 
-public:
+ public:
   Animator();
   ~Animator() override;
 
@@ -65,7 +65,7 @@ public:
   void Awake() override;
   void LateUpdate() override;
 
-private:
+ private:
   struct LayerRuntime {
     int state = 0;
     float time = 0.0f;
@@ -80,7 +80,7 @@ private:
   std::shared_ptr<const AnimatorController> m_Controller;
   std::string m_ControllerName;  // from data, looked up in Awake
   std::vector<LayerRuntime> m_Layers;
-  std::vector<float> m_Values;  // per parameter: bools and triggers as 0 / 1
+  std::vector<float> m_Values;           // per parameter: bools and triggers as 0 / 1
   SpriteRenderer* m_Renderer = nullptr;  // on the same object, found in Awake
   mutable std::vector<std::string> m_Reported;
 };

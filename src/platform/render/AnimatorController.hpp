@@ -94,15 +94,14 @@ struct AnimatorLayer final {
 ///                                               "threshold": 0}],
 ///                               "exitTime": 1, "canTransitionToSelf": false}]}]}
 class AnimatorController final {
-public:
+ public:
   /// Parses `text`; `source` names it in errors. Every unknown state,
   /// parameter or field and every wrong value is added to `report` (one line
   /// per problem: source, JSON path, what was expected); a missing frame
   /// sprite is logged by the atlas and draws nothing. Returns nullptr when
   /// the report got a problem: such data is never used.
   static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& name,
-                                                   const std::string& source, SpriteAtlas& sprites,
-                                                   DataReport& report);
+                                                   const std::string& source, SpriteAtlas& sprites, DataReport& report);
   /// The same, logging the problems.
   static std::shared_ptr<AnimatorController> Parse(const std::string& text, const std::string& name,
                                                    const std::string& source, SpriteAtlas& sprites);
@@ -121,7 +120,7 @@ public:
   int AddParameter(AnimatorParameter parameter);
   AnimatorLayer& AddLayer(std::string layerName, float weight = 1.0f);
 
-private:
+ private:
   std::string m_Name;
   std::vector<AnimatorParameter> m_Parameters;
   std::vector<AnimatorLayer> m_Layers;

@@ -13,7 +13,7 @@ namespace kolva {
 class Camera final : public Component {
   KOLVA_COMPONENT(Camera, Component)
 
-public:
+ public:
   /// World units shown across the output.
   static constexpr float VIEW_WIDTH = 21.7f;
 

@@ -8,7 +8,7 @@ class Renderer;
 /// overlay). Registered with RenderSystem::AddOverlay by its owner, who
 /// removes it (RemoveOverlay) before it is destroyed.
 class OverlayDrawer {
-public:
+ public:
   OverlayDrawer() = default;
   OverlayDrawer(const OverlayDrawer&) = delete;
   OverlayDrawer& operator=(const OverlayDrawer&) = delete;

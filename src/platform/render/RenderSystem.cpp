@@ -133,8 +133,8 @@ void RenderSystem::RenderFrame(Renderer& renderer) {
   }
   renderer.SetRenderTarget(nullptr);
   // An opaque game image over the whole output hides whatever is below it.
-  const bool opaqueImage = m_GameImage != nullptr && !m_GameImageShownByUi && m_GameImageTint.a >= 1.0f &&
-                           m_Background.a >= 1.0f;
+  const bool opaqueImage =
+      m_GameImage != nullptr && !m_GameImageShownByUi && m_GameImageTint.a >= 1.0f && m_Background.a >= 1.0f;
   if (!opaqueImage) {
     renderer.Clear(Color::Black());
   }

@@ -26,7 +26,7 @@ class Texture;
 /// in their order. Owns the SpriteAtlas. Added to the Engine by the program
 /// (phase None) before the other systems, so they can find it.
 class RenderSystem final : public EngineSystem {
-public:
+ public:
   RenderSystem();
   ~RenderSystem() override;
 
@@ -87,7 +87,7 @@ public:
   /// when none (then the view is centred on the origin).
   Camera* GetMainCamera() const { return m_Cameras.empty() ? nullptr : m_Cameras.back(); }
 
-private:
+ private:
   struct Overlay {
     OverlayDrawer* drawer;
     int order;

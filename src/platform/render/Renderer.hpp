@@ -40,7 +40,7 @@ struct TextureDraw final {
 /// raw image, or by the RenderSystem when no UI shows it), then the overlay
 /// drawers (the UI canvas) draw on top of the output, in their order.
 class Renderer {
-public:
+ public:
   Renderer() = default;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -81,22 +81,23 @@ public:
   const RenderStats& GetStats() const { return m_Stats; }
   void ResetStats() { m_Stats = {}; }
 
-protected:
+ protected:
   RenderStats m_Stats;
 };
 
 /// Sets a render target for the life of the scope and puts the previous one
 /// back at its end.
 class RenderTargetScope final {
-public:
-  RenderTargetScope(Renderer& renderer, Texture* target) : m_Renderer(renderer), m_Previous(renderer.GetRenderTarget()) {
+ public:
+  RenderTargetScope(Renderer& renderer, Texture* target)
+      : m_Renderer(renderer), m_Previous(renderer.GetRenderTarget()) {
     m_Renderer.SetRenderTarget(target);
   }
   ~RenderTargetScope() { m_Renderer.SetRenderTarget(m_Previous); }
   RenderTargetScope(const RenderTargetScope&) = delete;
   RenderTargetScope& operator=(const RenderTargetScope&) = delete;
 
-private:
+ private:
   Renderer& m_Renderer;
   Texture* m_Previous;
 };

@@ -10,7 +10,7 @@ class Renderer;
 
 /// Reading frames back and writing them as PNG files.
 class Screenshot final {
-public:
+ public:
   /// Reads the renderer's output (call before presenting). False on failure.
   static bool Capture(Renderer& renderer, PixelImage& out);
   /// Writes `image` as a PNG at `path`. False (after one error naming the

@@ -45,7 +45,8 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const std::uint32_t* argb, i
     Log::Error("CreateTexture: no pixels or an empty size ({0}x{1})", width, height);
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) {
     Log::Error("Cannot create a {0}x{1} texture: {2}", width, height, SDL_GetError());
     return nullptr;
@@ -59,7 +60,8 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const std::uint32_t* argb, i
 std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  SDL_Texture* texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (texture == nullptr) {
     Log::Error("Cannot create a {0}x{1} render target: {2}", width, height, SDL_GetError());
     return nullptr;
@@ -120,7 +122,8 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
     SDL_RenderCopyF(m_Renderer, native, sourcePtr, &dest);
   } else {
     const SDL_FPoint center{draw.pivot.x * dest.w, draw.pivot.y * dest.h};
-    SDL_RenderCopyExF(m_Renderer, native, sourcePtr, &dest, draw.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(m_Renderer, native, sourcePtr, &dest, draw.rotation, &center,
+                      static_cast<SDL_RendererFlip>(flip));
   }
   ++m_Stats.drawCalls;
 }

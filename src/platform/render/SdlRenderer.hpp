@@ -10,12 +10,12 @@ namespace kolva {
 
 /// A texture living in an SDL_Renderer. Owns the SDL_Texture.
 class SdlTexture final : public Texture {
-public:
+ public:
   SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget);
   ~SdlTexture() override;
   SDL_Texture* GetNative() const { return m_Texture; }
 
-private:
+ private:
   SDL_Texture* m_Texture;
 };
 
@@ -23,7 +23,7 @@ private:
 /// renderer on a surface). Does not own the SDL_Renderer: the backend does,
 /// and keeps it alive longer than this object and every texture it made.
 class SdlRenderer final : public Renderer {
-public:
+ public:
   explicit SdlRenderer(SDL_Renderer* renderer);
 
   SDL_Renderer* GetNative() const { return m_Renderer; }
@@ -40,7 +40,7 @@ public:
   void SetClipRect(const RectF& rect) override;
   bool ReadPixels(PixelImage& out) override;
 
-private:
+ private:
   SDL_Renderer* m_Renderer;
   Texture* m_Target = nullptr;
 };

@@ -16,7 +16,7 @@ class Texture;
 /// Owned by the SpriteAtlas: a `const Sprite*` lives as long as the atlas
 /// (the RenderSystem, i.e. the engine).
 class Sprite final {
-public:
+ public:
   /// SVG user units per world unit: a 100×100 SVG is a 1×1 world-unit sprite.
   static constexpr float PIXELS_PER_UNIT = 100.0f;
 
@@ -40,7 +40,7 @@ public:
   /// The SVG text (for the rasteriser).
   const std::string& GetSvg() const { return m_Svg; }
 
-private:
+ private:
   friend class SpriteAtlas;
   struct Raster {
     int width;

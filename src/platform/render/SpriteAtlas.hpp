@@ -19,7 +19,7 @@ class Texture;
 /// Textures it hands out live until ClearRasters or the atlas goes, which
 /// must happen before the renderer goes.
 class SpriteAtlas final {
-public:
+ public:
   SpriteAtlas();
   ~SpriteAtlas();
   SpriteAtlas(const SpriteAtlas&) = delete;
@@ -62,7 +62,7 @@ public:
   /// Where LoadDirectory looked last ("" before); used in error messages.
   const std::string& GetDirectory() const { return m_Directory; }
 
-private:
+ private:
   std::vector<std::unique_ptr<Sprite>> m_Sprites;
   std::unordered_set<std::string> m_ReportedMissing;
   std::string m_Directory;

@@ -19,7 +19,7 @@ class Sprite;
 class SpriteRenderer final : public Component {
   KOLVA_COMPONENT(SpriteRenderer, Component)
 
-public:
+ public:
   /// The sprite drawn, or nullptr (draws nothing). Sprites live as long as
   /// the engine's RenderSystem.
   const Sprite* GetSprite() const { return m_Sprite; }
@@ -67,7 +67,7 @@ public:
   std::uint64_t GetEnableSequence() const { return m_EnableSequence; }
   void SetEnableSequence(std::uint64_t sequence) { m_EnableSequence = sequence; }
 
-private:
+ private:
   const Sprite* m_Sprite = nullptr;
   std::string m_SpriteName;  // from data, looked up in Awake
   const Sprite* m_Overlay = nullptr;

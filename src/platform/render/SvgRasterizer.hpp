@@ -10,7 +10,7 @@ namespace kolva {
 /// coordinates need units (x2="100%") or gradientUnits="userSpaceOnUse";
 /// <text> and <use> are not drawn. Main thread; no state.
 class SvgRasterizer final {
-public:
+ public:
   /// The SVG's own size in SVG units. False when it does not parse or is empty.
   static bool Measure(const std::string& svg, int& width, int& height);
   /// Rasterises into `argb` (0xAARRGGBB per pixel, rows of `outWidth`) at

@@ -7,7 +7,7 @@ namespace kolva {
 /// of the unique_ptr owns the texture; it must be destroyed before its
 /// renderer. Carries no backend types: the backend derives from it.
 class Texture {
-public:
+ public:
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
   virtual ~Texture() = default;
@@ -18,10 +18,10 @@ public:
   /// Whether it can be passed to Renderer::SetRenderTarget.
   bool IsRenderTarget() const { return m_RenderTarget; }
 
-protected:
+ protected:
   Texture(int width, int height, bool renderTarget) : m_Width(width), m_Height(height), m_RenderTarget(renderTarget) {}
 
-private:
+ private:
   int m_Width;
   int m_Height;
   bool m_RenderTarget;

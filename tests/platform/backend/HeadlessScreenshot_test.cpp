@@ -42,8 +42,8 @@ TEST(HeadlessScreenshotTest, WritesTheLastFrameReproducibly) {
 
 TEST(HeadlessScreenshotTest, AnUnwritableScreenshotPathFailsTheRun) {
   testing::TempDir dir;
-  EXPECT_NE(RunProgram(dir.Path(), "--headless --frames 2 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot \"" + dir.Path() +
-                       "/no/such/folder/shot.png\""),
+  EXPECT_NE(RunProgram(dir.Path(), "--headless --frames 2 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot \"" +
+                                       dir.Path() + "/no/such/folder/shot.png\""),
             0);
 }
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/backend/sdl/SdlWindow.hpp"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
-#include "platform/backend/sdl/SdlWindow.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/Renderer.hpp"
@@ -12,7 +12,7 @@ namespace {
 
 // Needs a display (run under xvfb-run -a); skipped without one.
 class SdlWindowTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     WindowOptions options;
     options.width = 320;

@@ -1,15 +1,16 @@
+#include "platform/render/Animator.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
-#include "platform/render/RenderComponents.hpp"
-#include "platform/scene/templates/ComponentRegistry.hpp"
-#include "platform/scene/templates/TemplateLibrary.hpp"
-#include "platform/render/Animator.hpp"
 #include "platform/render/AnimatorController.hpp"
+#include "platform/render/RenderComponents.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "render/RenderTestSupport.hpp"
 
 namespace kolva::testing {
@@ -17,7 +18,7 @@ namespace {
 
 /// The shipped steed controller on an object with a sprite renderer.
 class AnimatorTest : public RenderFixture {
-protected:
+ protected:
   void SetUp() override {
     System().LoadData(KOLVA_TEST_DATA_DIR);
     ASSERT_NE(System().FindAnimatorController("steed"), nullptr);
@@ -153,7 +154,8 @@ TEST_F(AnimatorTest, SteedAuthoredAsATemplateAnimatesItsSprite) {
       {"type": "SpriteRenderer", "sprite": "apple", "sortingLayer": 3, "sortingOrder": 2, "flipX": true}
     ],
     "children": [{"name": "Fence", "components": [{"type": "SpriteRenderer", "sprite": "fence"}]}]
-  })", "Steed.json", report));
+  })",
+                                  "Steed.json", report));
   ASSERT_TRUE(library.CheckAll(report));
   GameObject* steed = library.Instantiate("Steed", GetScene());
   ASSERT_NE(steed, nullptr);
@@ -193,7 +195,8 @@ TEST(AnimatorControllerTest, BadDataIsAnErrorAtLoadNamingTheFileAndPath) {
        "/conditions/0/mode"},
       {R"({"layers": [{"states": [{"name": "A", "frames": [], "fps": 0}]}]})", "/layers/0/states/0/fps"},
       {R"({"layers": [{"defaultState": "Z", "states": [{"name": "A", "frames": []}]}]})", "/defaultState"},
-      {R"({"layers": [{"states": [{"name": "A", "frames": [], "fsp": 12}]}]})", "/layers/0/states/0/fsp: unknown field"},
+      {R"({"layers": [{"states": [{"name": "A", "frames": [], "fsp": 12}]}]})",
+       "/layers/0/states/0/fsp: unknown field"},
       {R"({"layers": [{"states": [{"name": "A", "frames": [], "loop": "yes"}]}]})", "/layers/0/states/0/loop"},
   };
   SpriteAtlas atlas;
@@ -208,8 +211,8 @@ TEST(AnimatorControllerTest, BadDataIsAnErrorAtLoadNamingTheFileAndPath) {
 TEST(AnimatorControllerTest, MissingFrameSpriteIsReportedButTheControllerLoads) {
   SpriteAtlas atlas;
   LogCapture log;
-  auto controller = AnimatorController::Parse(R"({"layers": [{"states": [{"name": "A", "frames": ["nope"]}]}]})",
-                                              "c", "c.json", atlas);
+  auto controller = AnimatorController::Parse(R"({"layers": [{"states": [{"name": "A", "frames": ["nope"]}]}]})", "c",
+                                              "c.json", atlas);
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->GetLayers()[0].states[0].frames[0], nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "nope.svg"));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/io/LogCapture.hpp"
 #include "platform/render/Camera.hpp"
@@ -18,7 +18,7 @@ namespace kolva::testing {
 namespace {
 
 class RenderSystemTest : public RenderFixture {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_NE(m_Offscreen, nullptr);
     ASSERT_TRUE(System().GetSprites().AddSvg("red", SolidSvg(100, 100, "#ff0000")));
@@ -62,9 +62,9 @@ TEST_F(RenderSystemTest, SortingLayerThenOrderDecidesWhatIsOnTop) {
     bool redOnTop;
   };
   const Case cases[] = {
-      {1, 0, 0, 5, true},   // layer beats order
+      {1, 0, 0, 5, true},  // layer beats order
       {0, 5, 1, 0, false},
-      {0, 2, 0, 1, true},   // same layer: higher order on top
+      {0, 2, 0, 1, true},  // same layer: higher order on top
       {0, 1, 0, 2, false},
   };
   SpriteRenderer& red = Place("red", {0.0f, 0.0f});
@@ -213,7 +213,8 @@ TEST_F(RenderSystemTest, BoundsFollowScaleAndRotation) {
 TEST_F(RenderSystemTest, ScreenshotRoundTripsThroughPng) {
   Place("split", {0.0f, 0.0f});
   const PixelImage image = Frame();
-  const std::string path = std::filesystem::temp_directory_path() / ("kolva-shot-" + std::to_string(::getpid()) + ".png");
+  const std::string path =
+      std::filesystem::temp_directory_path() / ("kolva-shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(Screenshot::SavePng(image, path));
   PixelImage loaded;
   ASSERT_TRUE(Screenshot::LoadPng(path, loaded));

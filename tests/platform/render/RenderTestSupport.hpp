@@ -15,9 +15,9 @@ namespace kolva::testing {
 
 /// A flat-coloured rectangle as SVG, `w` × `h` SVG units (100 per world unit).
 inline std::string SolidSvg(int w, int h, const char* color) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\" fill=\"" + color + "\"/></svg>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+         "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" +
+         color + "\"/></svg>";
 }
 
 /// A square whose left half is red and right half blue.
@@ -39,7 +39,7 @@ inline ::testing::AssertionResult Near(Rgba8 p, int r, int g, int b, int toleran
 /// A headless engine with a RenderSystem and an offscreen output of 434×244
 /// pixels: 20 pixels per world unit, the origin at pixel (217, 122).
 class RenderFixture : public EngineFixture {
-protected:
+ protected:
   static constexpr int WIDTH = 434;
   static constexpr int HEIGHT = 244;
 

@@ -15,7 +15,7 @@ namespace {
 /// A renderer without pixels whose output can be resized like a window's;
 /// it records the textures made and the draws.
 class FakeRenderer final : public Renderer {
-public:
+ public:
   struct FakeTexture final : Texture {
     FakeTexture(int w, int h, bool target) : Texture(w, h, target) {}
   };
@@ -48,12 +48,12 @@ public:
   void SetClipRect(const RectF&) override {}
   bool ReadPixels(PixelImage&) override { return false; }
 
-private:
+ private:
   Texture* m_Target = nullptr;
 };
 
 class ResizeTest : public EngineFixture {
-protected:
+ protected:
   ResizeTest() {
     m_System = &GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
     m_System->GetSprites().AddSvg("square", SolidSvg(100, 100, "#ff0000"));

@@ -13,7 +13,7 @@ class Renderer;
 /// tests that look at drawn pixels. Owns the surface and the renderer; every
 /// texture made through GetRenderer() must go before it does.
 class OffscreenRenderer final {
-public:
+ public:
   /// A `width` × `height` output; nullptr (after logging why) on failure.
   static std::unique_ptr<OffscreenRenderer> Create(int width, int height);
   ~OffscreenRenderer();
@@ -29,7 +29,7 @@ public:
   /// Made by the factory above (Impl is private to the backend).
   explicit OffscreenRenderer(std::unique_ptr<Impl> impl);
 
-private:
+ private:
   std::unique_ptr<Impl> m_Impl;
 };
 

@@ -97,9 +97,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string driverName = driver != nullptr ? driver : "";
   if ((driverName == "offscreen" || driverName == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    Log::Error("No display for a window (only SDL's {0} video driver is available); run with --headless to play "
-               "without one",
-               driverName);
+    Log::Error(
+        "No display for a window (only SDL's {0} video driver is available); run with --headless to play "
+        "without one",
+        driverName);
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -107,14 +108,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
   if (impl->window == nullptr) {
     Log::Error("The window could not be opened ({0}); run with --headless to play without one", SDL_GetError());
     return nullptr;
   }
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  impl->sdlRenderer =
+      SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (impl->sdlRenderer == nullptr) {
     Log::Info("No accelerated renderer ({0}); drawing in software", SDL_GetError());
     impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -223,7 +225,8 @@ bool SdlWindow::PumpEvents(Input& input, Device& device) {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        const Vec2 p{e.tfinger.x * static_cast<float>(GetOutputWidth()), e.tfinger.y * static_cast<float>(GetOutputHeight())};
+        const Vec2 p{e.tfinger.x * static_cast<float>(GetOutputWidth()),
+                     e.tfinger.y * static_cast<float>(GetOutputHeight())};
         if (e.type == SDL_FINGERDOWN) {
           input.QueuePointerDown(p);
         } else if (e.type == SDL_FINGERUP) {
@@ -243,7 +246,8 @@ bool SdlWindow::PumpEvents(Input& input, Device& device) {
       case SDL_CONTROLLERBUTTONUP: {
         GamepadButton button;
         if (SdlInputMap::PadButtonFromSdl(e.cbutton.button, button)) {
-          e.type == SDL_CONTROLLERBUTTONDOWN ? input.QueueGamepadButtonDown(button) : input.QueueGamepadButtonUp(button);
+          e.type == SDL_CONTROLLERBUTTONDOWN ? input.QueueGamepadButtonDown(button)
+                                             : input.QueueGamepadButtonUp(button);
         }
         break;
       }

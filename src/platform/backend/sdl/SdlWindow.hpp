@@ -26,7 +26,7 @@ struct WindowOptions final {
 /// subsystems while it lives. Every texture made through GetRenderer() must
 /// go before the window does.
 class SdlWindow final {
-public:
+ public:
   /// Opens the window; nullptr, after logging why, when there is no display.
   static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
   ~SdlWindow();
@@ -60,7 +60,7 @@ public:
   /// Made by the factory above (Impl is private to the backend).
   explicit SdlWindow(std::unique_ptr<Impl> impl);
 
-private:
+ private:
   std::unique_ptr<Impl> m_Impl;
 };
 
