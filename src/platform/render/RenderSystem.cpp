@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/Camera.hpp"
@@ -20,28 +23,56 @@ RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::LoadData(const std::string& dataDir) {
+namespace {
+
+/// The animator files of `dataDir`, in name order.
+std::vector<std::filesystem::path> AnimatorFiles(const std::string& dataDir) {
   namespace fs = std::filesystem;
-  const int sprites = m_Sprites.LoadDirectory((fs::path(dataDir) / "sprites").string());
-  int controllers = 0;
+  std::vector<fs::path> files;
   std::error_code ec;
-  const fs::path animators = fs::path(dataDir) / "animators";
-  if (fs::is_directory(animators, ec)) {
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(animators, ec), end; !ec && it != end; it.increment(ec)) {
+  const fs::path folder = fs::path(dataDir) / "animators";
+  if (fs::is_directory(folder, ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       if (it->path().extension() == ".json") {
         files.push_back(it->path());
       }
     }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-      if (auto controller = AnimatorController::LoadFile(file.string(), m_Sprites)) {
-        AddAnimatorController(std::move(controller));
-        ++controllers;
-      }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+void RenderSystem::LoadData(const std::string& dataDir) {
+  const int sprites = m_Sprites.LoadDirectory((std::filesystem::path(dataDir) / "sprites").string());
+  int controllers = 0;
+  for (const auto& file : AnimatorFiles(dataDir)) {
+    if (auto controller = AnimatorController::LoadFile(file.string(), m_Sprites)) {
+      AddAnimatorController(std::move(controller));
+      ++controllers;
     }
   }
   Log::Info("Loaded {0} sprites and {1} animator controllers from {2}", sprites, controllers, dataDir);
+}
+
+bool RenderSystem::CheckData(const std::string& dataDir, DataReport& report) {
+  const std::size_t before = report.GetErrorCount();
+  SpriteAtlas sprites;
+  sprites.SetReport(&report);
+  sprites.LoadDirectory((std::filesystem::path(dataDir) / "sprites").string());
+  for (const auto& file : AnimatorFiles(dataDir)) {
+    const std::string path = file.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      report.AddMessage("Animator " + path + " cannot be read");
+      continue;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    AnimatorController::Parse(text.str(), file.stem().string(), path, sprites, report);
+  }
+  return report.GetErrorCount() == before;
 }
 
 std::shared_ptr<const AnimatorController> RenderSystem::FindAnimatorController(std::string_view name) const {

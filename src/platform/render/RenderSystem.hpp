@@ -12,6 +12,7 @@
 namespace kolva {
 
 class AnimatorController;
+class DataReport;
 class Camera;
 class OverlayDrawer;
 class Renderer;
@@ -36,6 +37,10 @@ class RenderSystem final : public EngineSystem {
   /// `<dataDir>/animators` (each bad file gets one error and is left out).
   /// Called once at start-up, before the game is assembled.
   void LoadData(const std::string& dataDir);
+  /// Checks the drawing data of `dataDir` (every sprite readable, every
+  /// animator controller valid and its frame sprites present) without a
+  /// renderer; adds each problem to `report`. True when there was none.
+  static bool CheckData(const std::string& dataDir, DataReport& report);
   /// The controller loaded from `animators/<name>.json`, or nullptr.
   std::shared_ptr<const AnimatorController> FindAnimatorController(std::string_view name) const;
   /// Adds a controller under its own name (tests, generated data); an

@@ -1,11 +1,14 @@
 #include "platform/render/SpriteAtlas.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SvgRasterizer.hpp"
@@ -14,6 +17,15 @@
 namespace kolva {
 
 SpriteAtlas::SpriteAtlas() = default;
+
+template <class... Args>
+void SpriteAtlas::Report(fmt::format_string<Args...> format, Args&&... args) {
+  if (m_Report != nullptr) {
+    m_Report->AddMessage(fmt::format(format, std::forward<Args>(args)...));
+  } else {
+    Log::Error(format, std::forward<Args>(args)...);
+  }
+}
 SpriteAtlas::~SpriteAtlas() = default;
 
 int SpriteAtlas::LoadDirectory(const std::string& directory) {
@@ -21,7 +33,7 @@ int SpriteAtlas::LoadDirectory(const std::string& directory) {
   m_Directory = directory;
   std::error_code ec;
   if (!fs::is_directory(directory, ec)) {
-    Log::Error("Sprite folder {0} does not exist; no sprites are loaded", directory);
+    Report("Sprite folder {0} does not exist; no sprites are loaded", directory);
     return 0;
   }
   std::vector<fs::path> files;
@@ -44,7 +56,7 @@ int SpriteAtlas::LoadDirectory(const std::string& directory) {
 bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Error("Sprite {0} cannot be read", path);
+    Report("Sprite {0} cannot be read", path);
     return false;
   }
   std::ostringstream text;
@@ -53,11 +65,11 @@ bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
   int width = 0;
   int height = 0;
   if (!SvgRasterizer::Measure(svg, width, height)) {
-    Log::Error("Sprite {0} is not a readable SVG (expected an <svg> with a width and height); it draws nothing", path);
+    Report("Sprite {0} is not a readable SVG (expected an <svg> with a width and height); it draws nothing", path);
     return false;
   }
   if (Find(name) != nullptr) {
-    Log::Error("Sprite {0}: the name '{1}' is already taken; the file is ignored", path, name);
+    Report("Sprite {0}: the name '{1}' is already taken; the file is ignored", path, name);
     return false;
   }
   m_Sprites.push_back(std::make_unique<Sprite>(name, path, std::move(svg), width, height));
@@ -68,7 +80,7 @@ bool SpriteAtlas::AddSvg(const std::string& name, const std::string& svg) {
   int width = 0;
   int height = 0;
   if (!SvgRasterizer::Measure(svg, width, height) || Find(name) != nullptr) {
-    Log::Error("Sprite '{0}' could not be added (not an SVG with a size, or the name is taken)", name);
+    Report("Sprite '{0}' could not be added (not an SVG with a size, or the name is taken)", name);
     return false;
   }
   m_Sprites.push_back(std::make_unique<Sprite>(name, "<" + name + ">", svg, width, height));
@@ -91,7 +103,7 @@ const Sprite* SpriteAtlas::Get(std::string_view name) {
   std::string key(name);
   if (m_ReportedMissing.insert(key).second) {
     const std::string where = m_Directory.empty() ? std::string("data/sprites") : m_Directory;
-    Log::Error("Sprite '{0}' is missing (expected {1}/{0}.svg); it draws nothing", key, where);
+    Report("Sprite '{0}' is missing (expected {1}/{0}.svg); it draws nothing", key, where);
   }
   return nullptr;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 
 namespace kolva {
 
+class DataReport;
 class Renderer;
 class Texture;
 
@@ -59,11 +63,19 @@ class SpriteAtlas final {
   void ClearRasters();
   /// Rasters made since the atlas was created (benchmarks, tests).
   std::uint64_t GetRasterCount() const { return m_RasterCount; }
+  /// Sends load problems (unreadable files, missing names) to `report`
+  /// instead of the log while set (a data check); nullptr: the log.
+  void SetReport(DataReport* report) { m_Report = report; }
+
   /// Where LoadDirectory looked last ("" before); used in error messages.
   const std::string& GetDirectory() const { return m_Directory; }
 
  private:
+  template <class... Args>
+  void Report(fmt::format_string<Args...> format, Args&&... args);
+
   std::vector<std::unique_ptr<Sprite>> m_Sprites;
+  DataReport* m_Report = nullptr;
   std::unordered_set<std::string> m_ReportedMissing;
   std::string m_Directory;
   std::uint64_t m_RasterCount = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/OverlayDrawer.hpp"
@@ -239,6 +240,29 @@ TEST_F(RenderSystemTest, EveryShippedSpriteLoadsAndRasterises) {
   const Sprite* steed = atlas.Find("steed/run_0");
   ASSERT_NE(steed, nullptr);
   EXPECT_FLOAT_EQ(steed->GetWorldSize().x, 2.0f);
+}
+
+TEST(RenderDataCheckTest, ShippedDataIsCleanAndProblemsAreReportedNotLogged) {
+  DataReport clean;
+  EXPECT_TRUE(RenderSystem::CheckData(KOLVA_TEST_DATA_DIR, clean)) << clean.ToString();
+
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/kolva-render-data-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir(pattern);
+  fs::create_directories(dir / "sprites");
+  fs::create_directories(dir / "animators");
+  std::ofstream(dir / "sprites" / "broken.svg") << "<svg";
+  std::ofstream(dir / "animators" / "runner.json")
+      << R"({"layers": [{"states": [{"name": "Run", "frames": ["runner/run_0"]}]}]})";
+  LogCapture log;
+  DataReport report;
+  EXPECT_FALSE(RenderSystem::CheckData(dir.string(), report));
+  EXPECT_EQ(report.GetErrorCount(), 2u) << report.ToString();
+  EXPECT_NE(report.ToString().find("broken.svg"), std::string::npos);
+  EXPECT_NE(report.ToString().find("runner/run_0.svg"), std::string::npos);
+  EXPECT_TRUE(log.At(LogLevel::Error).empty());
+  fs::remove_all(dir);
 }
 
 }  // namespace
