@@ -49,8 +49,11 @@ void LoadSounds(GameObject& parent, AudioSystem* system, const std::string& path
     int id = -1;
     bool loop = false;
     DataNode variants;
-    const bool fields = node.GetString("EntryName", entry.EntryName) & node.GetInt("SoundID", id) &
-                        (!node.Has("Loop") || node.GetBool("Loop", loop)) & node.GetArray("Variants", variants);
+    // Every field is read, so one pass reports all of an entry's problems.
+    bool fields = node.GetString("EntryName", entry.EntryName);
+    fields = node.GetInt("SoundID", id) && fields;
+    fields = (!node.Has("Loop") || node.GetBool("Loop", loop)) && fields;
+    fields = node.GetArray("Variants", variants) && fields;
     const auto sound = ESoundFromInt(id);
     if (fields && (!sound || *sound == ESound::EMPTYORINVALID)) {
       report.AddError(node.GetFileName(), node.GetPath() + "/SoundID", "expected a sound id (0 to 21, 100 to 102)");
@@ -97,10 +100,12 @@ void LoadMusic(GameObject& parent, AudioSystem* system, const std::string& path,
     int id = -1, bpm = 0, beats = 0;
     float volume = 1.0f;
     std::string clip;
-    const bool fields = node.GetString("EntryName", entry.EntryName) & node.GetInt("MusicID", id) &
-                        node.GetString("Clip", clip) & node.GetIntInRange("BPM", 1, 1000, bpm) &
-                        node.GetIntInRange("BeatsPerSegment", 1, 1024, beats) &
-                        (!node.Has("Volume") || node.GetFloatInRange("Volume", 0.0f, 1.0f, volume));
+    bool fields = node.GetString("EntryName", entry.EntryName);
+    fields = node.GetInt("MusicID", id) && fields;
+    fields = node.GetString("Clip", clip) && fields;
+    fields = node.GetIntInRange("BPM", 1, 1000, bpm) && fields;
+    fields = node.GetIntInRange("BeatsPerSegment", 1, 1024, beats) && fields;
+    fields = (!node.Has("Volume") || node.GetFloatInRange("Volume", 0.0f, 1.0f, volume)) && fields;
     const auto music = EMusicFromInt(id);
     if (fields && !music) {
       report.AddError(node.GetFileName(), node.GetPath() + "/MusicID", "expected a music id (0 to 4)");
