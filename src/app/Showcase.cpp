@@ -68,10 +68,12 @@ void BuildShowcase(Engine& engine, const std::string& dataDir) {
     animator.SetLayerWeight(1, 0.6f);
   }
 
-  // A second steed, flipped, tinted and caught mid-jump.
-  SpriteRenderer& ghost = AddSprite(engine, &root, "Ghost", "steed/jump", {4.0f, 1.8f}, ACTORS, 1);
+  // A second steed, flipped and caught in a glitch; a third one tinted and
+  // tumbling, half see-through.
+  SpriteRenderer& ghost = AddSprite(engine, &root, "Ghost", "steed/glitch", {-3.0f, 2.6f}, ACTORS, 1);
   ghost.SetFlipX(true);
-  ghost.SetColor({0.55f, 0.75f, 1.0f, 0.8f});
+  SpriteRenderer& fallen = AddSprite(engine, &root, "Fallen", "steed/death", {-1.0f, -4.2f}, ACTORS, 2);
+  fallen.SetColor({0.55f, 0.75f, 1.0f, 0.8f});
 
   AddUiShowcase(engine, dataDir);
 }
