@@ -69,21 +69,21 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& path) {
   if (static_cast<double>(inputBytes) * cvt.len_mult > static_cast<double>(std::numeric_limits<int>::max())) {
     return Fail(path, "the sound is too long");
   }
-  // Converted in place in a buffer of floats that is not zero-filled first:
-  // start-up loads every clip, and clearing tens of megabytes shows there.
+  // Converted in place inside the clip's own sample vector, then cut to the
+  // converted length: one buffer and one copy of the file's data per clip.
   const std::size_t workBytes = inputBytes * static_cast<std::size_t>(cvt.len_mult);
-  auto work = std::make_unique_for_overwrite<float[]>(workBytes / sizeof(float) + 1);
-  auto* workBytesPtr = reinterpret_cast<Uint8*>(work.get());
+  std::vector<float> samples(workBytes / sizeof(float) + 1);
+  auto* work = reinterpret_cast<Uint8*>(samples.data());
   if (inputBytes > 0) {
-    std::memcpy(workBytesPtr, wav.data, inputBytes);
+    std::memcpy(work, wav.data, inputBytes);
   }
-  cvt.buf = workBytesPtr;
+  cvt.buf = work;
   cvt.len = static_cast<int>(inputBytes);
   if (cvt.needed != 0 && inputBytes > 0 && SDL_ConvertAudio(&cvt) < 0) {
     return Fail(path, SDL_GetError());
   }
   const std::size_t outputBytes = cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : inputBytes;
-  std::vector<float> samples(work.get(), work.get() + outputBytes / sizeof(float));
+  samples.resize(outputBytes / sizeof(float));
   return std::make_shared<const AudioClip>(path, std::move(samples));
 }
 
