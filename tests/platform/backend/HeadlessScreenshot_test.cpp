@@ -40,6 +40,30 @@ TEST(HeadlessScreenshotTest, WritesTheLastFrameReproducibly) {
   EXPECT_EQ(ReadBytes(first), ReadBytes(second));
 }
 
+// While the game draws no world of its own the program shows the showcase:
+// sky above, ground below, the running steed on the left. Goes with the
+// showcase.
+TEST(HeadlessScreenshotTest, ShowcaseFrameShowsSkyGroundAndTheSteed) {
+  testing::TempDir dir;
+  const auto shot = std::filesystem::path(dir.Path()) / "showcase.png";
+  ASSERT_EQ(RunProgram(dir.Path(), "--headless --frames 10 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot \"" +
+                                       shot.string() + "\""),
+            0);
+  PixelImage image;
+  ASSERT_TRUE(Screenshot::LoadPng(shot.string(), image));
+  ASSERT_EQ(image.width, 1280);
+  const Rgba8 sky = image.At(60, 300);
+  EXPECT_GT(sky.b, sky.r + 30) << "sky";
+  const Rgba8 soil = image.At(640, 705);
+  EXPECT_GT(soil.r, soil.b + 30) << "soil";
+  const Rgba8 grass = image.At(640, 652);
+  EXPECT_GT(grass.g, grass.r + 20) << "grass";
+  // The steed's flank (world (-6, -3.8) at 59 px per unit), an orange brown.
+  const Rgba8 steed = image.At(286, 580);
+  EXPECT_GT(steed.r, steed.g + 30) << "steed";
+  EXPECT_GT(steed.g, steed.b + 20) << "steed";
+}
+
 TEST(HeadlessScreenshotTest, AnUnwritableScreenshotPathFailsTheRun) {
   testing::TempDir dir;
   EXPECT_NE(RunProgram(dir.Path(), "--headless --frames 2 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot \"" +
