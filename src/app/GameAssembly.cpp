@@ -1,5 +1,8 @@
 #include "app/GameAssembly.hpp"
 
+#include "app/GameContent.hpp"
+#include "core/PrefabDatabase.hpp"
+
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
 #include "platform/data/DataReport.hpp"
@@ -15,9 +18,11 @@ namespace kolva {
 
 bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& dataDir) {
   Log::Info("[GAME] Assembling the game root from {0}", dataDir);
+  GameContent& content = engine.AddSystem(std::make_unique<GameContent>(), StepPhase::None);
   GameRootData data;
   DataReport report;
-  if (!GameRootData::Load(dataDir, data, report)) {
+  const bool contentOk = content.Load(dataDir, report);
+  if (!GameRootData::Load(dataDir, data, report) || !contentOk) {
     report.LogErrors();
     Log::Error("The game data in {0} has {1} problem(s); the game cannot start", dataDir, report.GetErrorCount());
     return false;
@@ -27,10 +32,7 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   paths.PrefsDir = options.prefsDir.empty() ? PreferenceStore::DefaultDirectory() : options.prefsDir;
   paths.StateDir = UserPaths::StateDir();
   paths.AudioDir = AudioDatabaseLoader::DefaultAudioDir();
-  // Template instances for the PrefabDatabase come from the template library
-  // once the program installs one (PrefabDatabase::SetInstantiator); the
-  // shipped table names no templates until then.
-  GameRootBuilder::Build(engine.GetScene(), std::move(data), paths);
+  GameRootBuilder::Build(engine.GetScene(), std::move(data), paths, &content.GetLibrary());
   return true;
 }
 
@@ -38,6 +40,13 @@ bool CheckGameData(const std::string& dataDir) {
   GameRootData data;
   DataReport report;
   bool ok = GameRootData::Load(dataDir, data, report);
+  // Every template, and every template the prefab table names.
+  GameContent content;
+  ok = content.Load(dataDir, report) && ok;
+  PrefabDatabase table;
+  table.SetEntries(data.Prefabs);
+  table.Init();
+  ok = table.CheckTemplates(content.GetLibrary(), "prefabs.json", report) && ok;
   report.LogErrors();
   // The dictionary reports its own problems; every language it offers must
   // have the texts the code asks for.

@@ -20,7 +20,8 @@
 
 namespace kolva {
 
-GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths& paths) {
+GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths& paths,
+                                   const TemplateLibrary* templates) {
   GameObject& root = scene.CreateObject("Game");
   // Every component is in place and wired before any of them is enabled;
   // the Game comes last, so its start-up finds the managers ready.
@@ -40,6 +41,9 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   auto& timer = root.AddComponent<GlobalTimer>();
   auto& prefabs = root.AddComponent<PrefabDatabase>();
   prefabs.SetEntries(std::move(data.Prefabs));
+  if (templates != nullptr) {
+    prefabs.SetTemplateLibrary(*templates);
+  }
 
   Game::Setup setup;
   setup.Platform = Handle<PlatformManager>(platform);

@@ -8,6 +8,7 @@ namespace kolva {
 
 class GameObject;
 class Scene;
+class TemplateLibrary;
 
 /// Builds the game's root scene object from its data.
 class GameRootBuilder final {
@@ -30,7 +31,10 @@ class GameRootBuilder final {
   /// all wired before any is enabled; when the scope closes the Game's
   /// start-up runs and the splash state is entered. The object is owned by
   /// the scene.
-  static GameObject& Build(Scene& scene, GameRootData data, const Paths& paths);
+  /// `templates` (may be nullptr in tests without templates) is where the
+  /// PrefabDatabase makes its instances; it must outlive the root.
+  static GameObject& Build(Scene& scene, GameRootData data, const Paths& paths,
+                           const TemplateLibrary* templates = nullptr);
 };
 
 }  // namespace kolva
