@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,57 +19,6 @@
 
 #include "platform/audio/AudioFormat.hpp"
 #include "platform/audio/Mixer.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> g_Allocations{0};
-
-void* CountedAllocate(std::size_t size, std::size_t alignment) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) {
-    size = 1;
-  }
-  if (alignment <= alignof(std::max_align_t)) {
-    return std::malloc(size);
-  }
-  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  return std::aligned_alloc(alignment, rounded);
-}
-
-[[gnu::noinline]] void CountedRelease(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = CountedAllocate(size, alignof(std::max_align_t));
-  if (p == nullptr) {
-    throw std::bad_alloc();
-  }
-  return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return CountedAllocate(size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return CountedAllocate(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  void* p = CountedAllocate(size, static_cast<std::size_t>(alignment));
-  if (p == nullptr) {
-    throw std::bad_alloc();
-  }
-  return p;
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete[](void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::align_val_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { CountedRelease(p); }
 
 namespace kolva {
 namespace {
@@ -125,14 +76,14 @@ void BM_Mix32Voices(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     mixer->Render(out.data(), BUFFER_FRAMES);  // warm: every voice started
   }
-  const std::uint64_t before = g_Allocations.load();
+  const std::uint64_t before = kolva::bench::AllocationCounter::News();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     mixer->Render(out.data(), BUFFER_FRAMES);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  Report(state, g_Allocations.load() - before, std::chrono::steady_clock::now() - start);
+  Report(state, kolva::bench::AllocationCounter::News() - before, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_Mix32Voices);
 
@@ -147,7 +98,7 @@ void BM_Mix32VoicesFading(benchmark::State& state) {
     mixer->Render(out.data(), BUFFER_FRAMES);
   }
   std::uint64_t buffer = 0;
-  const std::uint64_t before = g_Allocations.load();
+  const std::uint64_t before = kolva::bench::AllocationCounter::News();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const float volume = 0.5f + 0.5f * static_cast<float>(buffer++ % 100) / 100.0f;
@@ -167,7 +118,7 @@ void BM_Mix32VoicesFading(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  Report(state, g_Allocations.load() - before, std::chrono::steady_clock::now() - start);
+  Report(state, kolva::bench::AllocationCounter::News() - before, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_Mix32VoicesFading);
 

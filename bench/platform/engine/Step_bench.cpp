@@ -13,88 +13,10 @@
 #include <string>
 
 #include "platform/engine/Engine.hpp"
+#include "support/AllocationCounter.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> g_Allocations{0};
-
-void* CountedAllocate(std::size_t size, std::size_t alignment) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) {
-    size = 1;
-  }
-  void* p = nullptr;
-  if (alignment <= alignof(std::max_align_t)) {
-    p = std::malloc(size);
-  } else {
-    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-    p = std::aligned_alloc(alignment, rounded);
-  }
-  return p;
-}
-
-// Out of line, so the compiler does not pair malloc'd memory with a
-// delete expression it can see through.
-[[gnu::noinline]] void CountedRelease(void* p) noexcept {
-  std::free(p);
-}
-
-}  // namespace
-
-// The counting allocator: every form of operator new counts one allocation.
-void* operator new(std::size_t size) {
-  void* p = CountedAllocate(size, alignof(std::max_align_t));
-  if (p == nullptr) {
-    throw std::bad_alloc();
-  }
-  return p;
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return CountedAllocate(size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return CountedAllocate(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  void* p = CountedAllocate(size, static_cast<std::size_t>(alignment));
-  if (p == nullptr) {
-    throw std::bad_alloc();
-  }
-  return p;
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return operator new(size, alignment);
-}
-void operator delete(void* p) noexcept {
-  CountedRelease(p);
-}
-void operator delete[](void* p) noexcept {
-  CountedRelease(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  CountedRelease(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  CountedRelease(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  CountedRelease(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  CountedRelease(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  CountedRelease(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  CountedRelease(p);
-}
 
 namespace kolva {
 namespace {
@@ -166,13 +88,13 @@ struct BusyLevel {
 };
 
 void BM_EngineStep(benchmark::State& state) {
-  const std::uint64_t atSetUp = g_Allocations.load(std::memory_order_relaxed);
+  const std::uint64_t atSetUp = kolva::bench::AllocationCounter::News();
   BusyLevel level;
-  const std::uint64_t before = g_Allocations.load(std::memory_order_relaxed);
+  const std::uint64_t before = kolva::bench::AllocationCounter::News();
   for (auto _ : state) {
     level.engine.Step();
   }
-  const std::uint64_t allocations = g_Allocations.load(std::memory_order_relaxed) - before;
+  const std::uint64_t allocations = kolva::bench::AllocationCounter::News() - before;
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   // Shows the counter works: building the level allocates plenty.

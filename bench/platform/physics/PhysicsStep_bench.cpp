@@ -12,64 +12,12 @@
 #include <vector>
 
 #include "platform/engine/Engine.hpp"
+#include "support/AllocationCounter.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/GameObject.hpp"
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace {
-
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_News{0};
-std::atomic<long> g_Mallocs{0};
-
-void* CountedNew(std::size_t size) {
-  if (g_Counting.load(std::memory_order_relaxed)) {
-    g_News.fetch_add(1, std::memory_order_relaxed);
-  }
-  void* p = __libc_malloc(size == 0 ? 1 : size);
-  if (p == nullptr) {
-    throw std::bad_alloc();
-  }
-  return p;
-}
-
-void CountMalloc() {
-  if (g_Counting.load(std::memory_order_relaxed)) {
-    g_Mallocs.fetch_add(1, std::memory_order_relaxed);
-  }
-}
-
-}  // namespace
-
-// Box2D allocates through malloc, the engine through operator new: count both.
-extern "C" void* malloc(std::size_t size) noexcept {
-  CountMalloc();
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
-  CountMalloc();
-  return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, std::size_t size) noexcept {
-  CountMalloc();
-  return __libc_realloc(pointer, size);
-}
-
-void* operator new(std::size_t size) { return CountedNew(size); }
-void* operator new[](std::size_t size) { return CountedNew(size); }
-void operator delete(void* pointer) noexcept { __libc_free(pointer); }
-void operator delete[](void* pointer) noexcept { __libc_free(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { __libc_free(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { __libc_free(pointer); }
 
 namespace kolva {
 namespace {
@@ -140,16 +88,15 @@ void BM_PhysicsStepSteedAnd60Triggers(benchmark::State& state) {
     level.Step();
   }
   const long contactsBefore = level.counter->contacts;
-  g_News = 0;
-  g_Mallocs = 0;
-  g_Counting = true;
+  using kolva::bench::AllocationCounter;
+  const std::uint64_t newsBefore = AllocationCounter::News();
+  const std::uint64_t mallocsBefore = AllocationCounter::Mallocs();
   for (auto _ : state) {
     level.Step();
   }
-  g_Counting = false;
   const double steps = static_cast<double>(state.iterations());
-  state.counters["news_per_step"] = static_cast<double>(g_News.load()) / steps;
-  state.counters["mallocs_per_step"] = static_cast<double>(g_Mallocs.load()) / steps;
+  state.counters["news_per_step"] = static_cast<double>(AllocationCounter::News() - newsBefore) / steps;
+  state.counters["mallocs_per_step"] = static_cast<double>(AllocationCounter::Mallocs() - mallocsBefore) / steps;
   state.counters["contacts_per_step"] = static_cast<double>(level.counter->contacts - contactsBefore) / steps;
 }
 BENCHMARK(BM_PhysicsStepSteedAnd60Triggers)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,7 @@
 
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/engine/Engine.hpp"
+#include "support/AllocationCounter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
@@ -26,47 +27,6 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
-
-namespace {
-std::atomic<std::uint64_t> g_Allocations{0};
-
-void* Counted(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void Release(void* p) noexcept {
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = Counted(size);
-  if (p == nullptr) {
-    throw std::bad_alloc();
-  }
-  return p;
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Counted(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Counted(size);
-}
-void operator delete(void* p) noexcept {
-  Release(p);
-}
-void operator delete[](void* p) noexcept {
-  Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Release(p);
-}
 
 namespace kolva {
 namespace {
@@ -161,7 +121,7 @@ void RunFrames(benchmark::State& state, bool withWorld, bool changeScore) {
   BenchUi scene(withWorld);
   scene.Frame(withWorld);  // warm: rasters made
   const std::uint64_t before = scene.ui->GetTextRasterCount();
-  const std::uint64_t allocationsBefore = g_Allocations.load();
+  const std::uint64_t allocationsBefore = kolva::bench::AllocationCounter::News();
   int score = 0;
   for (auto _ : state) {
     if (changeScore) {
@@ -173,7 +133,7 @@ void RunFrames(benchmark::State& state, bool withWorld, bool changeScore) {
   state.counters["text_rasters_per_frame"] =
       benchmark::Counter(static_cast<double>(scene.ui->GetTextRasterCount() - before) / frames);
   state.counters["allocations_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_Allocations.load() - allocationsBefore) / frames);
+      benchmark::Counter(static_cast<double>(kolva::bench::AllocationCounter::News() - allocationsBefore) / frames);
 }
 
 void BM_UiFrame(benchmark::State& state) { RunFrames(state, false, false); }

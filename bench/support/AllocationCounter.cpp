@@ -1,0 +1,87 @@
+#include "AllocationCounter.hpp"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+extern "C" {
+// glibc's own entry points, so the replacements below can reach them.
+void* __libc_malloc(std::size_t size);
+void __libc_free(void* pointer);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+
+std::atomic<std::uint64_t> g_News{0};
+std::atomic<std::uint64_t> g_Mallocs{0};
+
+void* CountedNew(std::size_t size, std::size_t alignment) {
+  g_News.fetch_add(1, std::memory_order_relaxed);
+  if (size == 0) {
+    size = 1;
+  }
+  return alignment <= alignof(std::max_align_t) ? __libc_malloc(size) : __libc_memalign(alignment, size);
+}
+
+void* CountedNewOrThrow(std::size_t size, std::size_t alignment) {
+  void* p = CountedNew(size, alignment);
+  if (p == nullptr) {
+    throw std::bad_alloc();
+  }
+  return p;
+}
+
+// Out of line, so the compiler does not pair the memory with a delete
+// expression it can see through.
+[[gnu::noinline]] void Release(void* p) noexcept { __libc_free(p); }
+
+constexpr std::size_t PLAIN = alignof(std::max_align_t);
+
+}  // namespace
+
+namespace kolva::bench {
+std::uint64_t AllocationCounter::News() { return g_News.load(std::memory_order_relaxed); }
+std::uint64_t AllocationCounter::Mallocs() { return g_Mallocs.load(std::memory_order_relaxed); }
+}  // namespace kolva::bench
+
+extern "C" void* malloc(std::size_t size) noexcept {
+  g_Mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
+  g_Mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* pointer, std::size_t size) noexcept {
+  g_Mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(pointer, size);
+}
+
+void* operator new(std::size_t size) { return CountedNewOrThrow(size, PLAIN); }
+void* operator new[](std::size_t size) { return CountedNewOrThrow(size, PLAIN); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedNew(size, PLAIN); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedNew(size, PLAIN); }
+void* operator new(std::size_t size, std::align_val_t a) { return CountedNewOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) {
+  return CountedNewOrThrow(size, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return CountedNew(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return CountedNew(size, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
