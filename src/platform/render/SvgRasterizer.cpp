@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace kolva {
@@ -20,8 +22,54 @@ SDL_Surface* LoadSvg(const std::string& svg, int width, int height) {
   return surface;
 }
 
+/// The value of attribute `name` in `tag`, or "".
+std::string Attribute(const std::string& tag, const char* name) {
+  const std::string key = std::string(" ") + name + "=";
+  std::size_t at = tag.find(key);
+  if (at == std::string::npos) {
+    std::string spaced = tag;  // attributes may follow a newline or tab
+    for (char& c : spaced) {
+      if (c == '\n' || c == '\t' || c == '\r') {
+        c = ' ';
+      }
+    }
+    at = spaced.find(key);
+    if (at == std::string::npos) {
+      return {};
+    }
+  }
+  const std::size_t open = at + key.size();
+  if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) {
+    return {};
+  }
+  const std::size_t close = tag.find(tag[open], open + 1);
+  return close == std::string::npos ? std::string() : tag.substr(open + 1, close - open - 1);
+}
+
+float Number(const std::string& text) {
+  return text.empty() ? 0.0f : std::strtof(text.c_str(), nullptr);
+}
+
+/// An <svg> element with a positive size (width and height, or a viewBox).
+/// The SVG loader leaks its parse when the size is missing, so such text
+/// never reaches it.
 bool LooksLikeSvg(const std::string& svg) {
-  return svg.find("<svg") != std::string::npos;
+  const std::size_t start = svg.find("<svg");
+  if (start == std::string::npos) {
+    return false;
+  }
+  const std::size_t end = svg.find('>', start);
+  if (end == std::string::npos) {
+    return false;
+  }
+  const std::string tag = svg.substr(start, end - start);
+  if (Number(Attribute(tag, "width")) > 0.0f && Number(Attribute(tag, "height")) > 0.0f) {
+    return true;
+  }
+  float box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  const std::string viewBox = Attribute(tag, "viewBox");
+  return std::sscanf(viewBox.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &box[0], &box[1], &box[2], &box[3]) == 4 &&
+         box[2] > 0.0f && box[3] > 0.0f;
 }
 
 }  // namespace

@@ -181,12 +181,18 @@ TEST_F(RenderSystemTest, UnreadableSpriteFileIsReportedByNameAndLeftOut) {
   std::ofstream(dir / "sub" / "good.svg") << SolidSvg(50, 50, "#00ff00");
   std::ofstream(dir / "broken.svg") << "this is not svg at all";
   std::ofstream(dir / "empty.svg") << "";
+  std::ofstream(dir / "sizeless.svg")
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>";
+  std::ofstream(dir / "boxed.svg") << "<svg\n viewBox=\"0 0 40 20\"><rect width=\"40\" height=\"20\"/></svg>";
   LogCapture log;
   SpriteAtlas atlas;
-  EXPECT_EQ(atlas.LoadDirectory(dir.string()), 1);
+  EXPECT_EQ(atlas.LoadDirectory(dir.string()), 2);
   EXPECT_NE(atlas.Find("sub/good"), nullptr);
+  ASSERT_NE(atlas.Find("boxed"), nullptr);  // a viewBox alone gives the size
+  EXPECT_FLOAT_EQ(atlas.Find("boxed")->GetWorldSize().x, 0.4f);
   EXPECT_EQ(atlas.Find("broken"), nullptr);
-  EXPECT_EQ(log.At(LogLevel::Error).size(), 2u);
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 3u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "sizeless.svg").string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "broken.svg").string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "empty.svg").string()));
   fs::remove_all(dir);
