@@ -165,7 +165,7 @@ void RenderSystem::RenderFrame(Renderer& renderer) {
   renderer.SetRenderTarget(nullptr);
   // An opaque game image over the whole output hides whatever is below it.
   const bool opaqueImage =
-      m_GameImage != nullptr && !m_GameImageShownByUi && m_GameImageTint.a >= 1.0f && m_Background.a >= 1.0f;
+      m_GameImage != nullptr && !IsGameImageShownByUi() && m_GameImageTint.a >= 1.0f && m_Background.a >= 1.0f;
   if (!opaqueImage) {
     renderer.Clear(Color::Black());
   }
@@ -175,7 +175,7 @@ void RenderSystem::RenderFrame(Renderer& renderer) {
       renderer.Clear(m_Background);
       DrawWorld(renderer);
     }
-    if (!m_GameImageShownByUi) {
+    if (!IsGameImageShownByUi()) {
       TextureDraw draw;
       draw.destination = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
       draw.color = m_GameImageTint;

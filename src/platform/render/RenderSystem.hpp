@@ -62,10 +62,18 @@ class RenderSystem final : public EngineSystem {
   /// shows it.
   Color GetGameImageTint() const { return m_GameImageTint; }
   void SetGameImageTint(Color tint) { m_GameImageTint = tint; }
-  /// True while a UI image draws the game image itself (then the
-  /// RenderSystem does not show it).
-  void SetGameImageShownByUi(bool shownByUi) { m_GameImageShownByUi = shownByUi; }
-  bool IsGameImageShownByUi() const { return m_GameImageShownByUi; }
+  /// A UI image starts (true) or stops (false) drawing the game image
+  /// itself; while at least one does, the RenderSystem does not show it.
+  /// Calls pair up: each image says true once when it starts and false once
+  /// when it stops.
+  void SetGameImageShownByUi(bool shownByUi) {
+    if (shownByUi) {
+      ++m_GameImageShownByUi;
+    } else if (m_GameImageShownByUi > 0) {
+      --m_GameImageShownByUi;
+    }
+  }
+  bool IsGameImageShownByUi() const { return m_GameImageShownByUi > 0; }
   /// What the game image is cleared to before the world is drawn.
   void SetBackgroundColor(Color color) { m_Background = color; }
 
@@ -113,7 +121,7 @@ class RenderSystem final : public EngineSystem {
   float m_PixelsPerUnit = 0.0f;
   std::uint64_t m_OverlaySequence = 0;
   std::uint64_t m_EnableSequence = 0;
-  bool m_GameImageShownByUi = false;
+  int m_GameImageShownByUi = 0;  // UI images showing it
 };
 
 }  // namespace kolva

@@ -137,6 +137,12 @@ TEST_F(RenderSystemTest, GameImageTintAndOverlayDrawersComeAfterTheWorld) {
   System().RemoveOverlay(overlay);
   Frame();
   EXPECT_EQ(overlay.calls, 1);
+  // Two UI images show it; when one of them stops, the other still does.
+  System().SetGameImageShownByUi(true);
+  System().SetGameImageShownByUi(false);
+  EXPECT_TRUE(Near(Frame().At(217, 122), 0, 0, 0));
+  System().SetGameImageShownByUi(false);
+  EXPECT_TRUE(Near(Frame().At(217, 122), 128, 0, 0));
 }
 
 TEST_F(RenderSystemTest, SpritesAreRasterisedOncePerSizeAndAgainForANewSize) {
