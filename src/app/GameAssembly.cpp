@@ -2,6 +2,8 @@
 
 #include "app/GameContent.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "platform/physics/PhysicsSettings.hpp"
+#include "platform/render/RenderSystem.hpp"
 
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
@@ -47,6 +49,11 @@ bool CheckGameData(const std::string& dataDir) {
   table.SetEntries(data.Prefabs);
   table.Init();
   ok = table.CheckTemplates(content.GetLibrary(), "prefabs.json", report) && ok;
+  // Sprites, animator controllers and the physics settings.
+  ok = RenderSystem::CheckData(dataDir, report) && ok;
+  const std::size_t errorsBefore = report.GetErrorCount();
+  PhysicsSettings::Load(dataDir + "/physics.json", report);
+  ok = report.GetErrorCount() == errorsBefore && ok;
   report.LogErrors();
   // The dictionary reports its own problems; every language it offers must
   // have the texts the code asks for.

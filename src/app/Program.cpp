@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/engine/ScriptedInput.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/io/UserPaths.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
@@ -125,6 +126,8 @@ int Program::Run() {
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(m_Options.logLevel, level);
   Log::SetLevel(level);
+  // The log also goes to a rotating file in the user's state folder.
+  Log::OpenFile(UserPaths::StateDir() + "/kolva.log");
   Log::Info("Kolva {0} starting{1}", KOLVA_VERSION_STRING, m_Options.headless ? " (headless)" : "");
 
   int width = 1280;
