@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 
 #include "platform/audio/AudioFormat.hpp"
 #include "platform/io/Log.hpp"
@@ -50,21 +50,21 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& path) {
   if (file == nullptr) {
     return Fail(path, "the file cannot be opened");
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   WavBuffer wav;
-  if (SDL_LoadWAV_RW(file, 1, &spec, &wav.data, &wav.length) == nullptr) {
+  if (SDL_LoadWAV_RW(file, 1, &wavFormat, &wav.data, &wav.length) == nullptr) {
     return Fail(path, SDL_GetError());
   }
-  if (spec.channels == 0 || spec.freq <= 0) {
+  if (wavFormat.channels == 0 || wavFormat.freq <= 0) {
     return Fail(path, "no channels or no sample rate");
   }
 
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AUDIO_CHANNELS,
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, AUDIO_CHANNELS,
                         AUDIO_SAMPLE_RATE) < 0) {
     return Fail(path, SDL_GetError());
   }
-  const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
   const std::size_t inputBytes = wav.length - wav.length % frameBytes;
   if (static_cast<double>(inputBytes) * cvt.len_mult > static_cast<double>(std::numeric_limits<int>::max())) {
     return Fail(path, "the sound is too long");

@@ -1,3 +1,5 @@
+#include "platform/audio/AudioClip.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioClip.hpp"
+#include "WavWriter.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
-#include "WavWriter.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -38,10 +39,10 @@ TEST(AudioClipTest, StereoPcmAt48kKeepsEverySample) {
 TEST(AudioClipTest, MonoAtAnotherRateBecomesStereoAt48kWithTheSameLength) {
   TempDir dir;
   const std::string path = dir.Path() + "/mono.wav";
-  WavSpec spec;
-  spec.channels = 1;
-  spec.rate = 24000;
-  WriteFile(path, MakeWav(spec, Pcm16(std::vector<std::int16_t>(2400, 8192))));  // 0.1 s of 0.25
+  WavSpec layout;
+  layout.channels = 1;
+  layout.rate = 24000;
+  WriteFile(path, MakeWav(layout, Pcm16(std::vector<std::int16_t>(2400, 8192))));  // 0.1 s of 0.25
   const auto clip = AudioClip::LoadWav(path);
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->GetLength(), 0.1, 0.001);

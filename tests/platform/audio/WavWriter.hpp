@@ -31,25 +31,27 @@ inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   }
 }
 
-inline void PutTag(std::vector<std::uint8_t>& out, const std::string& tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+inline void PutTag(std::vector<std::uint8_t>& out, const std::string& tag) {
+  out.insert(out.end(), tag.begin(), tag.end());
+}
 
 /// The bytes of a WAV file with `data` as its sample data.
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<std::uint8_t>& data) {
-  const std::uint32_t dataSize =
-      spec.declaredDataSize < 0 ? static_cast<std::uint32_t>(data.size()) : static_cast<std::uint32_t>(spec.declaredDataSize);
+inline std::vector<std::uint8_t> MakeWav(const WavSpec& layout, const std::vector<std::uint8_t>& data) {
+  const std::uint32_t dataSize = layout.declaredDataSize < 0 ? static_cast<std::uint32_t>(data.size())
+                                                             : static_cast<std::uint32_t>(layout.declaredDataSize);
   std::vector<std::uint8_t> out;
-  PutTag(out, spec.riff);
+  PutTag(out, layout.riff);
   PutU32(out, 4 + 8 + 16 + 8 + dataSize);
-  PutTag(out, spec.wave);
+  PutTag(out, layout.wave);
   PutTag(out, "fmt ");
   PutU32(out, 16);
-  PutU16(out, spec.formatTag);
-  PutU16(out, spec.channels);
-  PutU32(out, spec.rate);
-  const std::uint16_t blockAlign = static_cast<std::uint16_t>(spec.channels * spec.bits / 8);
-  PutU32(out, spec.rate * blockAlign);
+  PutU16(out, layout.formatTag);
+  PutU16(out, layout.channels);
+  PutU32(out, layout.rate);
+  const std::uint16_t blockAlign = static_cast<std::uint16_t>(layout.channels * layout.bits / 8);
+  PutU32(out, layout.rate * blockAlign);
   PutU16(out, blockAlign);
-  PutU16(out, spec.bits);
+  PutU16(out, layout.bits);
   PutTag(out, "data");
   PutU32(out, dataSize);
   out.insert(out.end(), data.begin(), data.end());

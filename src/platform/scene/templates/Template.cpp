@@ -67,17 +67,17 @@ void Template::ParseNode(const DataNode& json, bool isRoot, Node& out) {
   if (json.GetArray("components", components, Presence::Optional)) {
     for (std::size_t i = 0; i < components.Size(); ++i) {
       const DataNode component = components.At(i);
-      ComponentSpec spec;
+      ComponentSpec declared;
       if (!component.IsObject()) {
         component.ExpectedError("an object with a \"type\"");
         continue;
       }
-      if (!component.GetString("type", spec.type)) {
+      if (!component.GetString("type", declared.type)) {
         continue;
       }
-      spec.value = component.GetValue();
-      spec.path = component.GetPath();
-      out.components.push_back(std::move(spec));
+      declared.value = component.GetValue();
+      declared.path = component.GetPath();
+      out.components.push_back(std::move(declared));
     }
   }
 

@@ -149,14 +149,15 @@ void TemplateBuilder::ApplyOverrides(const Template::Node& node, Built& built) c
 
 void TemplateBuilder::AddComponents(const Template::Node& node, Built& built, Scope& scope) {
   const Template& owner = *scope.tmpl;
-  for (const Template::ComponentSpec& spec : node.components) {
-    const DataNode json(spec.value, &owner.GetFileName(), spec.path, ReportFor(scope));
-    const ComponentRegistry::Entry* entry = m_Registry->Find(spec.type);
+  for (const Template::ComponentSpec& declared : node.components) {
+    const DataNode json(declared.value, &owner.GetFileName(), declared.path, ReportFor(scope));
+    const ComponentRegistry::Entry* entry = m_Registry->Find(declared.type);
     if (entry == nullptr) {
       json.Child("type").Error(
-          fmt::format("expected a registered component type ({}), got \"{}\"", m_Registry->ListNames(), spec.type));
+          fmt::format("expected a registered component type ({}), got \"{}\"", m_Registry->ListNames(), declared.type));
       if (m_Scene != nullptr) {
-        Log::Error("Template '{0}' names the unknown component type '{1}'; it is left out", owner.GetName(), spec.type);
+        Log::Error("Template '{0}' names the unknown component type '{1}'; it is left out", owner.GetName(),
+                   declared.type);
       }
       continue;
     }
@@ -176,7 +177,7 @@ void TemplateBuilder::AddComponents(const Template::Node& node, Built& built, Sc
       ComponentData data(json, *m_Library, scope.references);
       entry->read(*component, data);
     }
-    json.ReportUnusedFields(spec.type);
+    json.ReportUnusedFields(declared.type);
   }
 }
 
