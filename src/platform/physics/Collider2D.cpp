@@ -128,6 +128,9 @@ void Collider2D::Attach() {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   m_Body = body;
   m_Fixture = CreateShape(*body, def, center, angle, scale);
+  if (body->GetType() != b2_dynamicBody) {
+    m_World->WakeSleepersTouching(*body);  // a trigger switched on over a sleeper
+  }
 }
 
 void Collider2D::Detach() {

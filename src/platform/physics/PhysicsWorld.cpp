@@ -72,6 +72,18 @@ private:
   std::vector<ContactRecord>& m_Out;
 };
 
+/// Wakes the sleeping dynamic bodies whose fixtures overlap a queried box.
+class SleeperWaker final : public b2QueryCallback {
+public:
+  bool ReportFixture(b2Fixture* fixture) override {
+    b2Body* body = fixture->GetBody();
+    if (body->GetType() == b2_dynamicBody && body->IsEnabled() && !body->IsAwake()) {
+      body->SetAwake(true);
+    }
+    return true;
+  }
+};
+
 bool Receives(const GameObject* object) {
   return object != nullptr && !object->IsDestroyed() && object->IsActiveInHierarchy();
 }
@@ -176,15 +188,33 @@ void PhysicsWorld::SyncFromTransforms() {
       continue;
     }
     body->SetTransform(b2Vec2(position.x, position.y), angle * DEG_TO_RAD);
-    // Box2D only finds contacts where one side is awake: a dynamic body moved
-    // by hand must simulate from its new place, and a kinematic or static one
-    // moved onto a sleeping body must wake to be noticed. Waking every moved
-    // body costs an island each per step, so only while some body sleeps.
-    if (body->GetType() == b2_dynamicBody || m_Impl->sleepingDynamic) {
+    // Box2D only finds contacts where one side is awake and not static: a
+    // dynamic body moved by hand must simulate from its new place, and a
+    // kinematic or static one moved onto a sleeping body must wake it to be
+    // noticed. Waking costs an island per step, so only while some body sleeps.
+    if (body->GetType() == b2_dynamicBody) {
       body->SetAwake(true);
+    } else {
+      WakeSleepersTouching(*body);
     }
     link->position = position;
     link->angle = angle;
+  }
+}
+
+void PhysicsWorld::WakeSleepersTouching(b2Body& body) {
+  if (!m_Impl->sleepingDynamic || !body.IsEnabled()) {
+    return;
+  }
+  if (body.GetType() == b2_kinematicBody) {
+    body.SetAwake(true);
+  }
+  // A static body cannot be awake: wake what it now overlaps instead.
+  SleeperWaker waker;
+  for (b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      m_Impl->world.QueryAABB(&waker, f->GetAABB(child));
+    }
   }
 }
 

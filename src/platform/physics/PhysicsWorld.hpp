@@ -84,6 +84,11 @@ private:
   void QueueRefresh(Rigidbody2D& component);
   void QueueRefresh(Collider2D& component);
 
+  /// While some dynamic body sleeps: wakes `body` when it is kinematic and the
+  /// sleeping dynamic bodies its fixtures overlap, so that a body moved or
+  /// switched on over a sleeper is noticed (Box2D skips pairs with no awake,
+  /// non-static side). Not while locked.
+  void WakeSleepersTouching(b2Body& body);
   void SyncFromTransforms();
   void ApplyQueued();
   void SyncToTransforms();

@@ -107,6 +107,9 @@ void Rigidbody2D::ApplyState() {
   }
   if (enabled != m_Body->IsEnabled()) {
     m_Body->SetEnabled(enabled);
+    if (enabled && m_Body->GetType() != b2_dynamicBody) {
+      m_World->WakeSleepersTouching(*m_Body);
+    }
   }
 }
 

@@ -143,8 +143,27 @@ TEST_P(MovedTriggerTest, TriggerMovedByTheGamePassesThroughRestingSteedAndFiresO
 INSTANTIATE_TEST_SUITE_P(Movers, MovedTriggerTest,
                          ::testing::Values(MovedTriggerCase{"KinematicAwakeSteed", true, false},
                                            MovedTriggerCase{"KinematicSleepySteed", true, true},
-                                           MovedTriggerCase{"LoneColliderAwakeSteed", false, false}),
+                                           MovedTriggerCase{"LoneColliderAwakeSteed", false, false},
+                                           MovedTriggerCase{"LoneColliderSleepySteed", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(MovedTriggerTest, TriggerSwitchedOnOverARestingSteedFiresOnce) {
+  const MovedTriggerCase& param = GetParam();
+  Ground();
+  GameObject& steed = Steed({-5.0f, -2.5f}, param.steedMaySleep);
+  steed.AddComponent<ContactLog>(log, "steed");
+  // A pooled pickup waiting off, then switched on right over the steed.
+  GameObject& apple = param.kinematicBody
+                          ? Box("Apple", {-5.0f, -2.5f}, {0.5f, 0.5f}, "Pickups/Points", &KINEMATIC, true)
+                          : Box("Apple", {-5.0f, -2.5f}, {0.5f, 0.5f}, "Pickups/Points", nullptr, true);
+  apple.SetActive(false);
+  RunSeconds(3.0f);
+  ASSERT_EQ(steed.GetComponent<Rigidbody2D>()->IsAwake(), !param.steedMaySleep);
+  log.clear();
+  apple.SetActive(true);
+  RunSteps(10);
+  EXPECT_THAT(log, ElementsAre("steed trigger Apple/Pickups/Points"));
+}
 
 struct JumpCase {
   float height;
