@@ -140,6 +140,19 @@ TEST(LocalizationTest, ShippedTableHasElevenLanguagesAndEveryKeyTheCodeAsksFor) 
       EXPECT_EQ(text.find("[MISSING"), std::string::npos) << lang << " " << key;
       EXPECT_FALSE(text.empty()) << lang << " " << key;
     }
+    // The points popup writes "+", the digits and this text with nothing in
+    // between: the word brings its own space ("+10 points", not "+10points").
+    const std::string points = l10n.GetText(lang, "game_points");
+    EXPECT_TRUE(points.size() > 1 && points[0] == ' ' && points[1] != ' ') << lang << " \"" << points << '"';
+    // The labels the title card, options card, pause overlay, transition card
+    // and results panel show.
+    for (const char* key : {"title_start", "title_options", "title_leaderboards", "options_title", "options_return",
+                            "game_pause", "game_resume", "game_return", "transition_hourslater",
+                            "results_lastscore", "results_retry", "results_return", "results_leaderboards"}) {
+      const std::string text = l10n.GetText(lang, key);
+      EXPECT_EQ(text.find("[MISSING"), std::string::npos) << lang << " " << key;
+      EXPECT_FALSE(text.empty()) << lang << " " << key;
+    }
   }
 }
 
