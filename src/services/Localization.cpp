@@ -38,6 +38,8 @@ char32_t ToLowerCp(char32_t cp) {
     return cp + 1;
   }
   switch (cp) {
+    case 0x0130:
+      return 'i';  // the pair of 0x0131, which upper-cases to 'I'
     case 0x0178:
       return 0x00FF;
     case 0x0386:

@@ -41,6 +41,8 @@ TEST(FormatLanguageKeyTest, LowerCasesThenCapitalisesWithoutCulture) {
       {"ÉSPAÑOL", "Éspañol"},
       {"POLSKI", "Polski"},
       {"ŁÓDŹ", "Łódź"},
+      {"İNGİLİZCE", "Ingilizce"},  // dotted capital I lowers to i, dotless i uppers to I
+      {"ılık", "Ilık"},
       {"ΕΛΛΗΝΙΚΆ", "Ελληνικά"},
       {"KEY", "Key"},
       {"x", "X"},
