@@ -21,6 +21,7 @@ AudioSystem::AudioSystem() : m_Mixer(std::make_unique<Mixer>()) {
     m_FreeVoices.push_back(i);
   }
   m_Scratch.resize(static_cast<std::size_t>(OFFLINE_STEP_FRAMES) * AUDIO_CHANNELS);
+  m_Backlog.reserve(256);
 }
 
 AudioSystem::~AudioSystem() {
@@ -61,6 +62,7 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateWithDevice(const std::string& dr
 }
 
 void AudioSystem::OnStep(Engine& /*engine*/) {
+  FlushBacklog();
   if (m_Output != Output::Offline) {
     return;
   }
@@ -157,13 +159,25 @@ void AudioSystem::Submit(const MixerCommand& command, const std::shared_ptr<cons
   if (clip != nullptr && std::find(m_Retained.begin(), m_Retained.end(), clip) == m_Retained.end()) {
     m_Retained.push_back(clip);
   }
-  if (m_Mixer->Push(command)) {
+  // Behind earlier waiting commands, so the mixer sees them in order.
+  if (m_BacklogHead == m_Backlog.size() && m_Mixer->Push(command)) {
     m_ReportedQueueFull = false;
     return;
   }
   if (!m_ReportedQueueFull) {
-    Log::Error("[Audio] The mixer's command queue is full; commands are dropped");
+    Log::Error("[Audio] The mixer's command queue is full; commands wait for the next steps");
     m_ReportedQueueFull = true;
+  }
+  m_Backlog.push_back(command);
+}
+
+void AudioSystem::FlushBacklog() {
+  while (m_BacklogHead < m_Backlog.size() && m_Mixer->Push(m_Backlog[m_BacklogHead])) {
+    ++m_BacklogHead;
+  }
+  if (m_BacklogHead == m_Backlog.size()) {
+    m_Backlog.clear();  // keeps its capacity
+    m_BacklogHead = 0;
   }
 }
 

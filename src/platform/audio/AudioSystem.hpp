@@ -101,6 +101,9 @@ public:
   /// A new play number, never 0.
   std::uint32_t NextSequence() { return ++m_Sequence; }
   /// Queues `command`; `clip` (may be null) is kept alive for the mixer.
+  /// When the mixer's queue is full the command waits, in order, behind the
+  /// others and is handed over in later steps: none is lost, so a stop always
+  /// stops and a booked start always lands (late only if its frame passed).
   void Submit(const MixerCommand& command, const std::shared_ptr<const AudioClip>& clip = nullptr);
   /// True once the play numbered `sequence` on `voice` has ended or stopped.
   bool HasEnded(int voice, std::uint32_t sequence) const {
@@ -108,6 +111,9 @@ public:
   }
 
 private:
+  /// Hands waiting commands to the mixer, oldest first, while it takes them.
+  void FlushBacklog();
+
   struct Group {
     std::string name;
     std::string parameter;
@@ -123,6 +129,8 @@ private:
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;
   std::vector<std::shared_ptr<const AudioClip>> m_Retained;  // every clip the mixer has seen
   std::vector<float> m_Scratch;
+  std::vector<MixerCommand> m_Backlog;  // commands the full queue refused, oldest first
+  std::size_t m_BacklogHead = 0;        // first of m_Backlog not yet handed over
   BlockListener m_Listener;
   bool m_ReportedNoVoice = false;
   bool m_ReportedQueueFull = false;

@@ -159,6 +159,34 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingTheObjectStopsTheSound) {
   EXPECT_EQ(left.back(), 0.0f);
 }
 
+// More commands in one step than the mixer's queue holds: the ones that do
+// not fit wait for later steps instead of being lost, so a stop still stops
+// and a booked start still lands on its frame.
+TEST_F(AudioSourceTest, CommandsBeyondAFullQueueArriveLaterInOrder) {
+  AudioSource& looped = MakeSource("loop", MarkerClip(4800, 0.5f));
+  looped.SetLoop(true);
+  looped.Play();
+  AudioSource& booked = MakeSource("booked", MarkerClip(100, 0.0f));
+  RunSteps(2);
+  LogCapture log;
+  for (std::size_t i = 0; i < Mixer::QUEUE_CAPACITY + 100; ++i) {
+    looped.SetVolume(i % 2 == 0 ? 0.5f : 1.0f);  // a runaway fade
+  }
+  looped.Stop();
+  booked.PlayScheduled(1.0);  // frame 48000
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 1U);
+  RunSteps(10);
+  EXPECT_FALSE(looped.IsPlaying());
+  left.clear();
+  const std::uint64_t from = audio.GetFramesRendered();
+  RunSteps(60);
+  ASSERT_EQ(left.size(), 60U * 800U);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    ASSERT_EQ(left[i], from + i == 48000 ? 1.0f : 0.0f) << "frame " << from + i;
+  }
+  EXPECT_FALSE(booked.IsPlaying());
+}
+
 TEST_F(AudioSourceTest, GroupParametersInDecibelsByName) {
   AudioSource& sound = MakeSource("sound", MarkerClip(48000, 0.5f));
   sound.SetOutputGroup("Sound");
