@@ -241,9 +241,12 @@ void RenderSystem::DrawWorld(Renderer& renderer) {
       TextureDraw draw;
       if (sx == rasterScale && sy == rasterScale) {
         // The raster is made for this size: copy it pixel for pixel (no
-        // stretching, the fast path of the software renderer).
-        const auto w = static_cast<float>(texture->GetWidth());
-        const auto h = static_cast<float>(texture->GetHeight());
+        // stretching, the fast path of the software renderer). The size asked
+        // for, not the texture's: the SVG loader keeps the aspect ratio and
+        // may give a pixel less on one side, which would open a gap between
+        // tiles.
+        const float w = std::max(1.0f, std::round(size.x * (ppu * rasterScale)));
+        const float h = std::max(1.0f, std::round(size.y * (ppu * rasterScale)));
         draw.destination = {std::round(screen.x - w * 0.5f), std::round(screen.y - h * 0.5f), w, h};
       } else {
         // Whole pixels: neighbouring tiles meet without a seam.

@@ -113,5 +113,25 @@ TEST_F(ResizeTest, ScaledSpritesGetSharpRastersInQuarterSteps) {
   EXPECT_EQ(m_Renderer.draws[0].flip, Flip::Both);  // negative scale mirrors
 }
 
+TEST_F(ResizeTest, WideSpritesFillTheirWholeWorldSizeSoTilesMeetWithoutAGap) {
+  // The SVG loader keeps the aspect ratio, so a 4 x 1.2 tile asked for at
+  // 118 x 35 pixels comes back narrower; it must still be drawn 118 wide.
+  m_System->GetSprites().AddSvg("tile", SolidSvg(400, 120, "#00ff00"));
+  m_Sprite->SetSpriteByName("tile");
+  m_Renderer.width = 640;  // 29.49 px per unit
+  m_Renderer.height = 400;
+  const float ppu = 640.0f / 21.7f;
+  for (const float scale : {1.0f, 2.0f}) {
+    m_Sprite->GetTransform().SetLocalScale({scale, scale});
+    m_Renderer.draws.clear();
+    m_System->RenderFrame(m_Renderer);
+    ASSERT_EQ(m_Renderer.draws.size(), 1u);
+    const RectF& d = m_Renderer.draws[0].destination;
+    EXPECT_FLOAT_EQ(d.w, std::round(4.0f * scale * ppu)) << scale;
+    EXPECT_FLOAT_EQ(d.h, std::round(1.2f * scale * ppu)) << scale;
+    EXPECT_NEAR(d.x + d.w * 0.5f, 320.0f, 0.5f) << scale;
+  }
+}
+
 }  // namespace
 }  // namespace kolva::testing
