@@ -80,19 +80,24 @@ void GlobalTimer::Tick(float deltaTime) {
   for (std::size_t i = 0; i < m_Events.size();) {
     // A copy keeps the event alive while its callbacks run.
     const std::shared_ptr<DelayedEvent> event = m_Events[i];
-    if (!event->CheckTimer(deltaTime)) {
-      ++i;
-      continue;
-    }
-    // A fired one-shot leaves the list; i stays on the next element.
-    if (i < m_Events.size() && m_Events[i] == event) {
-      m_Events.erase(m_Events.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      // A callback moved things around: drop the event wherever it is now.
+    const bool fired = event->CheckTimer(deltaTime);
+    // Normally the event is still at i. A callback that took events out of
+    // the list moved it (or removed it); carry on from where it is now so
+    // that no event behind it loses its countdown for this frame.
+    std::size_t at = i;
+    if (at >= m_Events.size() || m_Events[at] != event) {
       const auto it = std::find(m_Events.begin(), m_Events.end(), event);
-      if (it != m_Events.end()) {
-        m_Events.erase(it);
+      if (it == m_Events.end()) {
+        continue;  // gone already: the next event has moved up to i
       }
+      at = static_cast<std::size_t>(it - m_Events.begin());
+    }
+    if (fired) {
+      // A fired one-shot leaves the list; the next event moves up to its place.
+      m_Events.erase(m_Events.begin() + static_cast<std::ptrdiff_t>(at));
+      i = at;
+    } else {
+      i = at + 1;
     }
   }
 }

@@ -14,8 +14,9 @@ namespace kolva {
 /// event down by the scaled delta, so nothing runs while the game is paused.
 ///
 /// Callbacks run from the tick may register new events (they are counted
-/// down in the same pass) but should not remove others; the world empties
-/// the timer only from its disable handling.
+/// down in the same pass). A callback that takes events out (itself or
+/// others) costs no other event its countdown for the frame; the world
+/// empties the timer only from its disable handling.
 class GlobalTimer final : public Component {
  public:
   KOLVA_COMPONENT(GlobalTimer, Component)

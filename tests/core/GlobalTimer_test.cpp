@@ -67,6 +67,37 @@ TEST_F(GlobalTimerTest, EventAddedByACallbackIsCountedDownInTheSamePass) {
   EXPECT_TRUE(timer.GetEvents().empty());
 }
 
+TEST_F(GlobalTimerTest, CallbackThatRemovesEventsDoesNotMakeTheTickSkipTheNext) {
+  // Nothing in the game does this, but a callback that takes events out must
+  // not cost the events behind it their countdown for the frame.
+  std::vector<int> order;
+  std::shared_ptr<DelayedEvent> repeating;
+  repeating = timer.NewDelayedEvent(
+      [&] {
+        order.push_back(1);
+        timer.RemoveEvent(repeating);  // a repeating event that stops itself
+      },
+      0.1f, true);
+  timer.NewDelayedEvent([&] { order.push_back(2); }, 0.15f, false);
+  timer.Tick(0.2f);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(timer.GetEvents().empty());
+
+  // A one-shot that removes an event before it.
+  order.clear();
+  auto earlier = timer.NewDelayedEvent([&] { order.push_back(3); }, 5.0f, true);
+  timer.NewDelayedEvent(
+      [&] {
+        order.push_back(4);
+        timer.RemoveEvent(earlier);
+      },
+      0.1f, false);
+  timer.NewDelayedEvent([&] { order.push_back(5); }, 0.1f, false);
+  timer.Tick(0.2f);
+  EXPECT_EQ(order, (std::vector<int>{4, 5}));
+  EXPECT_TRUE(timer.GetEvents().empty());
+}
+
 TEST_F(GlobalTimerTest, RegistrationRules) {
   auto a = timer.NewDelayedEvent(1.0f, false);
   auto b = timer.NewDelayedEvent(1.0f, false);
