@@ -41,12 +41,27 @@ void MusicTrack::Play() {
   m_NextEventTime = AudioNow();
   m_IsPlaying = true;
   m_Flip = 0;
-  for (auto& fade : m_Fades) {
-    fade.Kill();
-  }
   for (const auto& source : m_AudioSources) {
     if (AudioSource* s = source.Get()) {
       s->SetVolume(1.0f);
+    }
+  }
+  // A stop still fading out ends now rather than later over the new loop.
+  // Its callbacks run last: they may start or stop this track again.
+  std::array<std::function<void()>, 2> callbacks;
+  for (size_t flip = 0; flip < m_Fades.size(); ++flip) {
+    if (!m_Fades[flip].IsActive()) {
+      continue;
+    }
+    m_Fades[flip].Kill();
+    if (AudioSource* s = m_AudioSources[flip].Get()) {
+      s->Stop();
+    }
+    callbacks[flip] = std::exchange(m_StopCallbacks[flip], nullptr);
+  }
+  for (auto& callback : callbacks) {
+    if (callback) {
+      callback();
     }
   }
 }
@@ -90,8 +105,21 @@ void MusicTrack::Stop(int flip, float fadeTime, std::function<void()> onStopCall
     }
     return;
   }
-  TweenHandle& fade = m_Fades[static_cast<size_t>(flip)];
-  fade = tweens->To(
+  const auto index = static_cast<size_t>(flip);
+  std::function<void()>& pending = m_StopCallbacks[index];
+  if (m_Fades[index].IsActive() && pending) {
+    // Stopped again while fading: the earlier stop's callback still runs.
+    pending = [first = std::move(pending), second = std::move(onStopCallback)] {
+      first();
+      if (second) {
+        second();
+      }
+    };
+  } else {
+    pending = std::move(onStopCallback);
+  }
+  m_Fades[index].Kill();
+  m_Fades[index] = tweens->To(
       GetGameObject().GetHandle(), [handle] { return handle.Get() != nullptr ? handle->GetVolume() : 0.0f; },
       [handle](float volume) {
         if (AudioSource* s = handle.Get()) {
@@ -99,14 +127,22 @@ void MusicTrack::Stop(int flip, float fadeTime, std::function<void()> onStopCall
         }
       },
       0.0f, fadeTime);
-  fade.OnComplete([handle, callback = std::move(onStopCallback)] {
-    if (AudioSource* s = handle.Get()) {
-      s->Stop();
-    }
-    if (callback) {
-      callback();
+  m_Fades[index].OnComplete([self = Handle<MusicTrack>(*this), flip] {
+    if (MusicTrack* track = self.Get()) {
+      track->FinishStop(flip);
     }
   });
+}
+
+void MusicTrack::FinishStop(int flip) {
+  const auto index = static_cast<size_t>(flip);
+  if (AudioSource* s = m_AudioSources[index].Get()) {
+    s->Stop();
+  }
+  const std::function<void()> callback = std::exchange(m_StopCallbacks[index], nullptr);
+  if (callback) {
+    callback();
+  }
 }
 
 }  // namespace kolva

@@ -32,15 +32,17 @@ class MusicTrack final : public Component {
   MusicTrack(Handle<AudioSource> baseSource, int bpm, int beatsPerSegment);
 
   /// Begins looping now from the first segment, both volumes back at 1.
-  /// A fade-out of an earlier stop that is still running is cancelled (its
-  /// callbacks do not run), so it cannot silence the restarted loop.
-  /// Allowed once Start has run.
+  /// A fade-out of an earlier stop that is still running ends at once: its
+  /// source stops (with any start it had booked) and its callback runs,
+  /// after the new loop is set up, so neither the fade nor the old segment
+  /// can play over the restarted loop. Allowed once Start has run.
   void Play();
   /// Stops booking and fades both sources out over `fadeTime` seconds;
   /// `onStopCallback` (may be empty) runs once per source when its fade ends.
   void Stop(float fadeTime, std::function<void()> onStopCallback);
   /// Fades the source at `flip` (0 or 1) out over `fadeTime` seconds, then
-  /// stops it (cancelling a booked start) and calls `onStopCallback`.
+  /// stops it (cancelling a booked start) and calls `onStopCallback`. A fade
+  /// of that source still running is replaced; its callback runs too.
   void Stop(int flip, float fadeTime, std::function<void()> onStopCallback);
   /// True from Play until a stop begins.
   bool IsPlaying() const { return m_IsPlaying; }
@@ -60,10 +62,13 @@ class MusicTrack final : public Component {
 
  private:
   double AudioNow() const;
+  /// The end of a fade-out: stops source `flip`, then runs its callback.
+  void FinishStop(int flip);
 
   Handle<AudioSource> m_BaseAudioSource;
   std::array<Handle<AudioSource>, 2> m_AudioSources;
-  std::array<TweenHandle, 2> m_Fades;  // the fade-out of each source, while one runs
+  std::array<TweenHandle, 2> m_Fades;                        // the fade-out of each source, while one runs
+  std::array<std::function<void()>, 2> m_StopCallbacks;  // what runs when that fade ends
   int m_Flip = 0;
   double m_NextEventTime = 0.0;
   int m_BPM = 120;

@@ -171,6 +171,7 @@ TEST_F(AudioManagerTest, PlayingTheSameMusicFadesItOutAndRestartsItFromTheTop) {
   EXPECT_EQ(manager.GetCurrentMusic(), track);
   EXPECT_EQ(track->GetAudioSource(0)->GetVolume(), 1.0f);
   EXPECT_EQ(track->GetAudioSource(1)->GetVolume(), 1.0f);
+  EXPECT_FALSE(track->GetAudioSource(1)->IsPlaying()) << "the old segment on source 1 goes on at full volume";
   ASSERT_EQ(marks.size(), 1u) << "the clip's first frame played again";
 }
 

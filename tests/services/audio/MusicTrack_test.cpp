@@ -112,6 +112,32 @@ TEST_F(MusicTrackTest, PlayAfterStopRestoresBothVolumesAndStartsSourceZero) {
   EXPECT_LT(marks[1].value, -0.5f) << "then source 1, at full volume";
 }
 
+// The game stops the music and plays it again while the fade-out still runs
+// (retry, or the same piece asked for again). The restart must not leave the
+// old fade's source playing or booked at the old beat.
+TEST_F(MusicTrackTest, PlayDuringAFadeOutEndsTheStopAndKeepsNoStaleSource) {
+  MusicTrack& track = MakeMarkedTrack(120, 4);  // 2 s segments
+  track.Play();
+  RunSeconds(1.5f);  // source 1 is booked for 2 s
+  ASSERT_TRUE(track.GetAudioSource(1)->IsPlaying());
+  int calls = 0;
+  track.Stop(1.0f, [&calls] { ++calls; });
+  RunSeconds(0.3f);
+  marks.clear();
+
+  const auto restart = audio.GetFramesRendered();
+  track.Play();
+  EXPECT_EQ(calls, 2) << "the restart ends the stop, so its callbacks have run";
+  EXPECT_FALSE(track.GetAudioSource(1)->IsPlaying()) << "source 1 kept the booking of the stopped loop";
+  RunSeconds(3.0f);
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(marks.size(), 2u) << "a start of the stopped loop still played";
+  EXPECT_EQ(marks[0].frame, restart);
+  EXPECT_FLOAT_EQ(marks[0].value, 1.0f);
+  EXPECT_EQ(marks[1].frame, restart + static_cast<std::uint64_t>(2 * AUDIO_SAMPLE_RATE));
+  EXPECT_FLOAT_EQ(marks[1].value, -1.0f);
+}
+
 TEST_F(MusicTrackTest, SecondSourceCopiesClipVolumeAndGroupOfTheBase) {
   MusicTrack& track = MakeTrack("track", MarkerClip(4800), 120, 4);
   track.GetAudioSource(0);
