@@ -80,7 +80,8 @@ int SettingsManager::LoadIntSetting(const std::string& key) const {
   if (it == m_DefaultEntries.end() || !ParseInt(it->second, fallback)) {
     fallback = 0;
   }
-  Log::Error("[SETTINGS] Setting {0} holds \"{1}\", which is not a whole number; using {2}", key, text, fallback);
+  Log::Error("[SETTINGS] {0}: setting {1} holds \"{2}\", expected a whole number; using {3}",
+             Platform().GetPreferenceStore().GetPath(), key, text, fallback);
   return fallback;
 }
 

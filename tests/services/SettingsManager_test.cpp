@@ -94,6 +94,15 @@ TEST_F(SettingsManagerTest, IntegerThatDoesNotParseLogsAndReadsAsTheDefault) {
     EXPECT_EQ(log.At(LogLevel::Error).size(), c.error ? 1u : 0u) << '"' << c.stored << '"';
   }
   EXPECT_EQ(settings.LoadSetting("soundVol"), "99999999999");  // the stored text is left alone
+  {
+    // The message names the file a hand edit has to fix, the key and the value.
+    settings.SaveSetting("soundVol", "loud");
+    LogCapture log;
+    settings.LoadIntSetting("soundVol");
+    EXPECT_EQ(log.Count(LogLevel::Error, "[SETTINGS] " + dir.Path() + "/" + PreferenceStore::FILE_NAME +
+                                             ": setting soundVol holds \"loud\", expected a whole number; using 8"),
+              1);
+  }
   settings.SaveIntSetting("highscore", 1250);
   EXPECT_EQ(settings.LoadSetting("highscore"), "1250");
   // No default and nothing stored: the marker is no number, so 0.
