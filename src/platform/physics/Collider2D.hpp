@@ -42,7 +42,8 @@ public:
   void SetFriction(float friction);
 
   /// The rigid body this collider is a fixture of, or nullptr (own static
-  /// body, or not in the world). Valid for the current call.
+  /// body, or not in the world). Valid for the current call. After a
+  /// re-parenting the fixture moves to its new body at the next physics step.
   Rigidbody2D* GetAttachedRigidbody() const;
   /// True while the shape is in the physics world.
   bool IsInWorld() const { return m_Fixture != nullptr; }

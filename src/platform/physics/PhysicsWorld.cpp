@@ -122,6 +122,7 @@ struct PhysicsWorld::Impl {
     pendingDestroy.reserve(16);
     pendingBodies.reserve(16);
     pendingColliders.reserve(16);
+    reparented.reserve(16);
     world.SetContactListener(&collector);
   }
 
@@ -131,6 +132,7 @@ struct PhysicsWorld::Impl {
   std::vector<b2Body*> pendingDestroy;
   std::vector<Handle<Rigidbody2D>> pendingBodies;
   std::vector<Handle<Collider2D>> pendingColliders;
+  std::vector<Collider2D*> reparented;  // filled and emptied within one step
   /// Some dynamic body was asleep after the last step (see SyncFromTransforms).
   bool sleepingDynamic = false;
 };
@@ -162,7 +164,8 @@ void PhysicsWorld::Step(Scene& scene, float deltaTime) {
   if (deltaTime <= 0.0f) {
     return;
   }
-  // 1. what the game moved since the last step
+  // 1. what the game moved or re-parented since the last step
+  ReattachReparented();
   SyncFromTransforms();
   // 2. simulate, collecting contact beginnings
   m_Impl->contacts.clear();
@@ -174,6 +177,29 @@ void PhysicsWorld::Step(Scene& scene, float deltaTime) {
   SyncToTransforms();
   // 5. contacts to the components
   Dispatch(scene);
+}
+
+void PhysicsWorld::ReattachReparented() {
+  // Collected first: re-attaching changes the fixture lists walked here.
+  for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      Collider2D* collider = ColliderOf(f);
+      if (collider == nullptr) {
+        continue;
+      }
+      const GameObject& object = collider->GetGameObject();
+      const Rigidbody2D* owner = object.GetComponentInParent<Rigidbody2D>();
+      const ObjectHandle expected = owner != nullptr ? owner->GetGameObject().GetHandle() : object.GetHandle();
+      if (!(collider->GetBodyObject() == expected)) {
+        m_Impl->reparented.push_back(collider);
+      }
+    }
+  }
+  for (Collider2D* collider : m_Impl->reparented) {
+    collider->Detach();
+    collider->Attach();
+  }
+  m_Impl->reparented.clear();
 }
 
 void PhysicsWorld::SyncFromTransforms() {

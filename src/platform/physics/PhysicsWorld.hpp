@@ -29,7 +29,9 @@ enum class RigidbodyType2D : std::uint8_t {
 /// Engine::FindSystem<PhysicsWorld>() and register their bodies themselves.
 ///
 /// Each step with a scaled delta above 0 (none while the time scale is 0):
-///  1. bodies whose Transform the game moved are put there in Box2D (and woken);
+///  1. colliders re-parented in or out of a rigid body's subtree move to the
+///     body they now belong to; bodies whose Transform the game moved are put
+///     there in Box2D (and woken);
 ///  2. Box2D steps; contact beginnings are collected into a preallocated buffer;
 ///  3. world changes that arrived while Box2D was locked are applied;
 ///  4. awake dynamic bodies, and kinematic ones given a velocity, write their
@@ -89,6 +91,9 @@ private:
   /// switched on over a sleeper is noticed (Box2D skips pairs with no awake,
   /// non-static side). Not while locked.
   void WakeSleepersTouching(b2Body& body);
+  /// Moves the fixtures of colliders whose object was re-parented in or out
+  /// of a rigid body's subtree onto the body they now belong to.
+  void ReattachReparented();
   void SyncFromTransforms();
   void ApplyQueued();
   void SyncToTransforms();

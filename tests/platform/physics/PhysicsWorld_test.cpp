@@ -383,6 +383,36 @@ TEST_F(PhysicsTest, ColliderMadeBeforeItsRigidbodyJoinsTheBody) {
   EXPECT_EQ(world->GetBodyCount(), 0U);
 }
 
+TEST_F(PhysicsTest, ReparentedColliderMovesToTheBodyOfItsNewParent) {
+  GameObject& steed = Steed({0.0f, 10.0f});
+  auto& rigidbody = *steed.GetComponent<Rigidbody2D>();
+  GameObject& stand = GetScene().CreateObject("Stand");
+  stand.GetTransform().SetPosition({5.0f, 0.0f});
+  GameObject& block = GetScene().CreateObject("Block", &steed);
+  block.GetTransform().SetLocalPosition({0.0f, -1.0f});
+  auto& box = block.AddComponent<BoxCollider2D>();
+  RunSteps(1);
+  ASSERT_EQ(box.GetAttachedRigidbody(), &rigidbody);
+  ASSERT_FLOAT_EQ(rigidbody.GetMass(), 2.0f);
+
+  // Out from under the body: a static collider of its own where it now is.
+  block.SetParent(&stand, false);
+  RunSteps(1);
+  EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f);
+  EXPECT_TRUE(box.IsInWorld());
+  GameObject& ball = Box("Ball", {5.0f, 1.0f}, {0.5f, 0.5f}, "", &DYNAMIC);
+  ball.AddComponent<ContactLog>(log, "ball");
+  ASSERT_TRUE(RunUntil([&] { return !log.empty(); }, 120));
+  EXPECT_EQ(log[0], "ball collision Block/Untagged");
+
+  // And back in: part of the body again.
+  block.SetParent(&steed, false);
+  RunSteps(1);
+  EXPECT_EQ(box.GetAttachedRigidbody(), &rigidbody);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 2.0f);
+}
+
 TEST(PhysicsMathTest, JumpVelocityHandlesEdgeValues) {
   EXPECT_EQ(PhysicsMath::JumpVelocity(-9.81f, 1.0f, 0.0f, 1.0f / 60.0f), 0.0f);
   EXPECT_EQ(PhysicsMath::JumpVelocity(0.0f, 1.0f, 2.0f, 1.0f / 60.0f), 0.0f);
