@@ -167,12 +167,22 @@ const std::string& Animator::GetCurrentStateName(int layer) const {
   if (m_Controller == nullptr || layer < 0 || layer >= GetLayerCount()) {
     return none;
   }
-  const auto l = static_cast<std::size_t>(layer);
-  return m_Controller->GetLayers()[l].states[static_cast<std::size_t>(m_Layers[l].state)].name;
+  const AnimatorState* state = CurrentState(static_cast<std::size_t>(layer));
+  return state != nullptr ? state->name : none;
 }
 
 float Animator::GetStateTime(int layer) const {
   return layer >= 0 && layer < GetLayerCount() ? m_Layers[static_cast<std::size_t>(layer)].time : 0.0f;
+}
+
+const AnimatorState* Animator::CurrentState(std::size_t layer) const {
+  if (m_Controller == nullptr || layer >= m_Layers.size()) {
+    return nullptr;
+  }
+  const auto& states = m_Controller->GetLayers()[layer].states;
+  const int state = m_Layers[layer].state;
+  return state >= 0 && static_cast<std::size_t>(state) < states.size() ? &states[static_cast<std::size_t>(state)]
+                                                                          : nullptr;
 }
 
 void Animator::EnterState(std::size_t layer, int state) {
@@ -221,8 +231,12 @@ void Animator::Advance(float seconds) {
         if (any && t.to == runtime.state && !t.canTransitionToSelf) {
           continue;
         }
+        if (t.to < 0 || static_cast<std::size_t>(t.to) >= layer.states.size()) {
+          continue;  // built by code with a state that is not there
+        }
         if (t.hasExitTime) {
-          const float length = layer.states[static_cast<std::size_t>(runtime.state)].GetLength();
+          const AnimatorState* current = CurrentState(l);
+          const float length = current != nullptr ? current->GetLength() : 0.0f;
           if (runtime.time < t.exitTime * length) {
             continue;
           }
@@ -256,14 +270,14 @@ void Animator::ApplyFrames() {
   const auto& layers = m_Controller->GetLayers();
   const Sprite* frames[2] = {nullptr, nullptr};
   for (std::size_t l = 0; l < layers.size() && l < 2; ++l) {
-    const AnimatorState& state = layers[l].states[static_cast<std::size_t>(m_Layers[l].state)];
-    if (state.frames.empty()) {
+    const AnimatorState* state = CurrentState(l);
+    if (state == nullptr || state->frames.empty()) {
       continue;
     }
-    const auto count = static_cast<long>(state.frames.size());
-    long index = static_cast<long>(std::floor(m_Layers[l].time * state.framesPerSecond));
-    index = state.loop ? index % count : std::min(index, count - 1);
-    frames[l] = state.frames[static_cast<std::size_t>(index)];
+    const auto count = static_cast<long>(state->frames.size());
+    long index = static_cast<long>(std::floor(m_Layers[l].time * state->framesPerSecond));
+    index = state->loop ? index % count : std::min(index, count - 1);
+    frames[l] = state->frames[static_cast<std::size_t>(index)];
   }
   m_Renderer->SetSprite(frames[0]);
   m_Renderer->SetOverlay(frames[1], layers.size() > 1 ? m_Layers[1].weight : 0.0f);

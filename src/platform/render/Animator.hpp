@@ -11,6 +11,7 @@ namespace kolva {
 
 class AnimatorController;
 struct AnimatorCondition;
+struct AnimatorState;
 class SpriteRenderer;
 
 /// Plays an AnimatorController on its object's SpriteRenderer: layer 0 sets
@@ -73,6 +74,9 @@ class Animator final : public Component {
   };
   int Lookup(std::string_view name, const char* operation) const;
   void ReportOnce(std::string_view what) const;
+  /// The layer's current state; nullptr when the layer has none (a
+  /// controller built by code without states).
+  const AnimatorState* CurrentState(std::size_t layer) const;
   void EnterState(std::size_t layer, int state);
   void ApplyFrames();
   bool ConditionsHold(const std::vector<AnimatorCondition>& conditions) const;

@@ -133,6 +133,27 @@ TEST_F(AnimatorTest, UnknownNamesAtRunTimeAreLoggedOnceAndChangeNothing) {
   EXPECT_FALSE(m_Animator->GetBool("Powerup"));
 }
 
+TEST_F(AnimatorTest, ControllerBuiltByCodeWithAnEmptyLayerPlaysWhatItHas) {
+  auto controller = std::make_shared<AnimatorController>("partial");
+  controller->AddParameter({"Go", AnimatorParameterType::Trigger});
+  AnimatorLayer& base = controller->AddLayer("Base");
+  base.states.push_back({"Idle", {System().GetSprites().Find("steed/run_0")}, 10.0f, true});
+  AnimatorTransition toNowhere;
+  toNowhere.to = 5;  // no such state
+  toNowhere.conditions.push_back({0, AnimatorConditionMode::If, 0.0f});
+  base.transitions.push_back(toNowhere);
+  controller->AddLayer("Empty", 1.0f);  // no states at all
+  m_Animator->SetController(controller);
+
+  m_Animator->SetTrigger("Go");
+  m_Animator->Advance(0.2f);
+  m_Animator->Play("Idle");
+  EXPECT_EQ(State(0), "Idle");
+  EXPECT_EQ(State(1), "");
+  EXPECT_EQ(SpriteName(), "steed/run_0");
+  EXPECT_EQ(m_Renderer->GetOverlaySprite(), nullptr);
+}
+
 TEST_F(AnimatorTest, AdvancesOnScaledTimeInTheStep) {
   m_Animator->Play("Run");
   RunSteps(6);
