@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/routine/Routine.hpp"
 #include "platform/routine/RoutineHandle.hpp"
 #include "platform/scene/ComponentType.hpp"
@@ -82,6 +84,7 @@ private:
   bool m_Awoken = false;
   bool m_Started = false;
   bool m_EnabledCalled = false;  // OnEnable ran and OnDisable has not yet
+  std::uint64_t m_AddedInPass = 0;  // the scene's update pass it was added in
 };
 
 }  // namespace kolva

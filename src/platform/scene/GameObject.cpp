@@ -47,8 +47,13 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
   for (std::size_t i = 0; i < m_Components.size(); ++i) {
     m_Scene->RefreshComponent(*m_Components[i]);
   }
+  // A hook above may have switched this object again (SetActive from an
+  // OnEnable); that nested call has already brought the children in line.
+  if (m_ActiveInHierarchy != now) {
+    return;
+  }
   for (std::size_t i = 0; i < m_Children.size(); ++i) {
-    m_Children[i]->UpdateHierarchyActive(now);
+    m_Children[i]->UpdateHierarchyActive(m_ActiveInHierarchy);
   }
 }
 
@@ -63,6 +68,11 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   m_Scene->Unlink(*this);
   m_Parent = parent;
   m_Scene->SiblingsOf(parent).push_back(this);
+  if (m_PendingDestroy && (parent == nullptr || !parent->m_PendingDestroy)) {
+    // Moved out of a tree that is being destroyed: it stays destroyed, and is
+    // freed on its own now that its old root no longer holds it.
+    m_Scene->m_DestroyQueue.push_back(m_Handle);
+  }
   if (keepWorldPosition) {
     m_Transform.SetPosition(world);
   }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/Engine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace kolva {
 
-Scene::Scene(Engine& engine) : m_Engine(&engine) {}
+Scene::Scene(Engine& engine) : m_Engine(&engine) { m_Routines.SetClock(&engine.GetClock()); }
 
 Scene::~Scene() {
   // Tear down like a normal destruction so components can release what
@@ -41,6 +42,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   object.m_Parent = parent;
   SiblingsOf(parent).push_back(&object);
   object.m_ActiveInHierarchy = parent == nullptr || parent->m_ActiveInHierarchy;
+  // Made under an object that is being destroyed: it goes with it.
+  object.m_PendingDestroy = parent != nullptr && parent->m_PendingDestroy;
   return object;
 }
 
@@ -83,13 +86,14 @@ void Scene::Destroy(GameObject& object) {
     return;
   }
   // Mark the whole subtree so nothing in it updates any more this step.
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
+  m_MarkStack.clear();
+  m_MarkStack.push_back(&object);
+  while (!m_MarkStack.empty()) {
+    GameObject* o = m_MarkStack.back();
+    m_MarkStack.pop_back();
     o->m_PendingDestroy = true;
     for (GameObject* child : o->m_Children) {
-      stack.push_back(child);
+      m_MarkStack.push_back(child);
     }
   }
   m_DestroyQueue.push_back(object.GetHandle());
@@ -102,7 +106,8 @@ Scene::ConstructionScope::~ConstructionScope() {
     return;
   }
   // Awake and enable what was built, in the order it was added. Index loop:
-  // an Awake may add more components.
+  // an Awake may add more components. Objects freed while the scope was open
+  // have already left the list; ones destroyed in it are never awoken.
   for (std::size_t i = 0; i < m_Scene.m_Deferred.size(); ++i) {
     m_Scene.RefreshComponent(*m_Scene.m_Deferred[i]);
   }
@@ -110,6 +115,7 @@ Scene::ConstructionScope::~ConstructionScope() {
 }
 
 void Scene::OnComponentAttached(Component& component) {
+  component.m_AddedInPass = m_Pass;
   if (m_ConstructionDepth > 0) {
     m_Deferred.push_back(&component);
     return;
@@ -122,6 +128,9 @@ void Scene::RefreshComponent(Component& c) {
     return;  // settled when the construction scope ends
   }
   GameObject& object = *c.m_GameObject;
+  if (!c.m_Awoken && object.m_PendingDestroy) {
+    return;  // destroyed before it ever ran: it never will
+  }
   if (!c.m_Awoken && object.m_ActiveInHierarchy) {
     c.m_Awoken = true;
     c.Awake();
@@ -153,8 +162,8 @@ void Scene::RunUpdate() {
     GameObject* o = m_Slots[s].object.get();
     for (std::size_t i = 0; i < o->m_Components.size(); ++i) {
       Component* c = o->m_Components[i].get();
-      if (!c->m_EnabledCalled) {
-        continue;
+      if (!c->m_EnabledCalled || c->m_AddedInPass == m_Pass) {
+        continue;  // disabled, or added during this pass: it starts next step
       }
       if (!c->m_Started) {
         c->m_Started = true;
@@ -206,34 +215,44 @@ void Scene::DispatchFocus(bool hasFocus) {
   }
 }
 
-void Scene::DisableAndDestroy(GameObject& object) {
-  if (object.m_TornDown) {
-    return;
-  }
-  object.m_TornDown = true;
-  for (std::size_t i = 0; i < object.m_Components.size(); ++i) {
-    Component& c = *object.m_Components[i];
-    m_Routines.StopAll(&c);
-    if (c.m_EnabledCalled) {
-      c.m_EnabledCalled = false;
-      c.OnDisable();
+bool Scene::DisableAndDestroy(GameObject& object) {
+  // Index loops: hooks may add children or move them away. Whatever is
+  // missed here is caught by Flush's next round.
+  const bool first = !object.m_TornDown;
+  bool ran = first;
+  if (first) {
+    object.m_TornDown = true;
+    for (std::size_t i = 0; i < object.m_Components.size(); ++i) {
+      Component& c = *object.m_Components[i];
+      m_Routines.StopAll(&c);
+      if (c.m_EnabledCalled) {
+        c.m_EnabledCalled = false;
+        c.OnDisable();
+      }
     }
   }
   for (std::size_t i = 0; i < object.m_Children.size(); ++i) {
-    DisableAndDestroy(*object.m_Children[i]);
+    ran = DisableAndDestroy(*object.m_Children[i]) || ran;
   }
-  for (std::size_t i = 0; i < object.m_Components.size(); ++i) {
-    Component& c = *object.m_Components[i];
-    if (c.m_Awoken) {
-      c.OnDestroy();
+  if (first) {
+    for (std::size_t i = 0; i < object.m_Components.size(); ++i) {
+      Component& c = *object.m_Components[i];
+      if (c.m_Awoken) {
+        c.OnDestroy();
+      }
     }
   }
+  return ran;
 }
 
 void Scene::FreeSubtree(GameObject& object) {
-  const std::vector<GameObject*> children = std::move(object.m_Children);
-  for (GameObject* child : children) {
+  // No hooks run here, so nothing changes the tree while it is walked.
+  for (GameObject* child : object.m_Children) {
     FreeSubtree(*child);
+  }
+  object.m_Children.clear();
+  if (!m_Deferred.empty()) {
+    std::erase_if(m_Deferred, [&object](const Component* c) { return c->m_GameObject == &object; });
   }
   const ObjectHandle handle = object.GetHandle();
   Slot& slot = m_Slots[handle.index];
@@ -245,18 +264,22 @@ void Scene::FreeSubtree(GameObject& object) {
 }
 
 void Scene::Flush() {
-  // Index loop: OnDestroy may destroy more objects, which join this flush.
-  for (std::size_t i = 0; i < m_DestroyQueue.size(); ++i) {
-    GameObject* object = Resolve(m_DestroyQueue[i]);
-    if (object == nullptr) {
-      continue;  // freed already as part of an ancestor
+  // OnDisable and OnDestroy may destroy more objects (they join this flush),
+  // make objects under dying ones or move dying ones away: tear down in
+  // rounds until a round runs no hook, then free without running any.
+  bool ranHooks = true;
+  while (ranHooks) {
+    ranHooks = false;
+    for (std::size_t i = 0; i < m_DestroyQueue.size(); ++i) {
+      if (GameObject* object = Resolve(m_DestroyQueue[i])) {
+        ranHooks = DisableAndDestroy(*object) || ranHooks;
+      }
     }
-    DisableAndDestroy(*object);
   }
   for (std::size_t i = 0; i < m_DestroyQueue.size(); ++i) {
     GameObject* object = Resolve(m_DestroyQueue[i]);
     if (object == nullptr) {
-      continue;
+      continue;  // freed already as part of an ancestor
     }
     Unlink(*object);
     FreeSubtree(*object);

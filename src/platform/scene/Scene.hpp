@@ -96,7 +96,7 @@ private:
 
   void OnComponentAttached(Component& component);
   void RefreshSubtree(GameObject& object);
-  void DisableAndDestroy(GameObject& object);
+  bool DisableAndDestroy(GameObject& object);
   void FreeSubtree(GameObject& object);
   void Unlink(GameObject& object);
   bool IsUpdatable(const Slot& slot) const;
@@ -108,6 +108,7 @@ private:
   std::vector<std::uint32_t> m_FreeSlots;
   std::vector<GameObject*> m_Roots;
   std::vector<ObjectHandle> m_DestroyQueue;
+  std::vector<GameObject*> m_MarkStack;  // scratch of Destroy, kept to avoid allocating
   std::vector<Component*> m_Deferred;
   std::size_t m_LiveCount = 0;
   std::uint64_t m_Pass = 0;
