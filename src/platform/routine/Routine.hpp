@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -40,6 +41,8 @@ public:
     RoutineWait wait = RoutineWait::None;
     double waitSeconds = 0.0;
     double waited = 0.0;
+    std::uint64_t waitStep = 0;  // the step the wait began in; it counts from the next one
+    bool waitStamped = true;     // false until the scheduler has set waitStep
     Handle parent;
     Handle child;
 
@@ -84,6 +87,7 @@ public:
       wait = kind;
       waitSeconds = seconds;
       waited = 0.0;
+      waitStamped = false;
     }
   };
 

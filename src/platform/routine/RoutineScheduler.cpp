@@ -31,24 +31,46 @@ Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
 }
 
 RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
-  Entry entry{routine.Release(), owner, std::make_shared<RoutineControl>()};
-  RoutineHandle handle(entry.control);
-  if (!entry.root) {
-    entry.control->state = RoutineState::Finished;
+  auto control = std::make_shared<RoutineControl>();
+  RoutineHandle handle(control);
+  const Routine::Handle root = routine.Release();
+  if (!root) {
+    control->state = RoutineState::Finished;
     return handle;
   }
-  // Run to the first wait now, as a caller expects.
-  entry.root.resume();
-  if (entry.root.done()) {
-    Finish(entry);
-    return handle;
-  }
-  if (m_Resuming) {
-    m_Started.push_back(std::move(entry));
+  // Listed before it runs, so that StopAll during its first run reaches it;
+  // its frame is destroyed only once no routine is running.
+  m_Started.push_back(Entry{root, owner, control});
+  ++m_Busy;
+  root.resume();  // to the first wait now, as a caller expects
+  --m_Busy;
+  if (root.done()) {
+    if (control->state == RoutineState::Running) {
+      control->state = RoutineState::Finished;
+    }
   } else {
-    m_Entries.push_back(std::move(entry));
+    StampWait(root);
+  }
+  if (m_Busy == 0) {
+    JoinStarted();
   }
   return handle;
+}
+
+void RoutineScheduler::StampWait(Routine::Handle root) const {
+  Routine::promise_type& leaf = Leaf(root).promise();
+  if (!leaf.waitStamped) {
+    leaf.waitStamped = true;
+    leaf.waitStep = m_Clock != nullptr ? m_Clock->GetFrameCount() : 0;
+  }
+}
+
+void RoutineScheduler::JoinStarted() {
+  DropEnded(m_Started);
+  for (Entry& e : m_Started) {
+    m_Entries.push_back(std::move(e));
+  }
+  m_Started.clear();
 }
 
 void RoutineScheduler::Finish(Entry& entry) {
@@ -76,7 +98,7 @@ void RoutineScheduler::StopAll(const void* owner) {
       }
     }
   }
-  if (!m_Resuming) {
+  if (m_Busy == 0) {
     DropEnded(m_Entries);
   }
 }
@@ -94,6 +116,9 @@ std::size_t RoutineScheduler::CountRunning(const void* owner) const {
 }
 
 bool RoutineScheduler::IsDue(Routine::promise_type& leaf, const Clock& clock) {
+  if (leaf.wait != RoutineWait::None && leaf.waitStamped && leaf.waitStep >= clock.GetFrameCount()) {
+    return false;  // begun during this step: its time starts with the next
+  }
   switch (leaf.wait) {
     case RoutineWait::None:
     case RoutineWait::NextStep:
@@ -118,7 +143,7 @@ void RoutineScheduler::DropEnded(std::vector<Entry>& entries) {
 }
 
 void RoutineScheduler::ResumeAll(const Clock& clock) {
-  m_Resuming = true;
+  ++m_Busy;
   // Index loop: routines started from inside a routine go to m_Started.
   for (std::size_t i = 0; i < m_Entries.size(); ++i) {
     Entry& e = m_Entries[i];
@@ -133,15 +158,15 @@ void RoutineScheduler::ResumeAll(const Clock& clock) {
     leaf.resume();
     if (m_Entries[i].root.done()) {
       Finish(m_Entries[i]);
+    } else {
+      StampWait(m_Entries[i].root);
     }
   }
-  m_Resuming = false;
-  DropEnded(m_Entries);
-  for (Entry& e : m_Started) {
-    m_Entries.push_back(std::move(e));
+  --m_Busy;
+  if (m_Busy == 0) {
+    DropEnded(m_Entries);
+    JoinStarted();
   }
-  m_Started.clear();
-  DropEnded(m_Entries);
 }
 
 }  // namespace kolva

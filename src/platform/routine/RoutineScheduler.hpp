@@ -22,8 +22,16 @@ public:
   /// Destroys every routine frame still held.
   ~RoutineScheduler();
 
+  /// The clock whose step count dates the start of each wait, so that a wait
+  /// begun during a step (in an Update, say) counts from the next step. Set
+  /// once by the Scene; without one, every wait counts from the next
+  /// ResumeAll.
+  void SetClock(const Clock* clock) { m_Clock = clock; }
+
   /// Takes the routine, runs it at once to its first wait and keeps it until
-  /// it ends or is stopped. `owner` identifies who started it.
+  /// it ends or is stopped. `owner` identifies who started it. A stop that
+  /// reaches the routine during that first run (its owner deactivated, say)
+  /// ends it at its first wait; the returned handle then reads Stopped.
   RoutineHandle Start(const void* owner, Routine routine);
 
   /// Stops one routine; nothing happens if it has already ended.
@@ -53,11 +61,14 @@ private:
   static Routine::Handle Leaf(Routine::Handle root);
   static bool IsDue(Routine::promise_type& leaf, const Clock& clock);
   void DropEnded(std::vector<Entry>& entries);
+  void StampWait(Routine::Handle root) const;
+  void JoinStarted();
   static void Finish(Entry& entry);
 
   std::vector<Entry> m_Entries;
-  std::vector<Entry> m_Started;  // started while ResumeAll runs; joined after it
-  bool m_Resuming = false;
+  std::vector<Entry> m_Started;  // started while a routine runs; joined when none does
+  const Clock* m_Clock = nullptr;
+  int m_Busy = 0;  // routines running now (ResumeAll counts as one); frames are destroyed only at 0
 };
 
 }  // namespace kolva

@@ -57,6 +57,43 @@ struct Spawner final : public Component {
   }
 };
 
+
+/// Starts its routine from its first Update.
+struct UpdateStarter final : public Component {
+  KOLVA_COMPONENT(UpdateStarter, Component)
+  std::vector<std::string> log;
+  bool started = false;
+  void Update() override {
+    if (!started) {
+      started = true;
+      StartRoutine(Body());
+      StartRoutine(Timed());
+    }
+  }
+  Routine Body() {
+    log.push_back("begins " + std::to_string(GetEngine().GetStepCount()));
+    co_await WaitForNextStep{};
+    log.push_back("next " + std::to_string(GetEngine().GetStepCount()));
+  }
+  Routine Timed() {
+    co_await WaitForSeconds{1.0f};
+    log.push_back("second " + std::to_string(GetEngine().GetStepCount()));
+  }
+};
+
+/// Deactivates its own object before its routine's first wait.
+struct SelfStopper final : public Component {
+  KOLVA_COMPONENT(SelfStopper, Component)
+  int resumed = 0;
+  Routine Body() {
+    GetGameObject().SetActive(false);
+    while (true) {
+      co_await WaitForNextStep{};
+      ++resumed;
+    }
+  }
+};
+
 class RoutineTest : public EngineFixture {
 protected:
   Worker& worker = GetScene().CreateObject("w").AddComponent<Worker>();
@@ -120,6 +157,21 @@ TEST_F(RoutineTest, ARoutineStartedByARoutineFirstWaitsAStep) {
   s.StartRoutine(s.Parent());
   RunSteps(3);
   EXPECT_THAT(s.log, ElementsAre("child 1", "child resumed 2"));
+}
+
+TEST_F(RoutineTest, WaitsBegunDuringAStepCountFromTheNextStep) {
+  auto& s = GetScene().CreateObject("s").AddComponent<UpdateStarter>();
+  RunSteps(61);
+  EXPECT_THAT(s.log, ElementsAre("begins 1", "next 2", "second 61"));
+}
+
+TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnerBeforeItsFirstWaitIsStopped) {
+  auto& s = GetScene().CreateObject("s").AddComponent<SelfStopper>();
+  RoutineHandle h = s.StartRoutine(s.Body());
+  EXPECT_EQ(h.GetState(), RoutineState::Stopped);
+  RunSteps(3);
+  EXPECT_EQ(s.resumed, 0);
+  EXPECT_EQ(GetScene().GetRoutines().Size(), 0U);
 }
 
 }  // namespace
