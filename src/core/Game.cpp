@@ -133,7 +133,12 @@ void Game::InitGame() {
   assert(m_gameData != nullptr && !m_gameData->Worlds.empty() && "GameData.Worlds must not be empty");
   m_LevelLength = m_gameData->Worlds.front().LevelLength;
   // 11: the top-level machine; the old one (a second start-up) is dropped
-  // without leaving its state.
+  // without leaving its state. Its states may still be named by pending
+  // fades or subscriptions, so it is kept, unreachable, rather than freed.
+  if (States != nullptr) {
+    States->OnStateChanged.Unsubscribe<&Game::HandleStateChanged>(this);
+    m_DroppedStates.push_back(std::move(States));
+  }
   States = std::make_unique<FiniteStateMachine>();
   States->AddState<SplashScreenState>(static_cast<int>(EState::SplashScreen));
   States->AddState<TitleScreenState>(static_cast<int>(EState::TitleScreen));

@@ -90,7 +90,10 @@ class Game final : public Component {
   /// instantiates the new one when it has no live instance, activates it.
   void SwapWorld(EPrefab worldId);
 
-  /// The top-level state machine; created by InitGame.
+  /// The top-level state machine; created by InitGame. A second start-up
+  /// replaces it; the old machine and its states stay alive (unreachable,
+  /// never ticked) until the root goes, so callbacks still holding one of
+  /// its states do not dangle.
   std::unique_ptr<FiniteStateMachine> States;
   /// The world currently in play.
   EPrefab CurrentWorldPrefab = EPrefab::World1Object;
@@ -118,6 +121,8 @@ class Game final : public Component {
   Handle<AudioManager> m_Audio;
   float m_TargetHorizontalViewingVolume = 21.7f;
   Localization::TextLoader m_TextLoader;
+  /// Machines replaced by a later start-up, kept alive with their states.
+  std::vector<std::unique_ptr<FiniteStateMachine>> m_DroppedStates;
 };
 
 }  // namespace kolva

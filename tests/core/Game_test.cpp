@@ -26,13 +26,21 @@ namespace {
 
 class CountingState final : public AState {
  public:
-  explicit CountingState(int id) : AState(id) {}
+  explicit CountingState(int id, bool* destroyed = nullptr) : AState(id), m_Destroyed(destroyed) {}
+  ~CountingState() override {
+    if (m_Destroyed != nullptr) {
+      *m_Destroyed = true;
+    }
+  }
   void HandleEnter(AState*) override { ++enters; }
   void HandleLeave(AState*) override { ++leaves; }
   void HandleUpdate() override { ++updates; }
   int enters = 0;
   int leaves = 0;
   int updates = 0;
+
+ private:
+  bool* m_Destroyed;
 };
 
 class GameTest : public testing::EngineFixture {
@@ -143,11 +151,12 @@ TEST_F(GameTest, RootTicksTheCurrentStateEveryStep) {
 TEST_F(GameTest, EnablingTheRootAgainRunsTheWholeStartUpWithoutLeavingTheOldState) {
   GameObject& root = StartGame();
   Game& game = *Game::Instance();
-  auto& old = game.States->AddState<CountingState>(static_cast<int>(EState::SplashScreen));
+  bool oldDestroyed = false;
+  auto& old = game.States->AddState<CountingState>(static_cast<int>(EState::SplashScreen), &oldDestroyed);
   game.States->TransitionTo(EState::SplashScreen);
   const std::weak_ptr<Localization> oldL10n = Game::L10NShared();
   const FiniteStateMachine* oldMachine = game.States.get();
-  (void)old;
+  const int leavesBefore = old.leaves;
 
   LogCapture log;
   root.SetActive(false);
@@ -158,6 +167,14 @@ TEST_F(GameTest, EnablingTheRootAgainRunsTheWholeStartUpWithoutLeavingTheOldStat
   EXPECT_EQ(game.States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
   EXPECT_EQ(log.Count(LogLevel::Info, "[GAME] Entered state SplashScreen"), 1);
   EXPECT_EQ(log.Count(LogLevel::Info, "[L10N] Loading dictionary"), 1);
+
+  // The old state was not left, is not ticked any more, and is still alive
+  // for whatever callback may still name it.
+  RunSteps(2);
+  ASSERT_FALSE(oldDestroyed);
+  EXPECT_EQ(old.leaves, leavesBefore);
+  EXPECT_EQ(old.updates, 0);
+  EXPECT_EQ(old.GetParent(), oldMachine);
 }
 
 TEST_F(GameTest, SwapWorldDeactivatesTheOldWorldAndMakesTheNewOne) {
