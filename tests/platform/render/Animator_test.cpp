@@ -74,6 +74,24 @@ TEST_F(AnimatorTest, JumpFallLandWithTriggersAndTheVelocity) {
   EXPECT_EQ(State(), "Jump");
 }
 
+TEST_F(AnimatorTest, DoubleJumpWhileRisingLeavesNoJumpForTheFall) {
+  m_Animator->Play("Run");
+  m_Animator->SetTrigger("Jump");
+  m_Animator->SetFloat("Velocity", 5.0f);
+  m_Animator->Advance(0.016f);
+  ASSERT_EQ(State(), "Jump");
+  m_Animator->Advance(0.1f);
+  m_Animator->SetTrigger("Jump");  // the second jump, still going up
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Jump");
+  EXPECT_LT(m_Animator->GetStateTime(), 0.02f);  // the jump pose starts again
+  m_Animator->SetFloat("Velocity", -1.0f);
+  for (int i = 0; i < 3; ++i) {
+    m_Animator->Advance(0.016f);
+    EXPECT_EQ(State(), "Fall") << i;  // no jump left over to fire mid-fall
+  }
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionsWinAndDoNotRestartTheirOwnState) {
   m_Animator->Play("Run");
   m_Animator->SetTrigger("Jump");
