@@ -39,7 +39,9 @@ void SettingsManager::LoadDefaultValues() {
     if (!store.HasKey(entry.Key)) {
       store.SetString(entry.Key, entry.DefaultValue);
     }
-    m_DefaultEntries.insert_or_assign(entry.Key, entry.DefaultValue);
+    // A later duplicate is skipped: the first entry is the one the store
+    // was given, so it stays the fallback too.
+    m_DefaultEntries.try_emplace(entry.Key, entry.DefaultValue);
   }
 }
 

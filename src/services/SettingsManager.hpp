@@ -39,7 +39,7 @@ class SettingsManager final : public Component {
   /// Rebuilds the defaults map from the list; writes each default whose key
   /// has no stored value (a player's value is never overwritten). A second
   /// entry for a key logs "[SETTINGS] Found default entry duplicate {0}" and
-  /// replaces the first.
+  /// is skipped (the first one stays both stored and the fallback).
   void LoadDefaultValues();
 
   /// The stored value, else the key's default, else key + "MISSINGDEFAULT".

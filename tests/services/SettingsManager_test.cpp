@@ -69,12 +69,15 @@ TEST_F(SettingsManagerTest, ReadsFallBackToTheDefaultThenTheMissingDefaultMarker
   EXPECT_EQ(settings.Keys(), (std::vector<std::string>{"border", "highscore", "lastscore", "musicVol", "soundVol"}));
 }
 
-TEST_F(SettingsManagerTest, DuplicateDefaultIsReportedAndTheLaterOneIsTheFallback) {
+TEST_F(SettingsManagerTest, DuplicateDefaultIsReportedAndTheFirstOneIsBothStoredAndTheFallback) {
   LogCapture log;
   SettingsManager& settings = StartUp("en", {{"soundVol", "8"}, {"soundVol", "2"}});
   EXPECT_EQ(log.Count(LogLevel::Error, "[SETTINGS] Found default entry duplicate soundVol"), 1);
   EXPECT_EQ(settings.LoadSetting("soundVol"), "8");  // the first one was written
   EXPECT_EQ(settings.Keys().size(), 1u);
+  // A broken stored value falls back to the same default the store was given.
+  settings.SaveSetting("soundVol", "loud");
+  EXPECT_EQ(settings.LoadIntSetting("soundVol"), 8);
 }
 
 TEST_F(SettingsManagerTest, IntegerThatDoesNotParseLogsAndReadsAsTheDefault) {
