@@ -177,24 +177,59 @@ TEST_F(GameTest, EnablingTheRootAgainRunsTheWholeStartUpWithoutLeavingTheOldStat
   EXPECT_EQ(old.GetParent(), oldMachine);
 }
 
-TEST_F(GameTest, SwapWorldDeactivatesTheOldWorldAndMakesTheNewOne) {
+// Logs a world object's activation changes with the root's current world id.
+class WorldRecorder final : public Component {
+ public:
+  KOLVA_COMPONENT(WorldRecorder, Component)
+  explicit WorldRecorder(std::vector<std::string>& log) : m_Log(log) {}
+  void OnEnable() override { Note("on"); }
+  void OnDisable() override { Note("off"); }
+
+ private:
+  void Note(const char* what) {
+    if (Game::Instance() == nullptr) {
+      return;  // the scene is being torn down
+    }
+    m_Log.push_back(GetGameObject().GetName() + " " + what + " current " +
+                    ToString(Game::Instance()->CurrentWorldPrefab));
+  }
+  std::vector<std::string>& m_Log;
+};
+
+TEST_F(GameTest, SwapWorldDeactivatesTheOldWorldThenSwitchesTheIdThenMakesAndActivatesTheNewOne) {
   StartGame();
+  std::vector<std::string> log;
   PrefabDatabase& prefabs = Game::Prefabs();
   prefabs.SetEntries({{"", EPrefab::World1Object, "w1"}, {"", EPrefab::World2Object, "w2"}});
   prefabs.Init();
-  prefabs.SetInstantiator(
-      [this](const std::string& name, GameObject* parent) { return &GetScene().CreateObject(name, parent); });
+  prefabs.SetInstantiator([this, &log](const std::string& name, GameObject* parent) {
+    GameObject& object = GetScene().CreateObject(name, parent);
+    object.AddComponent<WorldRecorder>(log);
+    return &object;
+  });
   GameObject* w1 = prefabs.TryGetInstance(EPrefab::World1Object);
   Game& game = *Game::Instance();
+  log.clear();
   game.SwapWorld(EPrefab::World2Object);
   GameObject* w2 = prefabs.GetInstance(EPrefab::World2Object);
   ASSERT_NE(w2, nullptr);
+  EXPECT_EQ(w2->GetParent(), nullptr);
   EXPECT_FALSE(w1->IsActiveSelf());
   EXPECT_TRUE(w2->IsActiveSelf());
   EXPECT_EQ(game.CurrentWorldPrefab, EPrefab::World2Object);
+  EXPECT_EQ(log, (std::vector<std::string>{"w1 off current World1Object", "w2 on current World2Object"}));
+
+  log.clear();
   game.SwapWorld(EPrefab::World2Object);  // the same world: off and on again
   EXPECT_EQ(prefabs.GetInstance(EPrefab::World2Object), w2);
   EXPECT_TRUE(w2->IsActiveSelf());
+  EXPECT_EQ(log, (std::vector<std::string>{"w2 off current World2Object", "w2 on current World2Object"}));
+
+  log.clear();
+  game.SwapWorld(EPrefab::World1Object);  // back to a live, inactive world: no new instance
+  EXPECT_EQ(prefabs.GetInstance(EPrefab::World1Object), w1);
+  EXPECT_EQ(log, (std::vector<std::string>{"w2 off current World2Object", "w1 on current World1Object"}));
+  ResetEngine();  // while the log still lives
 }
 
 TEST_F(GameTest, ResetGameGoesToTheTitleScreen) {
