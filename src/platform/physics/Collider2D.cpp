@@ -42,7 +42,8 @@ Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
   if (m_Fixture == nullptr || m_OwnBody) {
     return nullptr;
   }
-  return GetGameObject().GetComponentInParent<Rigidbody2D>();
+  const auto* link = reinterpret_cast<const PhysicsBodyLink*>(m_Body->GetUserData().pointer);
+  return link != nullptr ? link->rigidbody : nullptr;
 }
 
 void Collider2D::OnEnable() { ApplyState(); }
@@ -128,6 +129,9 @@ void Collider2D::Attach() {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   m_Body = body;
   m_Fixture = CreateShape(*body, def, center, angle, scale);
+  if (!m_OwnBody) {
+    rigidbody->ApplyMass();  // Box2D recomputed it from the fixtures
+  }
   if (body->GetType() != b2_dynamicBody) {
     m_World->WakeSleepersTouching(*body);  // a trigger switched on over a sleeper
   }
@@ -141,6 +145,10 @@ void Collider2D::Detach() {
     m_World->DestroyBody(m_Body);  // takes the fixture with it
   } else {
     m_Body->DestroyFixture(m_Fixture);
+    if (auto* link = reinterpret_cast<PhysicsBodyLink*>(m_Body->GetUserData().pointer);
+        link != nullptr && link->rigidbody != nullptr) {
+      link->rigidbody->ApplyMass();
+    }
   }
   m_Fixture = nullptr;
   m_Body = nullptr;

@@ -4,6 +4,7 @@
 
 namespace kolva {
 
+class Rigidbody2D;
 class Transform;
 
 /// Ties a Box2D body to the Transform it follows. Owned by the component that
@@ -15,6 +16,8 @@ struct PhysicsBodyLink final {
   Transform* transform = nullptr;
   Vec2 position;
   float angle = 0.0f;
+  /// The component whose body this is, or nullptr for a collider's own body.
+  Rigidbody2D* rigidbody = nullptr;
   /// Dynamic bodies write their pose back to the Transform after each step.
   bool writeBack = false;
 };

@@ -40,6 +40,10 @@ void ReadRigidbody(Rigidbody2D& body, ComponentData& data) {
   if (json.GetFloat("gravityScale", scale, Presence::Optional)) {
     body.SetGravityScale(scale);
   }
+  float mass = 0.0f;
+  if (ReadAtLeast(json, "mass", 0.0f, false, "a number above 0", mass)) {
+    body.SetMass(mass);
+  }
   bool flag = false;
   if (json.GetBool("sleepingAllowed", flag, Presence::Optional)) {
     body.SetSleepingAllowed(flag);

@@ -52,6 +52,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     return nullptr;
   }
   m_Link.transform = &GetTransform();
+  m_Link.rigidbody = this;
   m_Link.writeBack = true;
   m_Body = world->CreateBody(m_Type, m_Link);
   m_Body->SetGravityScale(m_GravityScale);
@@ -60,6 +61,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   m_Body->SetLinearVelocity(b2Vec2(m_Velocity.x, m_Velocity.y));
   m_Body->SetEnabled(IsActiveAndEnabled() && !GetGameObject().IsDestroyed());
   AdoptColliders(GetGameObject());
+  ApplyMass();
   return m_Body;
 }
 
@@ -97,6 +99,7 @@ void Rigidbody2D::ApplyState() {
   }
   if (m_Body->GetType() != ToB2(m_Type)) {
     m_Body->SetType(ToB2(m_Type));
+    ApplyMass();
   }
   const bool enabled = IsActiveAndEnabled() && !GetGameObject().IsDestroyed();
   if (enabled && !m_Body->IsEnabled()) {
@@ -163,6 +166,27 @@ void Rigidbody2D::SetGravityScale(float scale) {
 
 float Rigidbody2D::GetMass() const { return m_Body != nullptr ? m_Body->GetMass() : 0.0f; }
 
+void Rigidbody2D::SetMass(float mass) {
+  m_FixedMass = mass > 0.0f ? mass : 0.0f;
+  if (m_Body != nullptr && !m_World->IsLocked()) {
+    m_Body->ResetMassData();
+    ApplyMass();
+  }
+}
+
+void Rigidbody2D::ApplyMass() {
+  if (m_Body == nullptr || m_FixedMass <= 0.0f || m_Body->GetType() != b2_dynamicBody || m_World->IsLocked()) {
+    return;
+  }
+  b2MassData data;
+  m_Body->GetMassData(&data);
+  if (data.mass > 0.0f) {
+    data.I *= m_FixedMass / data.mass;
+  }
+  data.mass = m_FixedMass;
+  m_Body->SetMassData(&data);
+}
+
 void Rigidbody2D::AddImpulse(Vec2 impulse) {
   if (m_Body != nullptr) {
     m_Body->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
@@ -181,7 +205,8 @@ bool Rigidbody2D::IsAwake() const { return m_Body != nullptr && m_Body->IsAwake(
 void Rigidbody2D::SetFixedRotation(bool fixed) {
   m_FixedRotation = fixed;
   if (m_Body != nullptr) {
-    m_Body->SetFixedRotation(fixed);
+    m_Body->SetFixedRotation(fixed);  // recomputes the mass from the fixtures
+    ApplyMass();
   }
 }
 

@@ -37,9 +37,15 @@ public:
   float GetGravityScale() const { return m_GravityScale; }
   void SetGravityScale(float scale);
 
-  /// Mass from the attached colliders (0 for kinematic and static bodies and
-  /// before the body exists).
+  /// The body's mass: the fixed mass when one is set, else the colliders'
+  /// (0 for kinematic and static bodies and before the body exists).
   float GetMass() const;
+  /// Fixes a dynamic body's mass at `mass` whatever its colliders weigh (their
+  /// shapes still set the centre and the rotational inertia, scaled to it);
+  /// 0 or less takes the mass from the colliders again (the default).
+  void SetMass(float mass);
+  /// The fixed mass, or 0 when the colliders give it.
+  float GetFixedMass() const { return m_FixedMass; }
 
   /// Instantaneous impulse at the centre of mass: the velocity changes at once
   /// by impulse / mass. Wakes the body. Only dynamic bodies respond.
@@ -74,6 +80,8 @@ private:
   /// Moves colliders below that had to make static bodies of their own onto this body.
   void AdoptColliders(GameObject& object);
   void ReleaseBody();
+  /// Puts the fixed mass back after Box2D recomputed it from the fixtures.
+  void ApplyMass();
   PhysicsWorld* FindWorld();
 
   PhysicsWorld* m_World = nullptr;
@@ -82,6 +90,7 @@ private:
   RigidbodyType2D m_Type = RigidbodyType2D::Dynamic;
   Vec2 m_Velocity;
   float m_GravityScale = 1.0f;
+  float m_FixedMass = 0.0f;
   bool m_SleepingAllowed = true;
   bool m_FixedRotation = false;
   bool m_WarnedNoWorld = false;

@@ -75,6 +75,7 @@ TEST_F(PhysicsComponentsTest, BadFieldsAreReportedWithFileAndPath) {
   } cases[] = {
       {R"({"type": "Rigidbody2D", "bodyType": "Floating"})", "Bad.json: /components/0/bodyType: expected"},
       {R"({"type": "Rigidbody2D", "gravityScale": "heavy"})", "Bad.json: /components/0/gravityScale: expected a number"},
+      {R"({"type": "Rigidbody2D", "mass": 0})", "Bad.json: /components/0/mass: expected a number above 0"},
       {R"({"type": "BoxCollider2D", "size": [0, 1]})", "Bad.json: /components/0/size: expected a width and a height above 0"},
       {R"({"type": "BoxCollider2D", "isTrigger": 1})", "Bad.json: /components/0/isTrigger: expected a boolean"},
       {R"({"type": "CircleCollider2D", "radius": -1})", "Bad.json: /components/0/radius: expected a number above 0"},

@@ -222,6 +222,40 @@ TEST_F(PhysicsTest, ImpulseChangesVelocityByImpulseOverMass) {
   EXPECT_EQ(b.GetVelocity().y, 0.0f);
 }
 
+// The template sets the steed's mass; colliders added, removed or a rotation
+// lock must not put the colliders' mass back, or every jump changes height.
+TEST_F(PhysicsTest, FixedMassHoldsWhateverTheCollidersDo) {
+  GameObject& steed = Box("Kolva", {0.0f, 0.0f}, {2.0f, 1.5f}, "Player", &DYNAMIC);
+  auto& rigidbody = *steed.GetComponent<Rigidbody2D>();
+  ASSERT_FLOAT_EQ(rigidbody.GetMass(), 3.0f);
+  rigidbody.SetMass(1.0f);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f);
+  GameObject& tail = GetScene().CreateObject("Tail", &steed);
+  auto& tailBox = tail.AddComponent<BoxCollider2D>();
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f) << "a collider added";
+  tailBox.SetSize({3.0f, 1.0f});
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f) << "a collider rebuilt";
+  tail.SetActive(false);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f) << "a collider removed";
+  rigidbody.SetFixedRotation(true);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f) << "rotation locked";
+  rigidbody.SetBodyType(KINEMATIC);
+  rigidbody.SetBodyType(DYNAMIC);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 1.0f) << "body type changed";
+  rigidbody.AddImpulse({0.0f, 4.0f});
+  EXPECT_NEAR(rigidbody.GetVelocity().y, 4.0f, 1e-5f);
+  rigidbody.SetMass(0.0f);
+  EXPECT_FLOAT_EQ(rigidbody.GetMass(), 3.0f) << "back to the colliders' mass";
+
+  // Set before the body exists (an inactive object), kept for it.
+  GameObject& later = GetScene().CreateObject("Later");
+  later.SetActive(false);
+  later.AddComponent<Rigidbody2D>().SetMass(2.5f);
+  later.AddComponent<BoxCollider2D>();
+  later.SetActive(true);
+  EXPECT_FLOAT_EQ(later.GetComponent<Rigidbody2D>()->GetMass(), 2.5f);
+}
+
 TEST_F(PhysicsTest, ContactsReachEveryActiveComponentOfBothObjectsWithTheOthersTag) {
   Ground();
   GameObject& steed = Steed({-5.0f, -2.5f});
