@@ -144,6 +144,41 @@ TEST_F(AudioTablesTest, ABrokenEntryIsReportedOnceAndStaysSilent) {
   EXPECT_TRUE(marks.empty());
 }
 
+// A sound that does not loop ends in its own decay: nothing of it is still
+// sounding when the clip runs out (a note or phrase cut off by the clip's end
+// is heard as a chopped ending). Each 10 ms of the last 50 ms stays 26 dB
+// below the clip's peak.
+TEST_F(AudioTablesTest, SoundsThatDoNotLoopDieAwayBeforeTheirClipEnds) {
+  DataReport report;
+  const auto tables = LoadGameTables(report);
+  ASSERT_FALSE(tables.Sounds.empty());
+  constexpr std::int64_t WINDOW = AUDIO_SAMPLE_RATE / 100;
+  for (const auto& entry : tables.Sounds) {
+    for (const auto& variant : entry.AudioSourceVariants) {
+      if (variant->GetLoop()) {
+        continue;
+      }
+      const AudioClip& clip = *variant->GetClip();
+      const float* c = clip.GetSamples();
+      const std::int64_t frames = clip.GetFrameCount();
+      float peak = 0.0f;
+      for (std::int64_t i = 0; i < 2 * frames; ++i) {
+        peak = std::max(peak, std::fabs(c[i]));
+      }
+      float loudestEnd = 0.0f;
+      for (std::int64_t from = std::max<std::int64_t>(0, frames - 5 * WINDOW); from + WINDOW <= frames;
+           from += WINDOW) {
+        double sum = 0.0;
+        for (std::int64_t i = 2 * from; i < 2 * (from + WINDOW); ++i) {
+          sum += static_cast<double>(c[i]) * c[i];
+        }
+        loudestEnd = std::max(loudestEnd, static_cast<float>(std::sqrt(sum / (2.0 * WINDOW))));
+      }
+      EXPECT_LT(loudestEnd, 0.05f * peak) << clip.GetName() << " is cut off at its end";
+    }
+  }
+}
+
 // Each generated piece, looped by its track across three seams, sums the
 // tail of one segment and the head of the next sample for sample, and no
 // step between two samples near a seam is larger than the clip's own largest.
