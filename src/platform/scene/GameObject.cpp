@@ -53,7 +53,16 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
     return;
   }
   for (std::size_t i = 0; i < m_Children.size(); ++i) {
-    m_Children[i]->UpdateHierarchyActive(m_ActiveInHierarchy);
+    GameObject* child = m_Children[i];
+    child->UpdateHierarchyActive(m_ActiveInHierarchy);
+    if (m_ActiveInHierarchy != now) {
+      return;
+    }
+    if (i >= m_Children.size() || m_Children[i] != child) {
+      // A hook moved children in or out: walk them again from the first
+      // (children already in line return at once).
+      i = static_cast<std::size_t>(-1);
+    }
   }
 }
 

@@ -72,6 +72,20 @@ TEST_F(SceneLifecycleTest, DeactivatingFromOnEnableKeepsTheSubtreeInactive) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SceneLifecycleTest, AChildMovingAwayInItsOnEnableDoesNotSkipItsSibling) {
+  GameObject& parent = GetScene().CreateObject("p");
+  parent.SetActive(false);
+  GameObject& first = GetScene().CreateObject("first", &parent);
+  auto& probe = first.AddComponent<Probe>(log, "first");
+  GameObject& second = GetScene().CreateObject("second", &parent);
+  second.AddComponent<Recorder>(log, "second");
+  probe.onEnable = [](Probe& self) { self.GetGameObject().SetParent(nullptr); };
+  parent.SetActive(true);
+  EXPECT_TRUE(first.IsActiveInHierarchy());
+  EXPECT_TRUE(second.IsActiveInHierarchy());
+  EXPECT_THAT(log, ElementsAre("first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"));
+}
+
 TEST_F(SceneLifecycleTest, AComponentAddedDuringUpdateStartsOnTheNextStep) {
   GameObject& o = GetScene().CreateObject("o");
   auto& first = o.AddComponent<Recorder>(log, "a");
