@@ -72,6 +72,41 @@ TEST_F(SdlWindowTest, EventsBecomeTheStepsInput) {
   EXPECT_FALSE(m_Window->PumpEvents(m_Input, m_Device));
 }
 
+TEST_F(SdlWindowTest, OnlyTheFirstFingerDownIsThePrimaryPointer) {
+  auto finger = [](Uint32 type, SDL_FingerID id, float x) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = 0.5f;
+    return e;
+  };
+  Push(finger(SDL_FINGERDOWN, 1, 0.25f));
+  m_Window->PumpEvents(m_Input, m_Device);
+  m_Input.BeginStep();
+  ASSERT_TRUE(m_Input.WasPointerPressed());
+  const float firstX = m_Input.GetPressPosition().x;
+
+  // A second finger comes down, moves and lifts while the first one stays.
+  Push(finger(SDL_FINGERDOWN, 2, 0.75f));
+  Push(finger(SDL_FINGERMOTION, 2, 0.8f));
+  Push(finger(SDL_FINGERUP, 2, 0.8f));
+  m_Window->PumpEvents(m_Input, m_Device);
+  m_Input.BeginStep();
+  EXPECT_FALSE(m_Input.WasPointerPressed());
+  EXPECT_FALSE(m_Input.WasPointerReleased());
+  EXPECT_FLOAT_EQ(m_Input.GetPointerPosition().x, firstX);
+
+  Push(finger(SDL_FINGERUP, 1, 0.25f));
+  m_Window->PumpEvents(m_Input, m_Device);
+  m_Input.BeginStep();
+  EXPECT_TRUE(m_Input.WasPointerReleased());
+  Push(finger(SDL_FINGERDOWN, 2, 0.75f));  // now it is the only one: a press
+  m_Window->PumpEvents(m_Input, m_Device);
+  m_Input.BeginStep();
+  EXPECT_TRUE(m_Input.WasPointerPressed());
+}
+
 TEST_F(SdlWindowTest, DrawsAndReadsBackBeforePresenting) {
   Renderer& renderer = m_Window->GetRenderer();
   EXPECT_GT(renderer.GetOutputWidth(), 0);

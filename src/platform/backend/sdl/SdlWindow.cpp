@@ -27,6 +27,10 @@ struct SdlWindow::Impl {
   std::vector<SDL_GameController*> controllers;
   bool subsystemsUp = false;
   bool regainedFocus = false;
+  // The finger that is the primary pointer while it touches; other fingers
+  // put down meanwhile are not presses.
+  SDL_FingerID primaryFinger = 0;
+  bool primaryFingerDown = false;
 
   ~Impl() {
     renderer.reset();
@@ -228,8 +232,15 @@ bool SdlWindow::PumpEvents(Input& input, Device& device) {
         const Vec2 p{e.tfinger.x * static_cast<float>(GetOutputWidth()),
                      e.tfinger.y * static_cast<float>(GetOutputHeight())};
         if (e.type == SDL_FINGERDOWN) {
-          input.QueuePointerDown(p);
+          if (!m_Impl->primaryFingerDown) {
+            m_Impl->primaryFingerDown = true;
+            m_Impl->primaryFinger = e.tfinger.fingerId;
+            input.QueuePointerDown(p);
+          }
+        } else if (!m_Impl->primaryFingerDown || e.tfinger.fingerId != m_Impl->primaryFinger) {
+          // a second finger moving or lifting: not the primary pointer
         } else if (e.type == SDL_FINGERUP) {
+          m_Impl->primaryFingerDown = false;
           input.QueuePointerUp(p);
         } else {
           input.QueuePointerMove(p);

@@ -20,7 +20,8 @@ struct WindowOptions final {
 
 /// The desktop window: resizable, high-DPI aware, with a vsynced
 /// accelerated renderer (software when none). Turns SDL events into the
-/// engine's Input (pointer in output pixels, keys, pad buttons with
+/// engine's Input (pointer in output pixels: the left mouse button, or the
+/// first finger down until it lifts; keys, pad buttons with
 /// hot-plugged controllers) and Device facts (focus, aspect ratio); F11
 /// toggles fullscreen. One per program; owns SDL's video and controller
 /// subsystems while it lives. Every texture made through GetRenderer() must
