@@ -56,7 +56,11 @@ void Telemetry::RegisterEvenFirstTimeOnly(const std::string& ev) {
   SettingsManager* settings = m_Settings.Get();
   assert(settings != nullptr && "telemetry needs the settings store");
   if (!IsUsableFirstTimeKey(ev, settings->Keys())) {
-    Log::Error("[TELEMETRY] Event name \"{0}\" cannot be a first-time-only event: it is empty or a setting key", ev);
+    // Each level transition asks again; one report per name is enough.
+    if (m_RefusedFirstTimeKeys.insert(ev).second) {
+      Log::Error("[TELEMETRY] Event name \"{0}\" cannot be a first-time-only event: it is empty or a setting key",
+                 ev);
+    }
     return;
   }
   if (!settings->LoadSetting(ev, "").empty()) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ class Telemetry final : public Component {
   void RegisterEvent(const std::string& ev);
   /// Sends `ev` unless it was sent before on this installation, then marks
   /// it as sent ("set" under the setting `ev`). An event name that is one of
-  /// the game's own setting keys is refused with an error, so a marker can
-  /// never overwrite a setting.
+  /// the game's own setting keys (or empty) is refused with an error, once
+  /// per name, so a marker can never overwrite a setting.
   void RegisterEvenFirstTimeOnly(const std::string& ev);
   /// The name of the event sent at every game over.
   const std::string& RaceOverKey() const { return m_Config.RaceOverKey; }
@@ -71,6 +72,8 @@ class Telemetry final : public Component {
   std::unique_ptr<AnalyticsSdk> m_Sdk;
   Handle<SettingsManager> m_Settings;
   TelemetryConfig m_Config;
+  /// Names already refused as first-time-only events (reported once each).
+  std::set<std::string> m_RefusedFirstTimeKeys;
 };
 
 }  // namespace kolva

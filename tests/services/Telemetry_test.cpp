@@ -120,6 +120,11 @@ TEST_F(TelemetryTest, FirstTimeOnlyEventNamedLikeASettingIsRefused) {
   }
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(log.At(LogLevel::Error).size(), 4u);
+  // Every level transition asks again: the refusal is reported once per name.
+  telemetry.RegisterEvenFirstTimeOnly("highscore");
+  telemetry.RegisterEvenFirstTimeOnly("");
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 4u);
+  EXPECT_TRUE(calls.empty());
   EXPECT_EQ(PreferenceStore(dir.Path()).GetString("highscore", "none"), "none");
   EXPECT_TRUE(Telemetry::IsUsableFirstTimeKey("world3_done", {"soundVol"}));
   EXPECT_FALSE(Telemetry::IsUsableFirstTimeKey("extraKey", {"extraKey"}));
