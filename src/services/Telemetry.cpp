@@ -58,8 +58,7 @@ void Telemetry::RegisterEvenFirstTimeOnly(const std::string& ev) {
   if (!IsUsableFirstTimeKey(ev, settings->Keys())) {
     // Each level transition asks again; one report per name is enough.
     if (m_RefusedFirstTimeKeys.insert(ev).second) {
-      Log::Error("[TELEMETRY] Event name \"{0}\" cannot be a first-time-only event: it is empty or a setting key",
-                 ev);
+      Log::Error("[TELEMETRY] Event name \"{0}\" cannot be a first-time-only event: it is empty or a setting key", ev);
     }
     return;
   }

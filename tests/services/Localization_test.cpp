@@ -149,8 +149,8 @@ TEST(LocalizationTest, ShippedTableHasElevenLanguagesAndEveryKeyTheCodeAsksFor) 
     // The labels the title card, options card, pause overlay, transition card
     // and results panel show.
     for (const char* key : {"title_start", "title_options", "title_leaderboards", "options_title", "options_return",
-                            "game_pause", "game_resume", "game_return", "transition_hourslater",
-                            "results_lastscore", "results_retry", "results_return", "results_leaderboards"}) {
+                            "game_pause", "game_resume", "game_return", "transition_hourslater", "results_lastscore",
+                            "results_retry", "results_return", "results_leaderboards"}) {
       const std::string text = l10n.GetText(lang, key);
       EXPECT_EQ(text.find("[MISSING"), std::string::npos) << lang << " " << key;
       EXPECT_FALSE(text.empty()) << lang << " " << key;
