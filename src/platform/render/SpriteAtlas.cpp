@@ -57,6 +57,7 @@ bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Report("Sprite {0} cannot be read", path);
+    m_ReportedMissing.insert(name);  // asking for it later adds no second error
     return false;
   }
   std::ostringstream text;
@@ -66,6 +67,7 @@ bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
   int height = 0;
   if (!SvgRasterizer::Measure(svg, width, height)) {
     Report("Sprite {0} is not a readable SVG (expected an <svg> with a width and height); it draws nothing", path);
+    m_ReportedMissing.insert(name);
     return false;
   }
   if (Find(name) != nullptr) {

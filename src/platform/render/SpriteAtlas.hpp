@@ -43,7 +43,8 @@ class SpriteAtlas final {
   /// The sprite of that name, or nullptr.
   const Sprite* Find(std::string_view name) const;
   /// Like Find, but a missing name gets one error (once per name) naming the
-  /// file that was expected. For load-time lookups, not per step.
+  /// file that was expected; none when loading its file already reported it.
+  /// For load-time lookups, not per step.
   const Sprite* Get(std::string_view name);
   /// Every sprite, in load order.
   const std::vector<std::unique_ptr<Sprite>>& GetSprites() const { return m_Sprites; }

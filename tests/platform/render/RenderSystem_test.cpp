@@ -201,6 +201,12 @@ TEST_F(RenderSystemTest, UnreadableSpriteFileIsReportedByNameAndLeftOut) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "sizeless.svg").string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "broken.svg").string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, (dir / "empty.svg").string()));
+  // Objects asking for a sprite whose file was bad add no second error.
+  EXPECT_EQ(atlas.Get("broken"), nullptr);
+  EXPECT_EQ(atlas.Get("empty"), nullptr);
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 3u);
+  EXPECT_EQ(atlas.Get("absent"), nullptr);  // a file that is not there at all
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 4u);
   fs::remove_all(dir);
 }
 
