@@ -62,13 +62,20 @@ std::string PreferenceStore::DefaultDirectory() { return UserPaths::DataDir(); }
 
 void PreferenceStore::Load() {
   std::ifstream in(m_Path, std::ios::binary);
+  std::string problem;
   if (!in) {
-    return;  // first start: nothing stored yet
+    std::error_code statError;
+    if (fs::symlink_status(m_Path, statError).type() == fs::file_type::not_found) {
+      return;  // first start: nothing stored yet
+    }
+    // There but not openable (no permission, a broken link): the first save
+    // would replace it, so it is moved aside like a corrupt one.
+    MoveAside(std::strerror(errno));
+    return;
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();
   in.close();
-  std::string problem;
   try {
     const nlohmann::json doc = nlohmann::json::parse(buffer.str());
     if (!doc.is_object()) {
@@ -88,6 +95,10 @@ void PreferenceStore::Load() {
   if (problem.empty()) {
     return;
   }
+  MoveAside(problem);
+}
+
+void PreferenceStore::MoveAside(const std::string& problem) {
   m_Values.clear();
   // Keep the unreadable file for a human to look at, under a name that no
   // later start will read or overwrite.

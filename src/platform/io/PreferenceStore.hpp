@@ -43,6 +43,8 @@ public:
 
 private:
   void Load();
+  /// Moves the unreadable file aside, logs `problem`, and empties the store.
+  void MoveAside(const std::string& problem);
   bool Save();
 
   std::string m_Directory;

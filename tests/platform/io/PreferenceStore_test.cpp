@@ -79,6 +79,21 @@ TEST(PreferenceStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST(PreferenceStoreTest, AFileThatCannotBeOpenedIsMovedAsideNotOverwritten) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/" + PreferenceStore::FILE_NAME;
+  // A link to itself cannot be opened (as a file without read permission
+  // cannot, which root would still read).
+  std::filesystem::create_symlink(PreferenceStore::FILE_NAME, path);
+  LogCapture log;
+  PreferenceStore store(dir.Path());
+  ASSERT_FALSE(store.GetQuarantinedPath().empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(store.GetQuarantinedPath()));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is unreadable"));
+  EXPECT_TRUE(store.SetString("soundVol", "7"));
+  EXPECT_EQ(PreferenceStore(dir.Path()).GetString("soundVol"), "7");
+}
+
 TEST(PreferenceStoreTest, FailedWriteKeepsThePreviousFileByteForByte) {
   TempDir dir;
   PreferenceStore store(dir.Path());
