@@ -9,6 +9,12 @@
 namespace kolva::audiosynth {
 namespace {
 
+// Longest clip a score may ask for: far beyond any sound or piece, short
+// enough that rendering it cannot run out of memory.
+constexpr double MAX_SECONDS = 600.0;
+// Most repeats of one sequence.
+constexpr double MAX_REPEATS = 1000.0;
+
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
   std::istringstream in(line);
@@ -99,6 +105,14 @@ class Parser final {
     }
     if (m_Score.beats <= 0.0) {
       error = "missing 'beats' (the length in beats)";
+      return false;
+    }
+    if (m_Score.tailBeats < 0.0 || m_Score.tailBeats > m_Score.beats) {
+      error = "'tail' must be from 0 to 'beats' (a tail rings at most one segment)";
+      return false;
+    }
+    if (m_Score.LengthSeconds() > MAX_SECONDS) {
+      error = "a score lasts at most 600 seconds (beats and tail at its tempo)";
       return false;
     }
     for (const auto& note : m_Score.notes) {
@@ -305,6 +319,10 @@ bool Parser::Sequence(const std::vector<std::string>& words, const std::string& 
       error = "'" + words[0] + "': bad option '" + words[i] + "'";
       return false;
     }
+  }
+  if (repeat < 1.0 || repeat > MAX_REPEATS) {
+    error = "'" + words[0] + "': 'rep' must be from 1 to 1000";
+    return false;
   }
   const auto tokens = SplitWords(body);
   std::vector<std::string> steps;

@@ -67,7 +67,7 @@ class MusicTrack final : public Component {
 
   Handle<AudioSource> m_BaseAudioSource;
   std::array<Handle<AudioSource>, 2> m_AudioSources;
-  std::array<TweenHandle, 2> m_Fades;                        // the fade-out of each source, while one runs
+  std::array<TweenHandle, 2> m_Fades;                    // the fade-out of each source, while one runs
   std::array<std::function<void()>, 2> m_StopCallbacks;  // what runs when that fade ends
   int m_Flip = 0;
   double m_NextEventTime = 0.0;
