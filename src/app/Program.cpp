@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/time/FixedStepDriver.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace kolva {
 
@@ -71,6 +72,12 @@ int Program::RunHeadless(Engine& engine, RenderSystem& render, OffscreenRenderer
   return SaveScreenshot(offscreen->GetRenderer()) ? 0 : 1;
 }
 
+void Program::SetUiScreenSize(Engine& engine, int width, int height) {
+  if (UiSystem* ui = engine.FindSystem<UiSystem>()) {
+    ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});  // a zero size is ignored
+  }
+}
+
 bool Program::SaveScreenshot(Renderer& renderer) {
   PixelImage image;
   if (!Screenshot::Capture(renderer, image) || !Screenshot::SavePng(image, m_Options.screenshot)) {
@@ -90,6 +97,7 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
     if (!window.PumpEvents(engine.GetInput(), engine.GetDevice())) {
       break;
     }
+    SetUiScreenSize(engine, window.GetOutputWidth(), window.GetOutputHeight());  // after a resize
     if (window.DidRegainFocus()) {
       driver.Reset();  // time spent away is not caught up
     }
@@ -182,6 +190,13 @@ int Program::Run() {
   render.LoadData(dataDir);
   if (!InstallEngineSystems(engine, m_Options, dataDir)) {
     return 1;
+  }
+  // The UI lays out against the output from the first step on, not only
+  // once a frame has been drawn (headless runs draw just the last one).
+  if (window != nullptr) {
+    SetUiScreenSize(engine, window->GetOutputWidth(), window->GetOutputHeight());
+  } else {
+    SetUiScreenSize(engine, width, height);
   }
   ScheduleScriptedInput(engine);
   if (!AssembleGame(engine, m_Options, dataDir)) {

@@ -37,6 +37,9 @@ class Program final {
   /// The display loop: real time turned into fixed steps, a frame rendered
   /// after the steps, until the window closes (or --frames steps ran).
   int RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window);
+  /// Tells the UI the output's size in pixels (at start and before the steps
+  /// of every frame, so a resize reaches the layout before the next draw).
+  static void SetUiScreenSize(Engine& engine, int width, int height);
   /// Writes the renderer's current output to --screenshot.
   bool SaveScreenshot(Renderer& renderer);
 

@@ -48,8 +48,9 @@ public:
   /// `out` as it was, when the text is not four such numbers.
   static bool ParseSafeArea(std::string_view text, UiMargins& out);
 
-  /// The window (or offscreen output) size in pixels. The backend sets it at
-  /// start and on every resize; drawing also takes it from the renderer.
+  /// The window (or offscreen output) size in pixels. The program sets it at
+  /// start and before the steps of every frame; drawing also takes it from
+  /// the renderer. A zero size (a minimised window) is ignored.
   Vec2 GetScreenSize() const { return m_ScreenSize; }
   void SetScreenSize(Vec2 size);
 

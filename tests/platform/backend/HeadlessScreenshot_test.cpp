@@ -64,6 +64,40 @@ TEST(HeadlessScreenshotTest, ShowcaseFrameShowsSkyGroundAndTheSteed) {
   EXPECT_GT(steed.g, steed.b + 20) << "steed";
 }
 
+// The lowest row of the showcase's white build line, at the bottom left of
+// the safe area; -1 when there is none.
+int LowestBuildLineRow(const PixelImage& image) {
+  for (int y = image.height - 1; y >= 0; --y) {
+    for (int x = 4; x < 60; ++x) {
+      const Rgba8 p = image.At(x, y);
+      if (p.r > 220 && p.g > 220 && p.b > 220) {
+        return y;
+      }
+    }
+  }
+  return -1;
+}
+
+// The UI is laid out for the output's size from the first step, so a safe
+// area of 100 pixels is 100 pixels on a window smaller than the default.
+TEST(HeadlessScreenshotTest, SafeAreaMarginsAreOutputPixelsAtAnyWindowSize) {
+  testing::TempDir dir;
+  const std::string common =
+      "--headless --frames 3 --windowed 640x360 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot ";
+  const auto plain = std::filesystem::path(dir.Path()) / "plain.png";
+  const auto safe = std::filesystem::path(dir.Path()) / "safe.png";
+  ASSERT_EQ(RunProgram(dir.Path(), common + "\"" + plain.string() + "\""), 0);
+  ASSERT_EQ(RunProgram(dir.Path(), common + "\"" + safe.string() + "\" --safe-area 0,0,0,100"), 0);
+  PixelImage a;
+  PixelImage b;
+  ASSERT_TRUE(Screenshot::LoadPng(plain.string(), a));
+  ASSERT_TRUE(Screenshot::LoadPng(safe.string(), b));
+  const int plainRow = LowestBuildLineRow(a);
+  const int safeRow = LowestBuildLineRow(b);
+  ASSERT_GT(plainRow, 300);
+  EXPECT_NEAR(plainRow - safeRow, 100, 2);
+}
+
 TEST(HeadlessScreenshotTest, AnUnwritableScreenshotPathFailsTheRun) {
   testing::TempDir dir;
   EXPECT_NE(RunProgram(dir.Path(), "--headless --frames 2 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot \"" +
