@@ -53,7 +53,8 @@ class AudioManager final : public Component {
   /// does not start when the fade ends.
   void PlayMusic(EMusic music);
   /// Fades the current music out over `fadeTime` s, then calls
-  /// `onStopCallback` (may be empty) once per source of the track; when no
+  /// `onStopCallback` (may be empty) once per source of the track (earlier,
+  /// when the same track is played again before its fade has ended); when no
   /// music plays, calls it at once, before returning.
   void StopMusic(float fadeTime, std::function<void()> onStopCallback = {});
   /// There is a current track and it plays (false as soon as a stop begins).
@@ -66,7 +67,9 @@ class AudioManager final : public Component {
   /// Level 0 is -80 dB (silence); any other L is 4 L - 40 dB. Not clamped.
   static float LevelToDecibels(int lvl);
 
-  /// The track last started by PlayMusic, or nullptr.
+  /// The track last started by PlayMusic, or nullptr before the first. The
+  /// track lives on a child object of this component's object; the pointer
+  /// is for the duration of the caller's work only.
   MusicTrack* GetCurrentMusic() const { return m_CurrentMusic.Get(); }
 
  private:

@@ -50,6 +50,7 @@ class MusicTrack final : public Component {
   /// Segment length in seconds, worked out in single precision.
   float GetSegmentLength() const;
   /// The source at `index` (0: the base source), or nullptr before Start.
+  /// Both sources belong to this track's object; do not keep the pointer.
   AudioSource* GetAudioSource(int index) const;
   int GetBPM() const { return m_BPM; }
   int GetBeatsPerSegment() const { return m_BeatsPerSegment; }
