@@ -12,7 +12,7 @@ namespace kolva {
 /// A 2D rigid body on its object. Colliders on the object and its children
 /// (down to the next Rigidbody2D) become its fixtures; a dynamic body's mass
 /// comes from their densities (a 1×1 box of density 1 weighs 1, a body without
-/// colliders weighs 1).
+/// colliders weighs 1) unless SetMass fixes it.
 ///
 /// The body follows the component: it is made when the component is first
 /// enabled, disabled on OnDisable (its object deactivated: no contacts, no
