@@ -77,7 +77,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   m_Scene->Unlink(*this);
   m_Parent = parent;
   m_Scene->SiblingsOf(parent).push_back(this);
-  if (m_PendingDestroy && (parent == nullptr || !parent->m_PendingDestroy)) {
+  if (!m_PendingDestroy && parent != nullptr && parent->m_PendingDestroy) {
+    m_Scene->Destroy(*this);  // moved into a tree that is being destroyed: it goes with it
+  } else if (m_PendingDestroy && (parent == nullptr || !parent->m_PendingDestroy)) {
     // Moved out of a tree that is being destroyed: it stays destroyed, and is
     // freed on its own now that its old root no longer holds it.
     m_Scene->m_DestroyQueue.push_back(m_Handle);

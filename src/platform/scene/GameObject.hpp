@@ -53,7 +53,8 @@ public:
   /// Moves the object under `parent` (nullptr: to the root), as last sibling.
   /// With `keepWorldPosition` the world position is kept, else the local one.
   /// Refused (with an assert in debug builds) when `parent` is this object or
-  /// one of its descendants.
+  /// one of its descendants. Moved under an object being destroyed, it is
+  /// destroyed with it; moved out of one, it stays destroyed.
   void SetParent(GameObject* parent, bool keepWorldPosition = false);
 
   /// Children in sibling order; pointers valid for the current call only.

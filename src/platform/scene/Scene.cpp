@@ -128,8 +128,8 @@ void Scene::RefreshComponent(Component& c) {
     return;  // settled when the construction scope ends
   }
   GameObject& object = *c.m_GameObject;
-  if (!c.m_Awoken && object.m_PendingDestroy) {
-    return;  // destroyed before it ever ran: it never will
+  if (object.m_TornDown || (!c.m_Awoken && object.m_PendingDestroy)) {
+    return;  // torn down, or destroyed before it ever ran: no hook runs again
   }
   if (!c.m_Awoken && object.m_ActiveInHierarchy) {
     c.m_Awoken = true;

@@ -171,6 +171,32 @@ TEST_F(SceneLifecycleTest, DestroyFromOnDisableAndOnDestroyJoinsTheSameFlush) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "b.OnDestroy"), 1);
 }
 
+TEST_F(SceneLifecycleTest, ReactivatingADyingObjectFromItsOnDisableRunsNoFurtherHook) {
+  GameObject& o = GetScene().CreateObject("o");
+  auto& probe = o.AddComponent<Probe>(log, "p");
+  probe.onDisable = [](Probe& self) {
+    self.GetGameObject().SetActive(false);
+    self.GetGameObject().SetActive(true);
+  };
+  log.clear();
+  GetScene().Destroy(o);
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("p.OnDisable", "p.OnDestroy"));
+}
+
+TEST_F(SceneLifecycleTest, AnObjectMovedUnderADyingParentIsDestroyedWithIt) {
+  GameObject& dying = GetScene().CreateObject("dying");
+  GameObject& mover = GetScene().CreateObject("mover");
+  mover.AddComponent<Recorder>(log, "m");
+  GetScene().Destroy(dying);
+  mover.SetParent(&dying);
+  EXPECT_TRUE(mover.IsDestroyed());
+  log.clear();
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("m.OnDisable", "m.OnDestroy"));
+  EXPECT_EQ(GetScene().GetObjectCount(), 0U);
+}
+
 TEST_F(SceneLifecycleTest, AnObjectFreedWhileAConstructionScopeIsOpenGetsNoHooks) {
   {
     Scene::ConstructionScope scope(GetScene());
