@@ -175,6 +175,9 @@ TEST_F(GameTest, EnablingTheRootAgainRunsTheWholeStartUpWithoutLeavingTheOldStat
   EXPECT_EQ(old.leaves, leavesBefore);
   EXPECT_EQ(old.updates, 0);
   EXPECT_EQ(old.GetParent(), oldMachine);
+  // It goes with the root.
+  ResetEngine();
+  EXPECT_TRUE(oldDestroyed);
 }
 
 // Logs a world object's activation changes with the root's current world id.
