@@ -59,20 +59,34 @@ class Game final : public Component {
   /// destroyed).
   static Game* Instance() { return s_Instance; }
 
-  // Accessors; each reads Instance() and is valid once start-up has run.
+  // Accessors; each reads Instance() and may be called once start-up has
+  // run. The managers are components of the root object and live as long as
+  // it; hold a reference for the current call only.
+  /// The platform services.
   static PlatformManager& Platform();
+  /// The settings store.
   static SettingsManager& Settings();
+  /// The registry of object templates and their live instances.
   static PrefabDatabase& Prefabs();
+  /// Analytics events.
   static kolva::Telemetry& Telemetry();
+  /// The tuning record, owned by the root.
   static kolva::GameData& GameData();
+  /// World id of each level of a loop, in play order; owned by the root.
   static const std::vector<EPrefab>& LevelCycle();
+  /// Length of the current level in seconds.
   static float LevelLength();
+  /// The dictionary, owned by the root; a second start-up replaces it, so
+  /// keep it for the current call only (or see L10NShared).
   static Localization& L10N();
   /// The dictionary as a shared owner, for observers that must notice when a
   /// second start-up replaces it (labels keep a weak reference).
   static std::shared_ptr<Localization> L10NShared();
+  /// The clock of delayed and repeating events.
   static kolva::GlobalTimer& GlobalTimer();
+  /// Sounds and music.
   static AudioManager& Audio();
+  /// Whether the game is paused (the time scale is then 0).
   static bool IsPaused();
   /// Sets the game clock's time scale to 0 (paused) or exactly 1, then the flag.
   static void SetIsPaused(bool paused);
@@ -98,8 +112,11 @@ class Game final : public Component {
   /// The world currently in play.
   EPrefab CurrentWorldPrefab = EPrefab::World1Object;
 
+  /// Sets Instance to this root and runs InitGame (every time it is enabled).
   void OnEnable() override;
+  /// Ticks the top-level machine, then the platform services.
   void Update() override;
+  /// Clears Instance when it names this root.
   void OnDestroy() override;
 
  private:
