@@ -20,7 +20,9 @@ public:
   /// the "C" and "POSIX" locales.
   std::string GetLanguageCode() const;
 
-  /// A human-readable model name ("Linux x86_64 (hostname)", "Headless").
+  /// A human-readable model name: the system and machine ("Linux x86_64";
+  /// never the host name, which could name the player), or what a test or the
+  /// command line set ("Headless").
   const std::string& GetModel() const { return m_Model; }
   void SetModel(std::string model) { m_Model = std::move(model); }
 

@@ -24,6 +24,11 @@ struct WaitForUnscaledSeconds final {
 /// Suspends the routine until the next step.
 struct WaitForNextStep final {};
 
+// Every wait counts from the step after the one it began in: a routine
+// started in an Update that waits for the next step resumes in the next
+// step's routine phase, and one second of waiting is 60 steps whenever it
+// began.
+
 /// A timed routine: a C++20 coroutine that a component starts with
 /// Component::StartRoutine. Write one as a function returning Routine that
 /// co_awaits WaitForSeconds, WaitForUnscaledSeconds, WaitForNextStep or

@@ -18,10 +18,12 @@ class Transform;
 ///
 /// Hooks, called by the scene on the main thread:
 /// - Awake: once, right after the component is added (for a template, after
-///   the whole tree is built and its references resolved);
+///   the whole tree is built and its references resolved; on an inactive
+///   object, at its first activation; never on an object destroyed first);
 /// - OnEnable / OnDisable: whenever the component becomes active and enabled
 ///   in the hierarchy, or stops being so (also before OnDestroy);
-/// - Start: once, before the component's first Update;
+/// - Start: once, before the component's first Update (a component added
+///   during the Update pass starts on the next step);
 /// - Update, then (after tweens and routines) LateUpdate: once per step while
 ///   active and enabled;
 /// - OnTriggerEnter / OnCollisionEnter: first contact with `other` this step,

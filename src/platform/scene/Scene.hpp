@@ -38,7 +38,8 @@ public:
   RoutineScheduler& GetRoutines() { return m_Routines; }
 
   /// Creates an active object under `parent` (nullptr: at the root), as last
-  /// sibling. The scene owns it.
+  /// sibling. The scene owns it. Made under an object that is being
+  /// destroyed, it is destroyed with it and its components are never awoken.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
 
   /// Marks `object` and its descendants for destruction at the end of the
@@ -76,7 +77,9 @@ public:
   void ResumeRoutines(const Clock& clock);
   /// LateUpdate of every active component.
   void RunLateUpdate();
-  /// Frees destroyed objects (OnDisable, OnDestroy, then gone).
+  /// Frees destroyed objects (OnDisable, OnDestroy, then gone). Objects that
+  /// these hooks destroy, or make or move into a dying tree, go in the same
+  /// flush; once torn down an object runs no hook again.
   void Flush();
   /// Calls OnApplicationFocus on every active component.
   void DispatchFocus(bool hasFocus);
