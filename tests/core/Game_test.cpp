@@ -12,6 +12,10 @@
 #include "core/GameRootData.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "flow/GameplayState.hpp"
+#include "flow/LeaderboardsState.hpp"
+#include "flow/SplashScreenState.hpp"
+#include "flow/TitleScreenState.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/io/PreferenceStore.hpp"
@@ -83,8 +87,12 @@ TEST_F(GameTest, StartUpRunsInOrderAndEntersTheSplashState) {
 
   Game& game = *Game::Instance();
   EXPECT_EQ(game.States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
+  EXPECT_NE(dynamic_cast<SplashScreenState*>(game.States->GetState(EState::SplashScreen)), nullptr);
+  EXPECT_NE(dynamic_cast<TitleScreenState*>(game.States->GetState(EState::TitleScreen)), nullptr);
+  EXPECT_NE(dynamic_cast<GameplayState*>(game.States->GetState(EState::Gameplay)), nullptr);
+  EXPECT_NE(dynamic_cast<LeaderboardsState*>(game.States->GetState(EState::Leaderboards)), nullptr);
   for (int id = 0; id < 4; ++id) {
-    EXPECT_NE(game.States->GetState(id), nullptr) << id;
+    EXPECT_EQ(game.States->GetState(id)->StateId(), id);
   }
   EXPECT_EQ(GetClock().GetTargetFrameRate(), 60);
   EXPECT_EQ(GetClock().GetTimeScale(), 1.0f);
