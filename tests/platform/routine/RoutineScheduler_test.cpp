@@ -94,6 +94,28 @@ struct SelfStopper final : public Component {
   }
 };
 
+
+/// Routines that stop themselves and each other while they run.
+struct Stopper final : public Component {
+  KOLVA_COMPONENT(Stopper, Component)
+  RoutineHandle other;
+  int afterStop = 0;
+  int otherTicks = 0;
+  Routine StopsAllThenGoesOn() {
+    co_await WaitForNextStep{};
+    StopAllRoutines();  // itself included: it ends at its next wait
+    ++afterStop;
+    co_await WaitForNextStep{};
+    ++afterStop;
+  }
+  Routine Ticks() {
+    for (;;) {
+      co_await WaitForNextStep{};
+      ++otherTicks;
+    }
+  }
+};
+
 class RoutineTest : public EngineFixture {
 protected:
   Worker& worker = GetScene().CreateObject("w").AddComponent<Worker>();
@@ -171,6 +193,18 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnerBeforeItsFirstWaitIsStopped) 
   EXPECT_EQ(h.GetState(), RoutineState::Stopped);
   RunSteps(3);
   EXPECT_EQ(s.resumed, 0);
+  EXPECT_EQ(GetScene().GetRoutines().Size(), 0U);
+}
+
+TEST_F(RoutineTest, StopAllFromARunningRoutineEndsItAtItsNextWaitAndStopsTheOthers) {
+  auto& s = GetScene().CreateObject("s").AddComponent<Stopper>();
+  RoutineHandle self = s.StartRoutine(s.StopsAllThenGoesOn());
+  RoutineHandle later = s.StartRoutine(s.Ticks());  // after it in the list
+  RunSteps(3);
+  EXPECT_EQ(s.afterStop, 1);
+  EXPECT_EQ(s.otherTicks, 0);
+  EXPECT_EQ(self.GetState(), RoutineState::Stopped);
+  EXPECT_EQ(later.GetState(), RoutineState::Stopped);
   EXPECT_EQ(GetScene().GetRoutines().Size(), 0U);
 }
 
