@@ -93,6 +93,9 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
   auto previous = Clock::now();
   const int limit = m_Options.frames;  // -1: until the window closes
   int stepsRun = 0;
+  // Without vsync nothing waits for the display: frames are paced to about
+  // 120 a second instead of spinning a core.
+  const auto minFrame = std::chrono::microseconds(window.IsVsynced() ? 0 : 8333);
   while (!engine.IsQuitRequested()) {
     if (!window.PumpEvents(engine.GetInput(), engine.GetDevice())) {
       break;
@@ -122,6 +125,10 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
       return ok ? 0 : 1;
     }
     window.Present();
+    const auto frameEnd = now + minFrame;
+    if (Clock::now() < frameEnd) {
+      std::this_thread::sleep_until(frameEnd);
+    }
   }
   if (!m_Options.screenshot.empty()) {
     render.RenderFrame(window.GetRenderer());

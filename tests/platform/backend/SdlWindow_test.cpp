@@ -108,6 +108,7 @@ TEST_F(SdlWindowTest, OnlyTheFirstFingerDownIsThePrimaryPointer) {
 }
 
 TEST_F(SdlWindowTest, DrawsAndReadsBackBeforePresenting) {
+  EXPECT_FALSE(m_Window->IsVsynced());  // asked for none: the loop paces itself
   Renderer& renderer = m_Window->GetRenderer();
   EXPECT_GT(renderer.GetOutputWidth(), 0);
   renderer.Clear({0.0f, 1.0f, 0.0f, 1.0f});

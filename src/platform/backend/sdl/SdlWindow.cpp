@@ -27,6 +27,7 @@ struct SdlWindow::Impl {
   std::vector<SDL_GameController*> controllers;
   bool subsystemsUp = false;
   bool regainedFocus = false;
+  bool vsynced = false;
   // The finger that is the primary pointer while it touches; other fingers
   // put down meanwhile are not presses.
   SDL_FingerID primaryFinger = 0;
@@ -131,7 +132,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   }
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer);
   SDL_RendererInfo info;
-  const char* rendererName = SDL_GetRendererInfo(impl->sdlRenderer, &info) == 0 ? info.name : "?";
+  const bool haveInfo = SDL_GetRendererInfo(impl->sdlRenderer, &info) == 0;
+  const char* rendererName = haveInfo ? info.name : "?";
+  impl->vsynced = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   Log::Info("Window {0}x{1} on the {2} video driver, {3} renderer", impl->renderer->GetOutputWidth(),
             impl->renderer->GetOutputHeight(), driverName, rendererName);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -166,6 +169,10 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 
 bool SdlWindow::IsFullscreen() const {
   return (SDL_GetWindowFlags(m_Impl->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool SdlWindow::IsVsynced() const {
+  return m_Impl->vsynced;
 }
 
 bool SdlWindow::IsMinimized() const {

@@ -47,6 +47,10 @@ class SdlWindow final {
   /// Shows the frame drawn since the last call.
   void Present();
 
+  /// Whether Present waits for the display's refresh (false for the software
+  /// renderer or with WindowOptions::vsync off: the loop paces itself).
+  bool IsVsynced() const;
+
   /// Minimised or hidden: nothing to draw (the loop sleeps a little instead).
   bool IsMinimized() const;
 
