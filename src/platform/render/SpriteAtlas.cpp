@@ -66,7 +66,9 @@ bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
   int width = 0;
   int height = 0;
   if (!SvgRasterizer::Measure(svg, width, height)) {
-    Report("Sprite {0} is not a readable SVG (expected an <svg> with a width and height); it draws nothing", path);
+    Report(
+        "Sprite {0} is not a readable SVG (expected an <svg> with a width and height of at most {1}); it draws nothing",
+        path, SvgRasterizer::MAX_SIDE);
     m_ReportedMissing.insert(name);
     return false;
   }
@@ -119,11 +121,15 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
       return raster.texture.get();
     }
   }
+  // Drawn bigger than the rasteriser goes: a smaller raster, stretched.
+  const double fit = std::min(1.0, static_cast<double>(SvgRasterizer::MAX_SIDE) / std::max(width, height));
+  const int rasterWidth = std::max(1, static_cast<int>(width * fit));
+  const int rasterHeight = std::max(1, static_cast<int>(height * fit));
   std::vector<std::uint32_t> pixels;
   int outWidth = 0;
   int outHeight = 0;
   std::unique_ptr<Texture> texture;
-  if (SvgRasterizer::Rasterise(sprite.GetSvg(), width, height, pixels, outWidth, outHeight)) {
+  if (SvgRasterizer::Rasterise(sprite.GetSvg(), rasterWidth, rasterHeight, pixels, outWidth, outHeight)) {
     texture = renderer.CreateTexture(pixels.data(), outWidth, outHeight, outWidth * 4);
   }
   if (texture == nullptr) {

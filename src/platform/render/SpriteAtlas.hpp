@@ -49,9 +49,11 @@ class SpriteAtlas final {
   /// Every sprite, in load order.
   const std::vector<std::unique_ptr<Sprite>>& GetSprites() const { return m_Sprites; }
 
-  /// The sprite rasterised at `width` × `height` pixels, made on first use
-  /// and cached per size. nullptr when it cannot be rasterised (logged once
-  /// per size). Valid until ClearRasters or the atlas goes.
+  /// The sprite rasterised at `width` × `height` pixels (scaled down to fit
+  /// SvgRasterizer::MAX_SIDE when bigger: drawing stretches it), made on
+  /// first use and cached per asked size. nullptr when it cannot be
+  /// rasterised (logged once per size). Valid until ClearRasters or the
+  /// atlas goes.
   const Texture* GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height);
   /// The raster for drawing the sprite at `pixelsPerUnit` screen pixels per
   /// world unit (its world size times that, rounded, at least 1×1).

@@ -50,10 +50,12 @@ float Number(const std::string& text) {
   return text.empty() ? 0.0f : std::strtof(text.c_str(), nullptr);
 }
 
-/// An <svg> element with a positive size (width and height, or a viewBox).
-/// The SVG loader leaks its parse when the size is missing, so such text
-/// never reaches it.
+/// An <svg> element with a positive size (width and height, or a viewBox)
+/// of at most MAX_SIDE. The SVG loader leaks its parse when the size is
+/// missing, and measures by rasterising at the full size, so such text never
+/// reaches it.
 bool LooksLikeSvg(const std::string& svg) {
+  constexpr auto MAX = static_cast<float>(SvgRasterizer::MAX_SIDE);
   const std::size_t start = svg.find("<svg");
   if (start == std::string::npos) {
     return false;
@@ -63,13 +65,15 @@ bool LooksLikeSvg(const std::string& svg) {
     return false;
   }
   const std::string tag = svg.substr(start, end - start);
-  if (Number(Attribute(tag, "width")) > 0.0f && Number(Attribute(tag, "height")) > 0.0f) {
-    return true;
+  const float width = Number(Attribute(tag, "width"));
+  const float height = Number(Attribute(tag, "height"));
+  if (width > 0.0f && height > 0.0f) {
+    return width <= MAX && height <= MAX;
   }
   float box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   const std::string viewBox = Attribute(tag, "viewBox");
   return std::sscanf(viewBox.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &box[0], &box[1], &box[2], &box[3]) == 4 &&
-         box[2] > 0.0f && box[3] > 0.0f;
+         box[2] > 0.0f && box[3] > 0.0f && box[2] <= MAX && box[3] <= MAX;
 }
 
 }  // namespace
@@ -85,12 +89,12 @@ bool SvgRasterizer::Measure(const std::string& svg, int& width, int& height) {
   width = surface->w;
   height = surface->h;
   SDL_FreeSurface(surface);
-  return width > 0 && height > 0;
+  return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE;
 }
 
 bool SvgRasterizer::Rasterise(const std::string& svg, int width, int height, std::vector<std::uint32_t>& argb,
                               int& outWidth, int& outHeight) {
-  if (!LooksLikeSvg(svg) || width <= 0 || height <= 0) {
+  if (!LooksLikeSvg(svg) || width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
     return false;
   }
   SDL_Surface* surface = LoadSvg(svg, width, height);

@@ -210,6 +210,22 @@ TEST_F(RenderSystemTest, UnreadableSpriteFileIsReportedByNameAndLeftOut) {
   fs::remove_all(dir);
 }
 
+TEST_F(RenderSystemTest, HugeSpriteIsRefusedWithoutRasterisingIt) {
+  LogCapture log;
+  SpriteAtlas atlas;
+  EXPECT_FALSE(atlas.AddSvg("huge", SolidSvg(60000, 60000, "#ff0000")));
+  EXPECT_FALSE(atlas.AddSvg("long", SolidSvg(100, 20000, "#ff0000")));
+  EXPECT_TRUE(atlas.AddSvg("big", SolidSvg(4096, 1024, "#ff0000")));
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'huge'"));
+  // Drawn far bigger than that: a raster the rasteriser can make, stretched.
+  const Texture* texture = atlas.GetTexture(*atlas.Find("big"), Output(), 40000, 10000);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_LE(texture->GetWidth(), 8192);
+  EXPECT_GE(texture->GetWidth(), 8000);
+  atlas.ClearRasters();
+}
+
 TEST_F(RenderSystemTest, BoundsFollowScaleAndRotation) {
   SpriteRenderer& red = Place("red", {1.0f, 2.0f});
   System().GetSprites().AddSvg("wide", SolidSvg(300, 100, "#ffffff"));
