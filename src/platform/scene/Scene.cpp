@@ -161,6 +161,9 @@ void Scene::RunUpdate() {
     }
     GameObject* o = m_Slots[s].object.get();
     for (std::size_t i = 0; i < o->m_Components.size(); ++i) {
+      if (!o->m_ActiveInHierarchy || o->m_PendingDestroy) {
+        break;  // a Start or Update deactivated or destroyed the object
+      }
       Component* c = o->m_Components[i].get();
       if (!c->m_EnabledCalled || c->m_AddedInPass == m_Pass) {
         continue;  // disabled, or added during this pass: it starts next step
@@ -173,9 +176,6 @@ void Scene::RunUpdate() {
         }
       }
       c->Update();
-      if (!o->m_ActiveInHierarchy || o->m_PendingDestroy) {
-        break;
-      }
     }
   }
 }

@@ -115,6 +115,16 @@ TEST_F(SceneLifecycleTest, AComponentDisabledInItsOwnStartNeitherUpdatesNorLateU
   EXPECT_THAT(log, ElementsAre("p.OnEnable", "p.Update", "p.LateUpdate"));
 }
 
+TEST_F(SceneLifecycleTest, AnObjectDestroyedInAStartRunsNoFurtherStartOrUpdate) {
+  GameObject& o = GetScene().CreateObject("o");
+  auto& probe = o.AddComponent<Probe>(log, "a");
+  o.AddComponent<Recorder>(log, "b");
+  probe.onStart = [](Probe& self) { self.GetScene().Destroy(self.GetGameObject()); };
+  log.clear();
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("a.Start", "a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"));
+}
+
 TEST_F(SceneLifecycleTest, AnObjectMadeUnderADyingParentDuringOnDestroyGoesWithIt) {
   GameObject& parent = GetScene().CreateObject("p");
   auto& probe = parent.AddComponent<Probe>(log, "p");
