@@ -92,6 +92,33 @@ TEST_F(AnimatorTest, DoubleJumpWhileRisingLeavesNoJumpForTheFall) {
   }
 }
 
+TEST_F(AnimatorTest, DeathPoseStaysWhileTheRunEndsAndTheNextRunJumpsCleanly) {
+  // Death, then in the same step the run is stopped, which sets Run.
+  m_Animator->Play("Run");
+  m_Animator->SetTrigger("Death");
+  m_Animator->SetTrigger("Run");
+  for (int i = 0; i < 30; ++i) {
+    m_Animator->Advance(0.016f);
+    ASSERT_EQ(State(), "Death") << i;  // the game over shows the fallen steed
+  }
+  // The next run starts with Run played; its first jump keeps its pose.
+  m_Animator->Play("Run");
+  m_Animator->Advance(0.016f);
+  m_Animator->SetTrigger("Jump");
+  m_Animator->SetFloat("Velocity", 5.0f);
+  m_Animator->Advance(0.016f);
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Jump");
+  // The same when a level ends on the ground: Run set while running.
+  m_Animator->Play("Run");
+  m_Animator->SetTrigger("Run");
+  m_Animator->Advance(0.016f);
+  m_Animator->SetTrigger("Jump");
+  m_Animator->Advance(0.016f);
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Jump");
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionsWinAndDoNotRestartTheirOwnState) {
   m_Animator->Play("Run");
   m_Animator->SetTrigger("Jump");
@@ -103,7 +130,14 @@ TEST_F(AnimatorTest, AnyStateTransitionsWinAndDoNotRestartTheirOwnState) {
   m_Animator->Advance(0.016f);
   EXPECT_EQ(State(), "Death");
   EXPECT_GT(m_Animator->GetStateTime(), 0.5f);  // not restarted
-  // Run as a bool (the powerup ending on the ground) also sets the trigger.
+  // Run as a bool (the powerup ending on the ground) also sets the trigger;
+  // the fallen steed keeps its pose until the next run plays Run.
+  m_Animator->SetBool("Run", true);
+  m_Animator->Advance(0.016f);
+  EXPECT_EQ(State(), "Death");
+  m_Animator->ResetTrigger("Jump");   // left over from the start of the test
+  m_Animator->ResetTrigger("Death");  // the second one, never used
+  m_Animator->Play("Fall");
   m_Animator->SetBool("Run", true);
   m_Animator->Advance(0.016f);
   EXPECT_EQ(State(), "Run");
