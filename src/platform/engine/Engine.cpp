@@ -32,8 +32,10 @@ void Engine::Register(std::uint32_t typeId, std::unique_ptr<EngineSystem> system
 }
 
 void Engine::RunPhase(StepPhase phase) {
-  for (EngineSystem* system : m_Phases[static_cast<std::size_t>(phase)]) {
-    system->OnStep(*this);
+  // Index loop: a system may add another (which then runs in this step).
+  const auto& systems = m_Phases[static_cast<std::size_t>(phase)];
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    systems[i]->OnStep(*this);
   }
 }
 

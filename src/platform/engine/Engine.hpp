@@ -46,7 +46,8 @@ public:
   Scene& GetScene() { return *m_Scene; }
 
   /// Adds a system of class T, stepped in `phase`; the Engine owns it. One
-  /// system per class. Returns it.
+  /// system per class. Returns it. Added during a step, it runs from its
+  /// phase's next turn (this step, when that phase is running or still to come).
   template <class T>
   T& AddSystem(std::unique_ptr<T> system, StepPhase phase);
   /// The system of class T, or nullptr when none was added.

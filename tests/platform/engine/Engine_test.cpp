@@ -35,6 +35,18 @@ struct EndProbe final : PhaseProbe {
   using PhaseProbe::PhaseProbe;
 };
 
+/// Adds another system to its own phase while that phase runs.
+struct AddingProbe final : PhaseProbe {
+  using PhaseProbe::PhaseProbe;
+  void OnStep(Engine& engine) override {
+    PhaseProbe::OnStep(engine);
+    if (engine.FindSystem<EndProbe>() == nullptr) {
+      engine.AddSystem(std::make_unique<EndProbe>(*sharedLog, "added"), StepPhase::Physics);
+    }
+  }
+  std::vector<std::string>* sharedLog = nullptr;
+};
+
 class StepProbe final : public Component {
 public:
   KOLVA_COMPONENT(StepProbe, Component)
@@ -80,6 +92,15 @@ TEST_F(EngineTest, OneStepRunsThePhasesInOrder) {
                                "EndOfStep"));
   EXPECT_NE(GetEngine().FindSystem<InputProbe>(), nullptr);
   EXPECT_EQ(&GetEngine().GetSystem<EndProbe>(), GetEngine().FindSystem<EndProbe>());
+}
+
+TEST_F(EngineTest, ASystemAddedWhileItsPhaseRunsJoinsThatPhase) {
+  // The phase's list grows while it is walked: the new system runs after
+  // the one that added it, in this step already.
+  auto& adder = GetEngine().AddSystem(std::make_unique<AddingProbe>(log, "adder"), StepPhase::Physics);
+  adder.sharedLog = &log;
+  RunSteps(2);
+  EXPECT_THAT(log, ElementsAre("adder", "added", "adder", "added"));
 }
 
 TEST_F(EngineTest, PauseStopsScaledTimeOnly) {
