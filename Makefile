@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps configure build test-asan bench clean
+.PHONY: run test deps configure build test-asan test-window bench clean
 
 ## Installs what is missing, builds and starts the game.
 run: deps build
@@ -29,6 +29,12 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --no-tests=error
+
+## The window tests and a windowed run of the game on a virtual display.
+test-window: deps build
+	xvfb-run -a ctest --test-dir $(BUILD) -R SdlWindow --output-on-failure --no-tests=error
+	XDG_STATE_HOME=$(CURDIR)/$(BUILD)/run-state xvfb-run -a ./$(BUILD)/kolva --frames 30 \
+	  --screenshot $(BUILD)/window-frame.png --prefs-dir $(BUILD)/run-prefs --log-level error
 
 bench: deps build
 	@for b in $(BUILD)/bench/*/*_bench $(BUILD)/bench/*/*/*_bench; do [ -x "$$b" ] && "$$b"; done; true
