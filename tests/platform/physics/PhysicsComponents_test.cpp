@@ -1,3 +1,5 @@
+#include "platform/physics/PhysicsComponents.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,12 +8,12 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
-#include "platform/physics/PhysicsComponents.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/TemplateCheck.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class PhysicsComponentsTest : public EngineFixture {
-protected:
+ protected:
   PhysicsComponentsTest() {
     GetEngine().AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics);
     RegisterPhysicsComponents(registry);
@@ -41,7 +43,8 @@ TEST_F(PhysicsComponentsTest, TemplateFieldsReachTheComponents) {
     "children": [
       {"name": "Feet", "position": [0, -0.5],
        "components": [{"type": "CircleCollider2D", "radius": 0.25, "isTrigger": true}]}
-    ]})", "Steed.json", report));
+    ]})",
+                                  "Steed.json", report));
   ASSERT_TRUE(library.CheckAll(report)) << report.ToString();
   GameObject* steed = library.Instantiate("Steed", GetScene());
   ASSERT_NE(steed, nullptr);
@@ -74,23 +77,22 @@ TEST_F(PhysicsComponentsTest, BadFieldsAreReportedWithFileAndPath) {
     const char* message;
   } cases[] = {
       {R"({"type": "Rigidbody2D", "bodyType": "Floating"})", "Bad.json: /components/0/bodyType: expected"},
-      {R"({"type": "Rigidbody2D", "gravityScale": "heavy"})", "Bad.json: /components/0/gravityScale: expected a number"},
+      {R"({"type": "Rigidbody2D", "gravityScale": "heavy"})",
+       "Bad.json: /components/0/gravityScale: expected a number"},
       {R"({"type": "Rigidbody2D", "mass": 0})", "Bad.json: /components/0/mass: expected a number above 0"},
-      {R"({"type": "BoxCollider2D", "size": [0, 1]})", "Bad.json: /components/0/size: expected a width and a height above 0"},
+      {R"({"type": "BoxCollider2D", "size": [0, 1]})",
+       "Bad.json: /components/0/size: expected a width and a height above 0"},
       {R"({"type": "BoxCollider2D", "isTrigger": 1})", "Bad.json: /components/0/isTrigger: expected a boolean"},
       {R"({"type": "CircleCollider2D", "radius": -1})", "Bad.json: /components/0/radius: expected a number above 0"},
-      {R"({"type": "CircleCollider2D", "density": -2})", "Bad.json: /components/0/density: expected a number of 0 or more"},
+      {R"({"type": "CircleCollider2D", "density": -2})",
+       "Bad.json: /components/0/density: expected a number of 0 or more"},
       {R"({"type": "CircleCollider2D", "radious": 1})", "radious"},
   };
   for (const auto& c : cases) {
-    ComponentRegistry freshRegistry;
-    RegisterPhysicsComponents(freshRegistry);
-    TemplateLibrary freshLibrary(freshRegistry);
-    DataReport freshReport;
-    const std::string text = std::string(R"({"components": [)") + c.component + "]}";
-    freshLibrary.AddFromText("Bad", text, "Bad.json", freshReport);
-    EXPECT_FALSE(freshLibrary.CheckAll(freshReport)) << c.component;
-    EXPECT_THAT(freshReport.ToString(), HasSubstr(c.message)) << c.component;
+    bool ok = true;
+    const std::string report = CheckOneComponent(RegisterPhysicsComponents, c.component, ok);
+    EXPECT_FALSE(ok) << c.component;
+    EXPECT_THAT(report, HasSubstr(c.message)) << c.component;
   }
 }
 

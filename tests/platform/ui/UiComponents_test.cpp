@@ -1,20 +1,22 @@
+#include "platform/ui/UiComponents.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "UiFixture.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ButtonHandlers.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/LayoutRebuilder.hpp"
 #include "platform/ui/SafeArea.hpp"
 #include "platform/ui/Text.hpp"
-#include "platform/ui/LayoutRebuilder.hpp"
-#include "platform/ui/UiComponents.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
-#include "UiFixture.hpp"
+#include "support/TemplateCheck.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -32,7 +34,7 @@ class PausePanel final : public Component {
 };
 
 class UiComponentsTest : public UiFixture {
-protected:
+ protected:
   UiComponentsTest() {
     RegisterUiComponents(registry);
     registry.Register<PausePanel>("PausePanel");
@@ -75,7 +77,8 @@ TEST_F(UiComponentsTest, PanelAuthoredAsDataIsLaidOutAndItsButtonCallsThePanel) 
              "targetGraphic": {"object": "SafeArea/Panel/Pause"}}]}
         ]
       }]
-    }]})", "Hud.json", report));
+    }]})",
+                                  "Hud.json", report));
   ASSERT_TRUE(library.CheckAll(report)) << report.ToString();
   GameObject* root = library.Instantiate("Hud", GetScene());
   ASSERT_NE(root, nullptr);
@@ -122,14 +125,10 @@ TEST_F(UiComponentsTest, BadFieldsAreReportedWithFileAndPath) {
       {R"({"type": "Image", "colour": [1, 0, 0]})", "colour"},
   };
   for (const auto& c : cases) {
-    ComponentRegistry freshRegistry;
-    RegisterUiComponents(freshRegistry);
-    TemplateLibrary freshLibrary(freshRegistry);
-    DataReport freshReport;
-    const std::string text = std::string(R"({"components": [)") + c.component + "]}";
-    freshLibrary.AddFromText("Bad", text, "Bad.json", freshReport);
-    EXPECT_FALSE(freshLibrary.CheckAll(freshReport)) << c.component;
-    EXPECT_THAT(freshReport.ToString(), HasSubstr(c.message)) << c.component;
+    bool ok = true;
+    const std::string report = CheckOneComponent(RegisterUiComponents, c.component, ok);
+    EXPECT_FALSE(ok) << c.component;
+    EXPECT_THAT(report, HasSubstr(c.message)) << c.component;
   }
 }
 
