@@ -93,10 +93,14 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
   auto previous = Clock::now();
   const int limit = m_Options.frames;  // -1: until the window closes
   int stepsRun = 0;
-  // Without vsync nothing waits for the display: frames are paced to about
-  // 120 a second instead of spinning a core.
-  const auto minFrame = std::chrono::microseconds(window.IsVsynced() ? 0 : 8333);
   while (!engine.IsQuitRequested()) {
+    // Frames are paced to the game's target frame rate, so a display or
+    // driver that does not wait (no vsync, a software GL) cannot spin a core.
+    // With vsync the pace is a little shorter than the target, so it never
+    // makes a frame miss the display's next refresh.
+    const double period = 1.0 / static_cast<double>(engine.GetClock().GetTargetFrameRate());
+    const auto minFrame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(window.IsVsynced() ? period * 0.9 : period));
     if (!window.PumpEvents(engine.GetInput(), engine.GetDevice())) {
       break;
     }
