@@ -1,5 +1,7 @@
 #include "app/GameContent.hpp"
 
+#include "app/ShowcasePanel.hpp"
+
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -18,6 +20,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterRenderComponents(registry);
   RegisterUiComponents(registry);
   RegisterServicesComponents(registry);
+  ShowcasePanel::Register(registry);
 }
 
 bool GameContent::Load(const std::string& dataDir, DataReport& report) {

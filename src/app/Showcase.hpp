@@ -6,10 +6,18 @@ namespace kolva {
 
 class Engine;
 
-/// Fills an empty scene with a picture of every drawing facility (scenery
-/// sprites, pickups, the animated steed with its overlay layer, a tinted and
-/// flipped sprite), then lets the UI add its part (AddUiShowcase). The
-/// program builds it only while the game assembles no scene of its own.
+/// The world part of the showcase (scenery sprites, pickups, the animated
+/// steed with its overlay layer, a tinted and a flipped steed).
+inline constexpr const char* SHOWCASE_TEMPLATE = "Showcase";
+/// The UI part (the game image through a raw image, a panel with text in
+/// several scripts, a filled bar, a button counting clicks, the build line).
+inline constexpr const char* SHOWCASE_PANEL_TEMPLATE = "ShowcasePanel";
+
+/// Fills an empty scene with a picture of every drawing facility: instances
+/// of the SHOWCASE_TEMPLATE and SHOWCASE_PANEL_TEMPLATE templates of the
+/// engine's GameContent (AssembleGame must have added it; without it an
+/// error is logged and nothing is built). The program builds it only while
+/// the game assembles no scene of its own.
 void BuildShowcase(Engine& engine, const std::string& dataDir);
 
 }  // namespace kolva

@@ -23,6 +23,9 @@ void Animator::Awake() {
   if (m_Controller == nullptr && !m_ControllerName.empty()) {
     SetControllerByName(m_ControllerName);
   }
+  for (std::size_t i = 0; i < m_StartWeights.size() && i < m_Layers.size(); ++i) {
+    SetLayerWeight(static_cast<int>(i), m_StartWeights[i]);
+  }
   ApplyFrames();
 }
 

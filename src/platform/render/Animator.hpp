@@ -38,6 +38,9 @@ class Animator final : public Component {
   const AnimatorController* GetController() const { return m_Controller.get(); }
   /// Names the controller to look up in Awake (template data).
   void SetControllerName(std::string name) { m_ControllerName = std::move(name); }
+  /// Layer weights (index = layer) to set in Awake once the named controller
+  /// is in place (template data); layers beyond the controller's are ignored.
+  void SetStartLayerWeights(std::vector<float> weights) { m_StartWeights = std::move(weights); }
 
   /// Plays the state `state` from its start on every layer that has it.
   void Play(std::string_view state);
@@ -83,6 +86,7 @@ class Animator final : public Component {
 
   std::shared_ptr<const AnimatorController> m_Controller;
   std::string m_ControllerName;  // from data, looked up in Awake
+  std::vector<float> m_StartWeights;  // from data, set in Awake
   std::vector<LayerRuntime> m_Layers;
   std::vector<float> m_Values;           // per parameter: bools and triggers as 0 / 1
   SpriteRenderer* m_Renderer = nullptr;  // on the same object, found in Awake

@@ -1,6 +1,7 @@
 #include "platform/render/RenderComponents.hpp"
 
 #include <string>
+#include <vector>
 
 #include "platform/data/DataNode.hpp"
 #include "platform/render/Animator.hpp"
@@ -41,6 +42,20 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     std::string controller;
     if (data.GetNode().GetString("controller", controller, Presence::Required)) {
       animator.SetControllerName(std::move(controller));
+    }
+    // Optional starting weight of each layer (layer 1 is the overlay's opacity).
+    DataNode weights;
+    if (data.GetNode().GetArray("layerWeights", weights, Presence::Optional)) {
+      std::vector<float> values(weights.Size(), 1.0f);
+      bool ok = true;
+      for (std::size_t i = 0; ok && i < values.size(); ++i) {
+        ok = weights.At(i).ReadFloat(values[i]) && values[i] >= 0.0f && values[i] <= 1.0f;
+      }
+      if (ok) {
+        animator.SetStartLayerWeights(std::move(values));
+      } else {
+        weights.Error("expected an array of numbers from 0 to 1, one per layer");
+      }
     }
   });
   registry.Register<Camera>("Camera");

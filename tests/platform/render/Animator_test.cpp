@@ -246,6 +246,23 @@ TEST_F(AnimatorTest, SteedAuthoredAsATemplateAnimatesItsSprite) {
   EXPECT_EQ(sr->GetSprite()->GetName(), "steed/run_1");
 }
 
+TEST(AnimatorTemplateTest, LayerWeightsOutsideZeroToOneAreAnErrorNamingTheField) {
+  ComponentRegistry registry;
+  RegisterRenderComponents(registry);
+  for (const char* weights : {"[1, 1.5]", "[\"half\"]", "0.6"}) {
+    SCOPED_TRACE(weights);
+    TemplateLibrary library(registry);
+    DataReport report;
+    library.AddFromText("Steed",
+                        std::string(R"({"components": [{"type": "Animator", "controller": "steed", "layerWeights": )") +
+                            weights + "}]}",
+                        "Steed.json", report);
+    EXPECT_FALSE(library.CheckAll(report));
+    EXPECT_NE(report.ToString().find("Steed.json: /components/0/layerWeights"), std::string::npos)
+        << report.ToString();
+  }
+}
+
 TEST(AnimatorControllerTest, BadDataIsAnErrorAtLoadNamingTheFileAndPath) {
   struct Case {
     const char* json;
