@@ -24,11 +24,9 @@ void AudioSource::SetVolume(float volume) {
     return;
   }
   m_Volume = volume;
-  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  AudioSystem* system = VoiceSystem();
   if (system != nullptr) {
-    MixerCommand command;
-    command.type = MixerCommand::Type::SetVolume;
-    command.index = static_cast<std::uint16_t>(m_Voice);
+    MixerCommand command = VoiceCommand(MixerCommand::Type::SetVolume);
     command.value = m_Volume;
     system->Submit(command);
   }
@@ -39,11 +37,9 @@ void AudioSource::SetLoop(bool loop) {
     return;
   }
   m_Loop = loop;
-  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  AudioSystem* system = VoiceSystem();
   if (system != nullptr) {
-    MixerCommand command;
-    command.type = MixerCommand::Type::SetLoop;
-    command.index = static_cast<std::uint16_t>(m_Voice);
+    MixerCommand command = VoiceCommand(MixerCommand::Type::SetLoop);
     command.flag = m_Loop;
     system->Submit(command);
   }
@@ -52,11 +48,9 @@ void AudioSource::SetLoop(bool loop) {
 void AudioSource::SetOutputGroup(std::string group) {
   m_Group = std::move(group);
   m_GroupResolved = false;
-  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  AudioSystem* system = VoiceSystem();
   if (system != nullptr && PrepareVoice(*system)) {
-    MixerCommand command;
-    command.type = MixerCommand::Type::SetGroup;
-    command.index = static_cast<std::uint16_t>(m_Voice);
+    MixerCommand command = VoiceCommand(MixerCommand::Type::SetGroup);
     command.group = static_cast<std::uint16_t>(m_GroupIndex);
     system->Submit(command);
   }
@@ -77,9 +71,7 @@ void AudioSource::StartAt(std::int64_t startFrame) {
   }
   m_Sequence = system->NextSequence();
   m_Playing = true;
-  MixerCommand command;
-  command.type = MixerCommand::Type::Play;
-  command.index = static_cast<std::uint16_t>(m_Voice);
+  MixerCommand command = VoiceCommand(MixerCommand::Type::Play);
   command.group = static_cast<std::uint16_t>(m_GroupIndex);
   command.flag = m_Loop;
   command.value = m_Volume;
@@ -93,14 +85,10 @@ void AudioSource::StartAt(std::int64_t startFrame) {
 void AudioSource::Stop() {
   const bool wasPlaying = m_Playing;
   m_Playing = false;
-  AudioSystem* system = wasPlaying && m_Voice >= 0 ? FindSystem() : nullptr;
-  if (system == nullptr) {
-    return;
+  AudioSystem* system = wasPlaying ? VoiceSystem() : nullptr;
+  if (system != nullptr) {
+    system->Submit(VoiceCommand(MixerCommand::Type::Stop));
   }
-  MixerCommand command;
-  command.type = MixerCommand::Type::Stop;
-  command.index = static_cast<std::uint16_t>(m_Voice);
-  system->Submit(command);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -120,7 +108,7 @@ void AudioSource::Start() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
-  AudioSystem* system = m_Voice >= 0 ? FindSystem() : nullptr;
+  AudioSystem* system = VoiceSystem();
   if (system != nullptr) {
     system->ReleaseVoice(m_Voice);
   }
@@ -129,6 +117,15 @@ void AudioSource::OnDestroy() {
 }
 
 AudioSystem* AudioSource::FindSystem() const { return GetEngine().FindSystem<AudioSystem>(); }
+
+AudioSystem* AudioSource::VoiceSystem() const { return m_Voice >= 0 ? FindSystem() : nullptr; }
+
+MixerCommand AudioSource::VoiceCommand(MixerCommand::Type type) const {
+  MixerCommand command;
+  command.type = type;
+  command.index = static_cast<std::uint16_t>(m_Voice);
+  return command;
+}
 
 bool AudioSource::PrepareVoice(AudioSystem& system) {
   if (!m_GroupResolved) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/MixerCommand.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/ComponentType.hpp"
 
@@ -73,6 +74,10 @@ public:
 
 private:
   AudioSystem* FindSystem() const;
+  /// The audio system when this source holds a voice, else nullptr.
+  AudioSystem* VoiceSystem() const;
+  /// A command of `type` addressed to this source's voice.
+  MixerCommand VoiceCommand(MixerCommand::Type type) const;
   bool PrepareVoice(AudioSystem& system);
   void StartAt(std::int64_t startFrame);
 
