@@ -331,30 +331,26 @@ bool DataNode::GetIntInRange(std::string_view key, int min, int max, int& out, P
   return true;
 }
 
-bool DataNode::GetArray(std::string_view key, DataNode& out, Presence presence) const {
+bool DataNode::GetContainer(std::string_view key, DataType type, std::string_view what, DataNode& out,
+                            Presence presence) const {
   DataNode field;
-  if (!Field(key, presence, "an array", field)) {
+  if (!Field(key, presence, what, field)) {
     return false;
   }
-  if (!field.IsArray()) {
-    field.ExpectedError("an array");
+  if (field.GetType() != type) {
+    field.ExpectedError(what);
     return false;
   }
   out = std::move(field);
   return true;
 }
 
+bool DataNode::GetArray(std::string_view key, DataNode& out, Presence presence) const {
+  return GetContainer(key, DataType::Array, "an array", out, presence);
+}
+
 bool DataNode::GetObject(std::string_view key, DataNode& out, Presence presence) const {
-  DataNode field;
-  if (!Field(key, presence, "an object", field)) {
-    return false;
-  }
-  if (!field.IsObject()) {
-    field.ExpectedError("an object");
-    return false;
-  }
-  out = std::move(field);
-  return true;
+  return GetContainer(key, DataType::Object, "an object", out, presence);
 }
 
 // --- Reporting ---------------------------------------------------------------
