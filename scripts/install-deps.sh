@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   espeak-ng sox
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

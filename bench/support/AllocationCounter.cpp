@@ -37,15 +37,21 @@ void* CountedNewOrThrow(std::size_t size, std::size_t alignment) {
 
 // Out of line, so the compiler does not pair the memory with a delete
 // expression it can see through.
-[[gnu::noinline]] void Release(void* p) noexcept { __libc_free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept {
+  __libc_free(p);
+}
 
 constexpr std::size_t PLAIN = alignof(std::max_align_t);
 
 }  // namespace
 
 namespace kolva::bench {
-std::uint64_t AllocationCounter::News() { return g_News.load(std::memory_order_relaxed); }
-std::uint64_t AllocationCounter::Mallocs() { return g_Mallocs.load(std::memory_order_relaxed); }
+std::uint64_t AllocationCounter::News() {
+  return g_News.load(std::memory_order_relaxed);
+}
+std::uint64_t AllocationCounter::Mallocs() {
+  return g_Mallocs.load(std::memory_order_relaxed);
+}
 }  // namespace kolva::bench
 
 extern "C" void* malloc(std::size_t size) noexcept {
@@ -61,11 +67,21 @@ extern "C" void* realloc(void* pointer, std::size_t size) noexcept {
   return __libc_realloc(pointer, size);
 }
 
-void* operator new(std::size_t size) { return CountedNewOrThrow(size, PLAIN); }
-void* operator new[](std::size_t size) { return CountedNewOrThrow(size, PLAIN); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedNew(size, PLAIN); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedNew(size, PLAIN); }
-void* operator new(std::size_t size, std::align_val_t a) { return CountedNewOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size) {
+  return CountedNewOrThrow(size, PLAIN);
+}
+void* operator new[](std::size_t size) {
+  return CountedNewOrThrow(size, PLAIN);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedNew(size, PLAIN);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return CountedNew(size, PLAIN);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+  return CountedNewOrThrow(size, static_cast<std::size_t>(a));
+}
 void* operator new[](std::size_t size, std::align_val_t a) {
   return CountedNewOrThrow(size, static_cast<std::size_t>(a));
 }
@@ -75,13 +91,33 @@ void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) 
 void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
   return CountedNew(size, static_cast<std::size_t>(a));
 }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  Release(p);
+}

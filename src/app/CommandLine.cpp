@@ -1,6 +1,5 @@
 // CLI11 is costly to compile: it is included here and nowhere else.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "app/AppOptions.hpp"

@@ -1,18 +1,17 @@
 #include "app/GameAssembly.hpp"
 
 #include "app/GameContent.hpp"
-#include "core/PrefabDatabase.hpp"
-#include "platform/physics/PhysicsSettings.hpp"
-#include "platform/render/RenderSystem.hpp"
-
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
+#include "core/PrefabDatabase.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/io/PreferenceStore.hpp"
 #include "platform/io/TextResources.hpp"
 #include "platform/io/UserPaths.hpp"
+#include "platform/physics/PhysicsSettings.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "services/Localization.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
 

@@ -1,7 +1,6 @@
 #include "app/GameContent.hpp"
 
 #include "app/ShowcasePanel.hpp"
-
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"

@@ -17,7 +17,7 @@ class Engine;
 /// from `<data>/templates`. An engine system (never stepped) so that it lives
 /// exactly as long as the engine and outlives every scene object.
 class GameContent final : public EngineSystem {
-public:
+ public:
   GameContent();
 
   /// Registers the component types of every module (physics, rendering, UI,
@@ -31,7 +31,7 @@ public:
   const ComponentRegistry& GetRegistry() const { return *m_Registry; }
   const TemplateLibrary& GetLibrary() const { return *m_Library; }
 
-private:
+ private:
   std::unique_ptr<ComponentRegistry> m_Registry;
   std::unique_ptr<TemplateLibrary> m_Library;
 };

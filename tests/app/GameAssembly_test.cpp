@@ -15,14 +15,14 @@ namespace fs = std::filesystem;
 
 /// A copy of the shipped data folder that a test may break.
 class DataCopy final {
-public:
+ public:
   DataCopy() { fs::copy(KOLVA_TEST_DATA_DIR, m_Dir.Path(), fs::copy_options::recursive); }
   std::string Path() const { return m_Dir.Path(); }
   void Write(const std::string& relative, const std::string& text) const {
     std::ofstream(m_Dir.Path() + "/" + relative, std::ios::binary | std::ios::trunc) << text;
   }
 
-private:
+ private:
   TempDir m_Dir;
 };
 

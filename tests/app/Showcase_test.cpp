@@ -23,7 +23,7 @@ namespace {
 
 /// The showcase built from the shipped templates, as the program builds it.
 class ShowcaseTest : public EngineFixture {
-protected:
+ protected:
   void SetUp() override {
     // As the program does: drawing first, so the UI finds it.
     GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_TEST_DATA_DIR);

@@ -8,7 +8,9 @@ EngineFixture::EngineFixture() : m_Engine(std::make_unique<Engine>(1)) {}
 
 EngineFixture::~EngineFixture() = default;
 
-void EngineFixture::TearDown() { m_Engine.reset(); }
+void EngineFixture::TearDown() {
+  m_Engine.reset();
+}
 
 bool EngineFixture::RunUntil(const std::function<bool()>& done, int maxSteps) {
   for (int i = 0; i < maxSteps; ++i) {
@@ -24,6 +26,8 @@ void EngineFixture::RunSeconds(float seconds) {
   RunSteps(static_cast<int>(std::lround(seconds / Engine::FIXED_STEP)));
 }
 
-void EngineFixture::ResetEngine() { m_Engine = std::make_unique<Engine>(1); }
+void EngineFixture::ResetEngine() {
+  m_Engine = std::make_unique<Engine>(1);
+}
 
 }  // namespace kolva::testing

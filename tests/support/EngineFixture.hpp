@@ -13,7 +13,7 @@ namespace kolva::testing {
 /// A headless engine with a fixed clock for tests: run N steps, or run until
 /// a condition holds. Systems can be added before the first step.
 class EngineFixture : public ::testing::Test {
-protected:
+ protected:
   EngineFixture();
   ~EngineFixture() override;
   /// Destroys the engine before the derived fixture's members go, so
@@ -35,7 +35,7 @@ protected:
   /// Replaces the engine by a fresh one (same seed).
   void ResetEngine();
 
-private:
+ private:
   std::unique_ptr<Engine> m_Engine;
 };
 

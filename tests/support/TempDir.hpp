@@ -8,7 +8,7 @@ namespace kolva::testing {
 
 /// A fresh folder under the system temp dir, removed with everything in it.
 class TempDir final {
-public:
+ public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kolva-test-XXXXXX").string();
     m_Path = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
@@ -21,7 +21,7 @@ public:
   TempDir& operator=(const TempDir&) = delete;
   const std::string& Path() const { return m_Path; }
 
-private:
+ private:
   std::string m_Path;
 };
 

@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.hpp"
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,6 +17,7 @@
 
 #include "platform/audio/AudioFormat.hpp"
 #include "platform/audio/Mixer.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "platform/engine/Engine.hpp"
-#include "support/AllocationCounter.hpp"
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {

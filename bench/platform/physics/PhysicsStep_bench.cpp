@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/engine/Engine.hpp"
-#include "support/AllocationCounter.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -30,7 +30,7 @@ constexpr int WARM_UP_STEPS = 900;  // every trigger wraps around a few times
 
 /// Hears the steed's contacts, as the runner will.
 class ContactCounter final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(ContactCounter, Component)
   long contacts = 0;
   void OnTriggerEnter(GameObject& /*other*/) override { ++contacts; }

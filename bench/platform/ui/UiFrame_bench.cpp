@@ -16,7 +16,6 @@
 
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/engine/Engine.hpp"
-#include "support/AllocationCounter.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
@@ -27,6 +26,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -38,7 +38,8 @@ constexpr const char* BADGE_SVG =
     R"(<rect x="4" y="4" width="92" height="92" rx="18" fill="#2d6cdf"/>)"
     R"(<circle cx="50" cy="50" r="28" fill="#ffd23f"/></svg>)";
 constexpr const char* SAMPLES[] = {
-    "Score 12345", "<b>Build:</b> 1.0.3 | <b>Headless</b> | <b>FPS:</b>60", "Привет, мир", "İstanbul ğüşöçı",
+    "Score 12345",       "<b>Build:</b> 1.0.3 | <b>Headless</b> | <b>FPS:</b>60",
+    "Привет, мир",       "İstanbul ğüşöçı",
     "Zażółć gęślą jaźń", "Hours later...",
 };
 
@@ -72,7 +73,8 @@ struct BenchUi final {
       auto& rt = o.AddComponent<RectTransform>();
       rt.SetAnchors({0, 0}, {0, 0});
       rt.SetPivot({0, 0});
-      rt.SetAnchoredPosition({40.0f + static_cast<float>(i % 10) * 180.0f, 40.0f + static_cast<float>(i / 10) * 130.0f});
+      rt.SetAnchoredPosition(
+          {40.0f + static_cast<float>(i % 10) * 180.0f, 40.0f + static_cast<float>(i / 10) * 130.0f});
       rt.SetSizeDelta({150.0f, 100.0f});
       auto& image = o.AddComponent<Image>();
       image.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
@@ -136,9 +138,15 @@ void RunFrames(benchmark::State& state, bool withWorld, bool changeScore) {
       benchmark::Counter(static_cast<double>(kolva::bench::AllocationCounter::News() - allocationsBefore) / frames);
 }
 
-void BM_UiFrame(benchmark::State& state) { RunFrames(state, false, false); }
-void BM_UiFrameScoreChanging(benchmark::State& state) { RunFrames(state, false, true); }
-void BM_WorldAndUiFrame(benchmark::State& state) { RunFrames(state, true, false); }
+void BM_UiFrame(benchmark::State& state) {
+  RunFrames(state, false, false);
+}
+void BM_UiFrameScoreChanging(benchmark::State& state) {
+  RunFrames(state, false, true);
+}
+void BM_WorldAndUiFrame(benchmark::State& state) {
+  RunFrames(state, true, false);
+}
 
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_UiFrameScoreChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

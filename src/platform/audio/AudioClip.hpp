@@ -12,7 +12,7 @@ namespace kolva {
 /// Immutable once built; shared by the sources that play it and kept alive by
 /// the AudioSystem while the mixer may read it.
 class AudioClip final {
-public:
+ public:
   /// A clip of `interleavedStereo` (left, right, left, right...) at 48 kHz,
   /// for generated sounds and tests. An odd trailing sample is dropped.
   AudioClip(std::string name, std::vector<float> interleavedStereo);
@@ -33,7 +33,7 @@ public:
   /// clip lives.
   const float* GetSamples() const { return m_Samples.data(); }
 
-private:
+ private:
   std::string m_Name;
   std::vector<float> m_Samples;
 };

@@ -56,9 +56,13 @@ void AudioSource::SetOutputGroup(std::string group) {
   }
 }
 
-void AudioSource::Play() { StartAt(MixerCommand::START_NOW); }
+void AudioSource::Play() {
+  StartAt(MixerCommand::START_NOW);
+}
 
-void AudioSource::PlayScheduled(double time) { StartAt(AudioTimeToFrame(time)); }
+void AudioSource::PlayScheduled(double time) {
+  StartAt(AudioTimeToFrame(time));
+}
 
 void AudioSource::StartAt(std::int64_t startFrame) {
   if (!IsActiveAndEnabled()) {
@@ -105,7 +109,9 @@ void AudioSource::Start() {
   }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   AudioSystem* system = VoiceSystem();
@@ -116,9 +122,13 @@ void AudioSource::OnDestroy() {
   m_Playing = false;
 }
 
-AudioSystem* AudioSource::FindSystem() const { return GetEngine().FindSystem<AudioSystem>(); }
+AudioSystem* AudioSource::FindSystem() const {
+  return GetEngine().FindSystem<AudioSystem>();
+}
 
-AudioSystem* AudioSource::VoiceSystem() const { return m_Voice >= 0 ? FindSystem() : nullptr; }
+AudioSystem* AudioSource::VoiceSystem() const {
+  return m_Voice >= 0 ? FindSystem() : nullptr;
+}
 
 MixerCommand AudioSource::VoiceCommand(MixerCommand::Type type) const {
   MixerCommand command;
@@ -132,8 +142,7 @@ bool AudioSource::PrepareVoice(AudioSystem& system) {
     m_GroupResolved = true;
     m_GroupIndex = m_Group.empty() ? Mixer::MASTER_GROUP : system.FindGroup(m_Group);
     if (m_GroupIndex < 0) {
-      Log::Error("[Audio] {0}: unknown mixer group {1}, playing through Master", GetGameObject().GetName(),
-                 m_Group);
+      Log::Error("[Audio] {0}: unknown mixer group {1}, playing through Master", GetGameObject().GetName(), m_Group);
       m_GroupIndex = Mixer::MASTER_GROUP;
     }
   }

@@ -27,7 +27,7 @@ class AudioSystem;
 /// setters below never reach the engine before the source has played, so
 /// template data can be read into a source that is on no object yet.
 class AudioSource final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(AudioSource, Component)
 
   /// The clip to play (shared with the clip cache); nullptr plays nothing.
@@ -72,7 +72,7 @@ public:
   void OnDisable() override;
   void OnDestroy() override;
 
-private:
+ private:
   AudioSystem* FindSystem() const;
   /// The audio system when this source holds a voice, else nullptr.
   AudioSystem* VoiceSystem() const;
@@ -86,7 +86,7 @@ private:
   float m_Volume = 1.0f;
   bool m_Loop = false;
   bool m_PlayOnStart = false;
-  bool m_Playing = false;       // the game's view: a play was asked for and not stopped
+  bool m_Playing = false;  // the game's view: a play was asked for and not stopped
   bool m_GroupResolved = false;
   int m_GroupIndex = 0;
   int m_Voice = -1;

@@ -48,8 +48,8 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateWithDevice(const std::string& dr
     }
     system->m_Device.reset();
   }
-  system->m_Device = SdlAudioDevice::Open(*system->m_Mixer, driver.empty() ? "dummy" : driver,
-                                          DEVICE_BUFFER_FRAMES, reason);
+  system->m_Device =
+      SdlAudioDevice::Open(*system->m_Mixer, driver.empty() ? "dummy" : driver, DEVICE_BUFFER_FRAMES, reason);
   if (system->m_Device == nullptr) {
     Log::Debug("[Audio] SDL's {0} driver did not open: {1}", driver.empty() ? "dummy" : driver, reason);
   } else {

@@ -34,7 +34,7 @@ class SdlAudioDevice;
 /// "Music" ("MusicVol") exist from the start; every group feeds Master.
 /// Parameters are volumes in decibels: -80 dB or less is silence, 0 dB unity.
 class AudioSystem final : public EngineSystem {
-public:
+ public:
   enum class Output : std::uint8_t {
     Offline,  ///< rendered in OnStep, in step with the simulation
     Device,   ///< a sound device plays the mixer
@@ -106,11 +106,9 @@ public:
   /// stops and a booked start always lands (late only if its frame passed).
   void Submit(const MixerCommand& command, const std::shared_ptr<const AudioClip>& clip = nullptr);
   /// True once the play numbered `sequence` on `voice` has ended or stopped.
-  bool HasEnded(int voice, std::uint32_t sequence) const {
-    return m_Mixer->GetEndedSequence(voice) == sequence;
-  }
+  bool HasEnded(int voice, std::uint32_t sequence) const { return m_Mixer->GetEndedSequence(voice) == sequence; }
 
-private:
+ private:
   /// Hands waiting commands to the mixer, oldest first, while it takes them.
   void FlushBacklog();
 

@@ -30,7 +30,7 @@ namespace kolva {
 /// changes takes the new volume at once. A stop fades the voice out across
 /// the block it applies in.
 class Mixer final {
-public:
+ public:
   static constexpr int MAX_VOICES = 256;
   static constexpr int MAX_GROUPS = 16;
   /// Group every other group feeds.
@@ -57,7 +57,7 @@ public:
     return m_Ended[static_cast<std::size_t>(voice)].load(std::memory_order_acquire);
   }
 
-private:
+ private:
   struct Voice {
     const float* samples = nullptr;
     std::uint32_t frameCount = 0;

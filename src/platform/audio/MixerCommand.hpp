@@ -20,12 +20,12 @@ struct MixerCommand final {
   static constexpr std::int64_t START_NOW = -1;
 
   Type type = Type::Stop;
-  bool flag = false;          ///< Play, SetLoop: loop
-  std::uint16_t index = 0;    ///< voice (or group for SetGroupGain)
-  std::uint16_t group = 0;    ///< Play, SetGroup: the voice's group
-  float value = 0.0f;         ///< Play, SetVolume, SetGroupGain
-  std::uint32_t sequence = 0; ///< Play: the play's number, reported back when it ends
-  std::uint32_t frameCount = 0;     ///< Play: frames of `samples`
+  bool flag = false;                    ///< Play, SetLoop: loop
+  std::uint16_t index = 0;              ///< voice (or group for SetGroupGain)
+  std::uint16_t group = 0;              ///< Play, SetGroup: the voice's group
+  float value = 0.0f;                   ///< Play, SetVolume, SetGroupGain
+  std::uint32_t sequence = 0;           ///< Play: the play's number, reported back when it ends
+  std::uint32_t frameCount = 0;         ///< Play: frames of `samples`
   std::int64_t startFrame = START_NOW;  ///< Play: absolute frame of the first sample
   /// Play: interleaved stereo frames; must stay alive until the mixer is gone
   /// (AudioSystem keeps every clip it has handed out).

@@ -13,7 +13,7 @@ class Mixer;
 /// `mixer`. Private to the audio module; SDL stays in the .cpp file. The
 /// mixer must outlive the device; closing joins SDL's audio thread.
 class SdlAudioDevice final {
-public:
+ public:
   /// Opens a device with SDL's `driver` (empty: SDL's own choice) and starts
   /// it. nullptr when the driver or the device does not open; `reason` then
   /// says why.
@@ -29,7 +29,7 @@ public:
   /// Name of the SDL driver in use ("pulseaudio", "dummy"...).
   const std::string& GetDriver() const { return m_Driver; }
 
-private:
+ private:
   std::uint32_t m_Id;
   std::string m_Driver;
 };

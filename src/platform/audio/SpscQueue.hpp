@@ -13,7 +13,7 @@ template <class T, std::size_t CAPACITY>
 class SpscQueue final {
   static_assert(CAPACITY >= 2 && (CAPACITY & (CAPACITY - 1)) == 0, "capacity must be a power of two");
 
-public:
+ public:
   /// Producer side: appends a copy of `item`. False (nothing queued) when full.
   bool TryPush(const T& item) {
     const std::size_t tail = m_Tail.load(std::memory_order_relaxed);
@@ -37,7 +37,7 @@ public:
     return true;
   }
 
-private:
+ private:
   std::array<T, CAPACITY> m_Items{};
   alignas(64) std::atomic<std::size_t> m_Head{0};  // next item to pop (consumer owns)
   alignas(64) std::atomic<std::size_t> m_Tail{0};  // next free slot (producer owns)

@@ -138,8 +138,7 @@ class DataNode final {
   /// absent optional field; a report for an absent required one.
   bool Field(std::string_view key, Presence presence, std::string_view what, DataNode& out) const;
   /// The field `key` when it is of `type`; otherwise one error expecting `what`.
-  bool GetContainer(std::string_view key, DataType type, std::string_view what, DataNode& out,
-                    Presence presence) const;
+  bool GetContainer(std::string_view key, DataType type, std::string_view what, DataNode& out, Presence presence) const;
 
   const DataValue* m_Value = nullptr;
   const std::string* m_File = nullptr;

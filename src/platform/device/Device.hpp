@@ -7,7 +7,7 @@ namespace kolva {
 /// Facts about the device the game runs on. Owned by the Engine; the backend
 /// (or a test, or the command line) fills it in.
 class Device final {
-public:
+ public:
   /// Reads the POSIX locale (LC_ALL, LC_MESSAGES, LANG, in that order) and the
   /// machine's name. Called once by the program at start-up.
   void DetectFromEnvironment();
@@ -34,7 +34,7 @@ public:
   bool HasFocus() const { return m_HasFocus; }
   void SetFocus(bool hasFocus) { m_HasFocus = hasFocus; }
 
-private:
+ private:
   std::string m_Locale = "C";
   std::string m_Model = "Unknown";
   float m_AspectRatio = 16.0f / 9.0f;

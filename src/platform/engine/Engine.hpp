@@ -29,7 +29,7 @@ namespace kolva {
 ///  6. deferred work flushed: destroyed objects freed
 ///  7. EndOfStep-phase systems
 class Engine final {
-public:
+ public:
   /// Seconds of unscaled time per step.
   static constexpr float FIXED_STEP = 1.0f / 60.0f;
 
@@ -68,7 +68,7 @@ public:
   void RequestQuit() { m_QuitRequested = true; }
   bool IsQuitRequested() const { return m_QuitRequested; }
 
-private:
+ private:
   void RunPhase(StepPhase phase);
   void Register(std::uint32_t typeId, std::unique_ptr<EngineSystem> system, StepPhase phase);
 
@@ -77,7 +77,7 @@ private:
   Device m_Device;
   Random m_Random;
   std::vector<std::unique_ptr<EngineSystem>> m_Systems;  // in order of adding
-  std::vector<EngineSystem*> m_ByType;                    // index: SystemTypeOf<T>()
+  std::vector<EngineSystem*> m_ByType;                   // index: SystemTypeOf<T>()
   std::array<std::vector<EngineSystem*>, static_cast<std::size_t>(StepPhase::Count)> m_Phases;
   std::unique_ptr<Scene> m_Scene;
   bool m_QuitRequested = false;

@@ -20,7 +20,7 @@ enum class StepPhase : std::uint8_t {
 /// Systems are added once while setting up and live as long as the Engine;
 /// they are destroyed after the scene.
 class EngineSystem {
-public:
+ public:
   EngineSystem() = default;
   EngineSystem(const EngineSystem&) = delete;
   EngineSystem& operator=(const EngineSystem&) = delete;

@@ -8,13 +8,17 @@ namespace kolva {
 
 void ScriptedInput::Add(Action action) {
   // Keep the list sorted by step; actions of one step stay in booking order.
-  const auto at = std::upper_bound(m_Actions.begin() + static_cast<std::ptrdiff_t>(m_Next), m_Actions.end(), action.step,
-                                   [](std::uint64_t step, const Action& a) { return step < a.step; });
+  const auto at = std::upper_bound(m_Actions.begin() + static_cast<std::ptrdiff_t>(m_Next), m_Actions.end(),
+                                   action.step, [](std::uint64_t step, const Action& a) { return step < a.step; });
   m_Actions.insert(at, action);
 }
 
-void ScriptedInput::AddPointerPress(std::uint64_t step, Vec2 position) { Add({step, Kind::Pointer, 0, position}); }
-void ScriptedInput::AddKeyPress(std::uint64_t step, Key key) { Add({step, Kind::Key, static_cast<std::uint8_t>(key), {}}); }
+void ScriptedInput::AddPointerPress(std::uint64_t step, Vec2 position) {
+  Add({step, Kind::Pointer, 0, position});
+}
+void ScriptedInput::AddKeyPress(std::uint64_t step, Key key) {
+  Add({step, Kind::Key, static_cast<std::uint8_t>(key), {}});
+}
 void ScriptedInput::AddGamepadPress(std::uint64_t step, GamepadButton button) {
   Add({step, Kind::Pad, static_cast<std::uint8_t>(button), {}});
 }

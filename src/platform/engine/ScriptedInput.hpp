@@ -13,7 +13,7 @@ namespace kolva {
 /// Engine in StepPhase::Input; at each step it queues what is booked for that
 /// step number (the first step is 1) into the Engine's Input.
 class ScriptedInput final : public EngineSystem {
-public:
+ public:
   /// A primary-pointer press (down, and up on the next step) at `position`.
   void AddPointerPress(std::uint64_t step, Vec2 position = {0.0f, 0.0f});
   /// A key press (down, and up on the next step).
@@ -25,7 +25,7 @@ public:
 
   void OnStep(Engine& engine) override;
 
-private:
+ private:
   enum class Kind : std::uint8_t { Pointer, Key, Pad, Focus };
   struct Action {
     std::uint64_t step;

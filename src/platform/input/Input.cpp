@@ -8,20 +8,34 @@ namespace {
 constexpr std::size_t QUEUE_RESERVE = 64;
 }  // namespace
 
-Input::Input() { m_Queue.reserve(QUEUE_RESERVE); }
+Input::Input() {
+  m_Queue.reserve(QUEUE_RESERVE);
+}
 
-void Input::QueuePointerDown(Vec2 position) { m_Queue.push_back({Kind::PointerDown, 0, position}); }
-void Input::QueuePointerUp(Vec2 position) { m_Queue.push_back({Kind::PointerUp, 0, position}); }
-void Input::QueuePointerMove(Vec2 position) { m_Queue.push_back({Kind::PointerMove, 0, position}); }
-void Input::QueueKeyDown(Key key) { m_Queue.push_back({Kind::KeyDown, static_cast<std::uint8_t>(key), {}}); }
-void Input::QueueKeyUp(Key key) { m_Queue.push_back({Kind::KeyUp, static_cast<std::uint8_t>(key), {}}); }
+void Input::QueuePointerDown(Vec2 position) {
+  m_Queue.push_back({Kind::PointerDown, 0, position});
+}
+void Input::QueuePointerUp(Vec2 position) {
+  m_Queue.push_back({Kind::PointerUp, 0, position});
+}
+void Input::QueuePointerMove(Vec2 position) {
+  m_Queue.push_back({Kind::PointerMove, 0, position});
+}
+void Input::QueueKeyDown(Key key) {
+  m_Queue.push_back({Kind::KeyDown, static_cast<std::uint8_t>(key), {}});
+}
+void Input::QueueKeyUp(Key key) {
+  m_Queue.push_back({Kind::KeyUp, static_cast<std::uint8_t>(key), {}});
+}
 void Input::QueueGamepadButtonDown(GamepadButton button) {
   m_Queue.push_back({Kind::PadDown, static_cast<std::uint8_t>(button), {}});
 }
 void Input::QueueGamepadButtonUp(GamepadButton button) {
   m_Queue.push_back({Kind::PadUp, static_cast<std::uint8_t>(button), {}});
 }
-void Input::QueueFocus(bool hasFocus) { m_Queue.push_back({Kind::Focus, static_cast<std::uint8_t>(hasFocus), {}}); }
+void Input::QueueFocus(bool hasFocus) {
+  m_Queue.push_back({Kind::Focus, static_cast<std::uint8_t>(hasFocus), {}});
+}
 
 void Input::BeginStep() {
   m_KeysPressed.reset();

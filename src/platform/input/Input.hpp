@@ -16,7 +16,7 @@ namespace kolva {
 /// Pointer positions are in output pixels (the renderer's drawable, which is
 /// larger than the window on high-DPI screens), origin top-left.
 class Input final {
-public:
+ public:
   Input();
 
   // Queued between steps by a backend or a script.
@@ -54,7 +54,7 @@ public:
   bool DidFocusChange() const { return m_FocusChanged; }
   bool GetFocus() const { return m_HasFocus; }
 
-private:
+ private:
   enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, PadDown, PadUp, Focus };
   struct Event {
     Kind kind;

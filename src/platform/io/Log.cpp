@@ -74,9 +74,13 @@ bool Log::OpenFile(const std::string& path) {
   return true;
 }
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
+void Log::SetLevel(LogLevel level) {
+  State().level = level;
+}
 
-LogLevel Log::GetLevel() { return State().level; }
+LogLevel Log::GetLevel() {
+  return State().level;
+}
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
   if (text == "debug") {

@@ -15,7 +15,7 @@ enum class LogLevel { Debug, Info, Error, Off };
 /// a rotating file. Formats are compile-time fmt strings ("{0}"); data is only
 /// ever an argument, never the format. Safe to call before Init (stderr only).
 class Log final {
-public:
+ public:
   /// Adds the rotating file `path` (created with its folder) beside stderr.
   /// Returns false, and logs why, when the file cannot be opened.
   static bool OpenFile(const std::string& path);

@@ -6,7 +6,9 @@ LogCapture::LogCapture() {
   Log::SetListener([this](LogLevel level, std::string_view text) { m_Lines.push_back({level, std::string(text)}); });
 }
 
-LogCapture::~LogCapture() { Log::SetListener(nullptr); }
+LogCapture::~LogCapture() {
+  Log::SetListener(nullptr);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
   int n = 0;

@@ -10,7 +10,7 @@ namespace kolva {
 
 /// Collects every log line written while it lives (tests). Not nestable.
 class LogCapture final {
-public:
+ public:
   struct Line {
     LogLevel level;
     std::string text;
@@ -30,7 +30,7 @@ public:
   std::vector<std::string> At(LogLevel level) const;
   void Clear() { m_Lines.clear(); }
 
-private:
+ private:
   std::vector<Line> m_Lines;
 };
 

@@ -58,7 +58,9 @@ PreferenceStore::PreferenceStore(const std::string& directory)
   Load();
 }
 
-std::string PreferenceStore::DefaultDirectory() { return UserPaths::DataDir(); }
+std::string PreferenceStore::DefaultDirectory() {
+  return UserPaths::DataDir();
+}
 
 void PreferenceStore::Load() {
   std::ifstream in(m_Path, std::ios::binary);
@@ -118,7 +120,9 @@ void PreferenceStore::MoveAside(const std::string& problem) {
              aside);
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return m_Values.count(key) != 0; }
+bool PreferenceStore::HasKey(const std::string& key) const {
+  return m_Values.count(key) != 0;
+}
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
   const auto it = m_Values.find(key);

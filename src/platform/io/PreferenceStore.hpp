@@ -17,7 +17,7 @@ namespace kolva {
 ///
 /// Owned by whoever opens it (the game's platform services); single-threaded.
 class PreferenceStore final {
-public:
+ public:
   /// Opens the store in `directory` (created if missing), file FILE_NAME.
   explicit PreferenceStore(const std::string& directory);
 
@@ -41,7 +41,7 @@ public:
   const std::string& GetQuarantinedPath() const { return m_QuarantinedPath; }
   const std::map<std::string, std::string>& GetAll() const { return m_Values; }
 
-private:
+ private:
   void Load();
   /// Moves the unreadable file aside, logs `problem`, and empties the store.
   void MoveAside(const std::string& problem);

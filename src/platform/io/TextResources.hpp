@@ -10,7 +10,7 @@ namespace kolva {
 /// is the file `<dataDir>/text/<name>.txt`. A name may only hold letters,
 /// digits, '_' and '-', so it can never reach outside that folder.
 class TextResources final {
-public:
+ public:
   explicit TextResources(std::string dataDir);
 
   /// The whole text of the resource (UTF-8, a leading byte-order mark
@@ -23,7 +23,7 @@ public:
 
   const std::string& GetDataDir() const { return m_DataDir; }
 
-private:
+ private:
   std::string m_DataDir;
 };
 

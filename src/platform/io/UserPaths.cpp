@@ -29,8 +29,12 @@ std::string FromXdg(const char* variable, const char* fallbackBelowHome) {
 
 }  // namespace
 
-std::string UserPaths::DataDir() { return FromXdg("XDG_DATA_HOME", ".local/share"); }
+std::string UserPaths::DataDir() {
+  return FromXdg("XDG_DATA_HOME", ".local/share");
+}
 
-std::string UserPaths::StateDir() { return FromXdg("XDG_STATE_HOME", ".local/state"); }
+std::string UserPaths::StateDir() {
+  return FromXdg("XDG_STATE_HOME", ".local/state");
+}
 
 }  // namespace kolva

@@ -11,7 +11,9 @@ constexpr std::uint64_t PCG_STREAM = 1442695040888963407ULL;
 constexpr std::uint32_t FLOAT_STEPS = 1U << 24;
 }  // namespace
 
-Random::Random(std::uint64_t seed) { Seed(seed); }
+Random::Random(std::uint64_t seed) {
+  Seed(seed);
+}
 
 void Random::Seed(std::uint64_t seed) {
   m_State = 0;

@@ -8,7 +8,7 @@ namespace kolva {
 /// conversions, so one seed gives the same numbers on every platform and
 /// compiler. One instance lives in the Engine; tests may make their own.
 class Random final {
-public:
+ public:
   /// Seeds the generator; the same seed always gives the same sequence.
   explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL);
 
@@ -32,7 +32,7 @@ public:
   /// The whole generator state, for determinism checks and replays.
   std::uint64_t GetState() const { return m_State; }
 
-private:
+ private:
   /// An unbiased integer in [0, bound) (Lemire's method); bound > 0.
   std::uint32_t Bounded(std::uint32_t bound);
 

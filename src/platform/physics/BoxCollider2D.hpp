@@ -7,7 +7,7 @@ namespace kolva {
 /// An axis-aligned box (in the object's frame) of `size` world units around
 /// the offset.
 class BoxCollider2D final : public Collider2D {
-public:
+ public:
   KOLVA_COMPONENT(BoxCollider2D, Collider2D)
 
   /// Full width and height before scaling (default 1×1). Values below a
@@ -15,10 +15,10 @@ public:
   Vec2 GetSize() const { return m_Size; }
   void SetSize(Vec2 size);
 
-protected:
+ protected:
   b2Fixture* CreateShape(b2Body& body, const b2FixtureDef& def, Vec2 center, float angle, Vec2 scale) override;
 
-private:
+ private:
   Vec2 m_Size{1.0f, 1.0f};
 };
 

@@ -7,7 +7,7 @@ namespace kolva {
 /// A circle of `radius` world units around the offset; the radius is scaled by
 /// the larger of the object's two world scales.
 class CircleCollider2D final : public Collider2D {
-public:
+ public:
   KOLVA_COMPONENT(CircleCollider2D, Collider2D)
 
   /// Radius before scaling (default 0.5). Values below a hundredth of a unit
@@ -15,10 +15,10 @@ public:
   float GetRadius() const { return m_Radius; }
   void SetRadius(float radius);
 
-protected:
+ protected:
   b2Fixture* CreateShape(b2Body& body, const b2FixtureDef& def, Vec2 center, float angle, Vec2 scale) override;
 
-private:
+ private:
   float m_Radius = 0.5f;
 };
 

@@ -16,7 +16,9 @@ namespace {
 constexpr float DEG_TO_RAD = 0.017453292519943295f;
 }
 
-Collider2D::~Collider2D() { Detach(); }
+Collider2D::~Collider2D() {
+  Detach();
+}
 
 void Collider2D::SetOffset(Vec2 offset) {
   m_Offset = offset;
@@ -46,9 +48,13 @@ Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
   return link != nullptr ? link->rigidbody : nullptr;
 }
 
-void Collider2D::OnEnable() { ApplyState(); }
+void Collider2D::OnEnable() {
+  ApplyState();
+}
 
-void Collider2D::OnDisable() { ApplyState(); }
+void Collider2D::OnDisable() {
+  ApplyState();
+}
 
 void Collider2D::Rebuild() {
   if (m_Fixture == nullptr) {

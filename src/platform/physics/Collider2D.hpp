@@ -23,7 +23,7 @@ class Rigidbody2D;
 /// and on every setter call); sizes are multiplied by the object's world scale.
 /// A trigger reports contacts (OnTriggerEnter) but does not push.
 class Collider2D : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Collider2D, Component)
 
   ~Collider2D() override;
@@ -54,7 +54,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-protected:
+ protected:
   Collider2D() = default;
 
   /// Adds the shape to `body` with the settings of `def` (density, friction,
@@ -65,7 +65,7 @@ protected:
   /// Rebuilds the fixture after a change of shape (no-op while not in the world).
   void Rebuild();
 
-private:
+ private:
   friend class PhysicsWorld;
   friend class Rigidbody2D;
 

@@ -16,8 +16,7 @@ namespace {
 
 /// Optional number field that must be above `min` (or at least it, with
 /// `inclusive`); a smaller one is reported and not stored.
-bool ReadAtLeast(const DataNode& json, std::string_view key, float min, bool inclusive, const char* what,
-                 float& out) {
+bool ReadAtLeast(const DataNode& json, std::string_view key, float min, bool inclusive, const char* what, float& out) {
   float value = 0.0f;
   if (!json.GetFloat(key, value, Presence::Optional)) {
     return false;

@@ -5,7 +5,7 @@ namespace kolva {
 /// Formulas that make authored physics values come out right under Box2D's
 /// fixed-step integrator.
 class PhysicsMath final {
-public:
+ public:
   PhysicsMath() = delete;
 
   /// Upward launch speed that lifts a body exactly `height` world units under

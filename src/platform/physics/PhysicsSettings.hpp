@@ -14,7 +14,7 @@ class DataReport;
 ///   {"gravity": [0, -9.81]}
 /// Every field is optional; an absent or bad one keeps its default.
 class PhysicsSettings final {
-public:
+ public:
   /// Global gravity in world units/s² (default (0, -9.81)).
   Vec2 GetGravity() const { return m_Gravity; }
 
@@ -27,7 +27,7 @@ public:
   /// is reported to `report` and gives the defaults.
   static PhysicsSettings Load(const std::string& path, DataReport& report);
 
-private:
+ private:
   Vec2 m_Gravity = PhysicsWorld::DEFAULT_GRAVITY;
 };
 

@@ -36,12 +36,14 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
   return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
 
-PhysicsBodyLink* LinkOf(b2Body* body) { return reinterpret_cast<PhysicsBodyLink*>(body->GetUserData().pointer); }
+PhysicsBodyLink* LinkOf(b2Body* body) {
+  return reinterpret_cast<PhysicsBodyLink*>(body->GetUserData().pointer);
+}
 
 /// Collects contact beginnings during b2World::Step; nothing else may happen
 /// here (the world is locked).
 class ContactCollector final : public b2ContactListener {
-public:
+ public:
   explicit ContactCollector(std::vector<ContactRecord>& out) : m_Out(out) {}
 
   void BeginContact(b2Contact* contact) override {
@@ -68,13 +70,13 @@ public:
     m_Out.push_back(record);
   }
 
-private:
+ private:
   std::vector<ContactRecord>& m_Out;
 };
 
 /// Wakes the sleeping dynamic bodies whose fixtures overlap a queried box.
 class SleeperWaker final : public b2QueryCallback {
-public:
+ public:
   bool ReportFixture(b2Fixture* fixture) override {
     b2Body* body = fixture->GetBody();
     if (body->GetType() == b2_dynamicBody && body->IsEnabled() && !body->IsAwake()) {
@@ -146,11 +148,17 @@ Vec2 PhysicsWorld::GetGravity() const {
   return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { m_Impl->world.SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  m_Impl->world.SetGravity(b2Vec2(gravity.x, gravity.y));
+}
 
-bool PhysicsWorld::IsLocked() const { return m_Impl->world.IsLocked(); }
+bool PhysicsWorld::IsLocked() const {
+  return m_Impl->world.IsLocked();
+}
 
-std::size_t PhysicsWorld::GetBodyCount() const { return static_cast<std::size_t>(m_Impl->world.GetBodyCount()); }
+std::size_t PhysicsWorld::GetBodyCount() const {
+  return static_cast<std::size_t>(m_Impl->world.GetBodyCount());
+}
 
 void PhysicsWorld::OnStep(Engine& engine) {
   const Clock& clock = engine.GetClock();
@@ -363,8 +371,12 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
   m_Impl->world.DestroyBody(body);
 }
 
-void PhysicsWorld::QueueRefresh(Rigidbody2D& component) { m_Impl->pendingBodies.emplace_back(&component); }
+void PhysicsWorld::QueueRefresh(Rigidbody2D& component) {
+  m_Impl->pendingBodies.emplace_back(&component);
+}
 
-void PhysicsWorld::QueueRefresh(Collider2D& component) { m_Impl->pendingColliders.emplace_back(&component); }
+void PhysicsWorld::QueueRefresh(Collider2D& component) {
+  m_Impl->pendingColliders.emplace_back(&component);
+}
 
 }  // namespace kolva

@@ -45,7 +45,7 @@ enum class RigidbodyType2D : std::uint8_t {
 /// Callbacks run outside Box2D's step, so they may move, create, disable and
 /// destroy bodies directly.
 class PhysicsWorld final : public EngineSystem {
-public:
+ public:
   static constexpr Vec2 DEFAULT_GRAVITY{0.0f, -9.81f};
   /// Contacts a step can collect before the buffer has to grow.
   static constexpr std::size_t CONTACT_CAPACITY = 256;
@@ -73,7 +73,7 @@ public:
   /// Bodies in the world, enabled or not.
   std::size_t GetBodyCount() const;
 
-private:
+ private:
   friend class Collider2D;
   friend class Rigidbody2D;
 

@@ -29,7 +29,9 @@ constexpr float DEG_TO_RAD = 0.017453292519943295f;
 
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() { ReleaseBody(); }
+Rigidbody2D::~Rigidbody2D() {
+  ReleaseBody();
+}
 
 PhysicsWorld* Rigidbody2D::FindWorld() {
   if (m_World == nullptr) {
@@ -129,11 +131,17 @@ void Rigidbody2D::ReleaseBody() {
   m_Body = nullptr;
 }
 
-void Rigidbody2D::OnEnable() { ApplyState(); }
+void Rigidbody2D::OnEnable() {
+  ApplyState();
+}
 
-void Rigidbody2D::OnDisable() { ApplyState(); }
+void Rigidbody2D::OnDisable() {
+  ApplyState();
+}
 
-void Rigidbody2D::OnDestroy() { ReleaseBody(); }
+void Rigidbody2D::OnDestroy() {
+  ReleaseBody();
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   m_Type = type;
@@ -164,7 +172,9 @@ void Rigidbody2D::SetGravityScale(float scale) {
   }
 }
 
-float Rigidbody2D::GetMass() const { return m_Body != nullptr ? m_Body->GetMass() : 0.0f; }
+float Rigidbody2D::GetMass() const {
+  return m_Body != nullptr ? m_Body->GetMass() : 0.0f;
+}
 
 void Rigidbody2D::SetMass(float mass) {
   m_FixedMass = mass > 0.0f ? mass : 0.0f;
@@ -200,7 +210,9 @@ void Rigidbody2D::SetSleepingAllowed(bool allowed) {
   }
 }
 
-bool Rigidbody2D::IsAwake() const { return m_Body != nullptr && m_Body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+  return m_Body != nullptr && m_Body->IsAwake();
+}
 
 void Rigidbody2D::SetFixedRotation(bool fixed) {
   m_FixedRotation = fixed;
@@ -210,6 +222,8 @@ void Rigidbody2D::SetFixedRotation(bool fixed) {
   }
 }
 
-bool Rigidbody2D::IsSimulated() const { return m_Body != nullptr && m_Body->IsEnabled(); }
+bool Rigidbody2D::IsSimulated() const {
+  return m_Body != nullptr && m_Body->IsEnabled();
+}
 
 }  // namespace kolva

@@ -20,7 +20,7 @@ namespace kolva {
 /// before the body exists are kept and applied when it is made. Needs a
 /// PhysicsWorld in the engine; without one it does nothing (and says so once).
 class Rigidbody2D final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Rigidbody2D, Component)
 
   Rigidbody2D() = default;
@@ -69,7 +69,7 @@ public:
   void OnDisable() override;
   void OnDestroy() override;
 
-private:
+ private:
   friend class Collider2D;
   friend class PhysicsWorld;
 

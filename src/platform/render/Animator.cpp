@@ -185,7 +185,7 @@ const AnimatorState* Animator::CurrentState(std::size_t layer) const {
   const auto& states = m_Controller->GetLayers()[layer].states;
   const int state = m_Layers[layer].state;
   return state >= 0 && static_cast<std::size_t>(state) < states.size() ? &states[static_cast<std::size_t>(state)]
-                                                                          : nullptr;
+                                                                       : nullptr;
 }
 
 void Animator::EnterState(std::size_t layer, int state) {

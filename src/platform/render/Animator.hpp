@@ -85,7 +85,7 @@ class Animator final : public Component {
   bool ConditionsHold(const std::vector<AnimatorCondition>& conditions) const;
 
   std::shared_ptr<const AnimatorController> m_Controller;
-  std::string m_ControllerName;  // from data, looked up in Awake
+  std::string m_ControllerName;       // from data, looked up in Awake
   std::vector<float> m_StartWeights;  // from data, set in Awake
   std::vector<LayerRuntime> m_Layers;
   std::vector<float> m_Values;           // per parameter: bools and triggers as 0 / 1

@@ -38,7 +38,7 @@ struct WaitForNextStep final {};
 /// it: pass values as parameters instead. A Routine owns its coroutine frame
 /// until it is handed to a RoutineScheduler.
 class [[nodiscard]] Routine final {
-public:
+ public:
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -87,7 +87,7 @@ public:
     struct NestedAwaiter;
     NestedAwaiter await_transform(Routine nested);
 
-  private:
+   private:
     void SetWait(RoutineWait kind, double seconds) {
       wait = kind;
       waitSeconds = seconds;
@@ -111,7 +111,7 @@ public:
   /// Gives up ownership of the frame (the scheduler takes it).
   Handle Release() { return std::exchange(m_Handle, {}); }
 
-private:
+ private:
   friend struct promise_type::NestedAwaiter;
   explicit Routine(Handle handle) : m_Handle(handle) {}
   void Reset() {

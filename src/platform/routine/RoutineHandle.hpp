@@ -17,7 +17,7 @@ struct RoutineControl;
 /// and its owner are gone (it then reports Finished or Stopped). An empty
 /// handle reports Stopped.
 class RoutineHandle final {
-public:
+ public:
   RoutineHandle() = default;
   explicit RoutineHandle(std::shared_ptr<RoutineControl> control) : m_Control(std::move(control)) {}
 
@@ -26,7 +26,7 @@ public:
   bool IsValid() const { return m_Control != nullptr; }
   bool operator==(const RoutineHandle& other) const { return m_Control == other.m_Control; }
 
-private:
+ private:
   friend class RoutineScheduler;
   std::shared_ptr<RoutineControl> m_Control;
 };

@@ -15,7 +15,7 @@ class Clock;
 /// owner key (the component that started it) so that all routines of one
 /// owner can be stopped together.
 class RoutineScheduler final {
-public:
+ public:
   RoutineScheduler() = default;
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -51,7 +51,7 @@ public:
   /// Number of routines held (running ones and ended ones not yet dropped).
   std::size_t Size() const { return m_Entries.size() + m_Started.size(); }
 
-private:
+ private:
   struct Entry {
     Routine::Handle root;
     const void* owner = nullptr;

@@ -5,9 +5,15 @@
 
 namespace kolva {
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
-Scene& Component::GetScene() const { return m_GameObject->GetScene(); }
-Engine& Component::GetEngine() const { return m_GameObject->GetScene().GetEngine(); }
+Transform& Component::GetTransform() const {
+  return m_GameObject->GetTransform();
+}
+Scene& Component::GetScene() const {
+  return m_GameObject->GetScene();
+}
+Engine& Component::GetEngine() const {
+  return m_GameObject->GetScene().GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (m_Enabled == enabled) {
@@ -17,7 +23,9 @@ void Component::SetEnabled(bool enabled) {
   GetScene().RefreshComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return m_Enabled && m_GameObject->IsActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return m_Enabled && m_GameObject->IsActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!IsActiveAndEnabled() || m_GameObject->IsDestroyed()) {
@@ -26,8 +34,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return GetScene().GetRoutines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { GetScene().GetRoutines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+  GetScene().GetRoutines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetScene().GetRoutines().StopAll(this); }
+void Component::StopAllRoutines() {
+  GetScene().GetRoutines().StopAll(this);
+}
 
 }  // namespace kolva

@@ -33,7 +33,7 @@ class Transform;
 ///
 /// Every derived class puts KOLVA_COMPONENT(Class, Base) in its public part.
 class Component {
-public:
+ public:
   using SelfType = Component;
   static ComponentTypeId StaticTypeId() { return ComponentTypeOf<Component>(); }
   virtual bool IsA(ComponentTypeId id) const { return id == StaticTypeId(); }
@@ -77,7 +77,7 @@ public:
   virtual void OnCollisionEnter(GameObject& /*other*/) {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
-private:
+ private:
   friend class GameObject;
   friend class Scene;
 
@@ -85,7 +85,7 @@ private:
   bool m_Enabled = true;
   bool m_Awoken = false;
   bool m_Started = false;
-  bool m_EnabledCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool m_EnabledCalled = false;     // OnEnable ran and OnDisable has not yet
   std::uint64_t m_AddedInPass = 0;  // the scene's update pass it was added in
 };
 

@@ -22,9 +22,15 @@ ComponentTypeId ComponentTypeOf() {
 /// Put in the public part of every component class, naming the class and its
 /// direct base: GetComponent<T> finds a component of class T or of any class
 /// derived from T with an integer compare per link of the chain, without RTTI.
-#define KOLVA_COMPONENT(Type, Base)                                                         \
- public:                                                                                    \
-  using SelfType = Type;                                                                    \
-  static ::kolva::ComponentTypeId StaticTypeId() { return ::kolva::ComponentTypeOf<Type>(); } \
-  bool IsA(::kolva::ComponentTypeId id) const override { return id == StaticTypeId() || Base::IsA(id); } \
-  const char* GetTypeName() const override { return #Type; }
+#define KOLVA_COMPONENT(Type, Base)                      \
+ public:                                                 \
+  using SelfType = Type;                                 \
+  static ::kolva::ComponentTypeId StaticTypeId() {       \
+    return ::kolva::ComponentTypeOf<Type>();             \
+  }                                                      \
+  bool IsA(::kolva::ComponentTypeId id) const override { \
+    return id == StaticTypeId() || Base::IsA(id);        \
+  }                                                      \
+  const char* GetTypeName() const override {             \
+    return #Type;                                        \
+  }

@@ -108,7 +108,9 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return const_cast<GameObject*>(current);
 }
 
-std::size_t GameObject::SiblingCount() const { return m_Scene->SiblingsOf(m_Parent).size(); }
+std::size_t GameObject::SiblingCount() const {
+  return m_Scene->SiblingsOf(m_Parent).size();
+}
 
 int GameObject::GetSiblingIndex() const {
   const auto& siblings = m_Scene->SiblingsOf(m_Parent);

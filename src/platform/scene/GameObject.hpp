@@ -21,7 +21,7 @@ class Scene;
 /// caller); its components are owned by it. Refer to one across steps with
 /// its ObjectHandle or a Handle<GameObject>.
 class GameObject final {
-public:
+ public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
@@ -91,7 +91,7 @@ public:
   std::size_t GetComponentCount() const { return m_Components.size(); }
   Component& GetComponentAt(std::size_t index) const { return *m_Components[index]; }
 
-private:
+ private:
   friend class Scene;
   GameObject(Scene& scene, ObjectHandle handle, std::string name);
 
@@ -111,7 +111,7 @@ private:
   bool m_ActiveSelf = true;
   bool m_ActiveInHierarchy = true;
   bool m_PendingDestroy = false;
-  bool m_TornDown = false;  // OnDisable/OnDestroy already ran in a flush
+  bool m_TornDown = false;     // OnDisable/OnDestroy already ran in a flush
   bool m_BornThisStep = true;  // joins Update from the step after its creation
 };
 

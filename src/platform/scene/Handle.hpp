@@ -12,11 +12,11 @@ class GameObject;
 /// destroyed. Keep these, never raw pointers, across steps.
 template <class T>
 class Handle final {
-public:
+ public:
   Handle() = default;
   Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   /// From a live component or object; its object must be in a scene.
-  Handle(T* target);  // NOLINT(google-explicit-constructor)
+  Handle(T* target);                      // NOLINT(google-explicit-constructor)
   Handle(T& target) : Handle(&target) {}  // NOLINT(google-explicit-constructor)
 
   /// The target, or nullptr when it is gone or the handle is empty.
@@ -28,7 +28,7 @@ public:
   ObjectHandle GetObjectHandle() const { return m_Object; }
   void Reset() { *this = Handle(); }
 
-private:
+ private:
   Scene* m_Scene = nullptr;
   ObjectHandle m_Object;
   T* m_Target = nullptr;

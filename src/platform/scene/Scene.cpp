@@ -9,7 +9,9 @@
 
 namespace kolva {
 
-Scene::Scene(Engine& engine) : m_Engine(&engine) { m_Routines.SetClock(&engine.GetClock()); }
+Scene::Scene(Engine& engine) : m_Engine(&engine) {
+  m_Routines.SetClock(&engine.GetClock());
+}
 
 Scene::~Scene() {
   // Tear down like a normal destruction so components can release what
@@ -99,7 +101,9 @@ void Scene::Destroy(GameObject& object) {
   m_DestroyQueue.push_back(object.GetHandle());
 }
 
-Scene::ConstructionScope::ConstructionScope(Scene& scene) : m_Scene(scene) { ++m_Scene.m_ConstructionDepth; }
+Scene::ConstructionScope::ConstructionScope(Scene& scene) : m_Scene(scene) {
+  ++m_Scene.m_ConstructionDepth;
+}
 
 Scene::ConstructionScope::~ConstructionScope() {
   if (--m_Scene.m_ConstructionDepth > 0) {
@@ -180,7 +184,9 @@ void Scene::RunUpdate() {
   }
 }
 
-void Scene::ResumeRoutines(const Clock& clock) { m_Routines.ResumeAll(clock); }
+void Scene::ResumeRoutines(const Clock& clock) {
+  m_Routines.ResumeAll(clock);
+}
 
 void Scene::RunLateUpdate() {
   for (std::size_t s = 0; s < m_Slots.size(); ++s) {

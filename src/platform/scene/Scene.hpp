@@ -27,7 +27,7 @@ class GameObject;
 /// Containers are never changed while iterated: objects created during a step
 /// join Update from the next step; destruction happens only in Flush.
 class Scene final {
-public:
+ public:
   explicit Scene(Engine& engine);
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -60,13 +60,13 @@ public:
   /// enabled; when the outermost scope ends they are, in the order added.
   /// Template instantiation builds a whole tree inside one.
   class ConstructionScope final {
-  public:
+   public:
     explicit ConstructionScope(Scene& scene);
     ~ConstructionScope();
     ConstructionScope(const ConstructionScope&) = delete;
     ConstructionScope& operator=(const ConstructionScope&) = delete;
 
-  private:
+   private:
     Scene& m_Scene;
   };
 
@@ -88,7 +88,7 @@ public:
   /// OnEnable, OnDisable as needed). Called by GameObject and Component.
   void RefreshComponent(Component& component);
 
-private:
+ private:
   friend class GameObject;
 
   struct Slot {

@@ -10,7 +10,7 @@ class GameObject;
 /// Every GameObject has exactly one, owned by it; world values are computed
 /// through the parent chain on each call (hierarchies here are shallow).
 class Transform final {
-public:
+ public:
   explicit Transform(GameObject& owner) : m_Owner(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -42,7 +42,7 @@ public:
 
   GameObject& GetGameObject() const { return *m_Owner; }
 
-private:
+ private:
   GameObject* m_Owner;
   Vec2 m_LocalPosition;
   float m_LocalRotation = 0.0f;

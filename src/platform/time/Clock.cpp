@@ -4,9 +4,13 @@
 
 namespace kolva {
 
-void Clock::SetTimeScale(float scale) { m_TimeScale = std::max(0.0f, scale); }
+void Clock::SetTimeScale(float scale) {
+  m_TimeScale = std::max(0.0f, scale);
+}
 
-void Clock::SetTargetFrameRate(int framesPerSecond) { m_TargetFrameRate = std::max(1, framesPerSecond); }
+void Clock::SetTargetFrameRate(int framesPerSecond) {
+  m_TargetFrameRate = std::max(1, framesPerSecond);
+}
 
 void Clock::Advance(float unscaledDelta) {
   m_UnscaledDeltaTime = std::max(0.0f, unscaledDelta);

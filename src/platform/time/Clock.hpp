@@ -8,7 +8,7 @@ namespace kolva {
 /// Owned by the Engine; the Engine advances it once at the start of every
 /// fixed step, everything else only reads it (and sets the time scale).
 class Clock final {
-public:
+ public:
   /// Scaled delta of the current step in seconds (0 while the time scale is 0).
   float GetDeltaTime() const { return m_DeltaTime; }
   /// Unscaled delta of the current step in seconds.
@@ -34,7 +34,7 @@ public:
   /// Starts a new step of `unscaledDelta` seconds. Engine only.
   void Advance(float unscaledDelta);
 
-private:
+ private:
   float m_DeltaTime = 0.0f;
   float m_UnscaledDeltaTime = 0.0f;
   double m_Time = 0.0;

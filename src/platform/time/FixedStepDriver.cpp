@@ -32,6 +32,8 @@ int FixedStepDriver::Advance(double realSeconds) {
   return steps;
 }
 
-void FixedStepDriver::Reset() { m_Accumulator = 0.0; }
+void FixedStepDriver::Reset() {
+  m_Accumulator = 0.0;
+}
 
 }  // namespace kolva

@@ -7,7 +7,7 @@ namespace kolva {
 /// The display loop owns one and asks it, once per rendered frame, how many
 /// steps to run.
 class FixedStepDriver final {
-public:
+ public:
   static constexpr double DEFAULT_STEP = 1.0 / 60.0;
 
   /// `step`: seconds per step. `maxStepsPerFrame`: catch-up cap; time beyond
@@ -25,7 +25,7 @@ public:
   /// Accumulated time not yet consumed by a step, in seconds.
   double GetAccumulated() const { return m_Accumulator; }
 
-private:
+ private:
   double m_Step;
   int m_MaxStepsPerFrame;
   double m_StallSeconds;

@@ -70,7 +70,7 @@ class Button final : public Component {
   void LateUpdate() override;
   void OnDisable() override;
 
-private:
+ private:
   Graphic* GetTarget() const;
 
   std::string m_HandlerName;

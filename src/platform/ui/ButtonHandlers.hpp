@@ -29,7 +29,7 @@ class ButtonHandlers final : public Component {
   /// Names in the order added (for error messages).
   std::string ListNames() const;
 
-private:
+ private:
   const Handler* Find(std::string_view name) const;
 
   std::vector<std::pair<std::string, Handler>> m_Handlers;

@@ -12,7 +12,7 @@ class UiSystem;
 
 /// How a canvas maps its units onto screen pixels.
 enum class CanvasScaleMode : unsigned char {
-  ConstantPixelSize,  ///< one canvas unit is one pixel
+  ConstantPixelSize,    ///< one canvas unit is one pixel
   ScaleWithScreenSize,  ///< the reference resolution is blended onto the screen by MatchWidthOrHeight
 };
 
@@ -63,7 +63,7 @@ class Canvas final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   void DrawObject(Renderer& renderer, UiSystem& ui, GameObject& object, const UiRect& parentRect, float scale,
                   float screenHeight);
 

@@ -22,7 +22,7 @@ class UiSystem;
 ///   left to the game);
 /// - elements drawn above a button (a fade image) catch presses meant for it.
 class EventSystem final {
-public:
+ public:
   /// The selected control, or nullptr (also once it is destroyed).
   Button* GetSelected() const { return m_Selected.Get(); }
   /// Selects `button` (nullptr: nothing).
@@ -40,7 +40,7 @@ public:
   /// Handles this step's input. UiSystem only.
   void Process(const Input& input, UiSystem& ui);
 
-private:
+ private:
   Handle<Button> m_Selected;
   Handle<Button> m_Pressed;
   Handle<Button> m_Hovered;

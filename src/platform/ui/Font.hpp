@@ -11,7 +11,7 @@ namespace kolva {
 /// One TrueType face opened at one pixel size and style (SDL2_ttf behind the
 /// scenes). Made and owned by the FontCache; lives as long as the cache.
 class Font final {
-public:
+ public:
   /// Opens `path` at `pixelSize`; `syntheticBold` emboldens a regular face.
   /// Returns nullptr and fills `error` when the file cannot be opened. The
   /// FontCache calls this; the TrueType library must be initialised.
@@ -34,7 +34,7 @@ public:
   /// (0xAARRGGBB per pixel, `width` per row). False when nothing was drawn.
   bool Render(std::string_view utf8, std::vector<std::uint32_t>& argb, int& width, int& height) const;
 
-private:
+ private:
   struct Impl;
   explicit Font(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> m_Impl;

@@ -15,7 +15,7 @@ namespace kolva {
 /// package) at start-up; a file that cannot be opened is reported once, by
 /// name, and its text is not drawn.
 class FontCache final {
-public:
+ public:
   /// Initialises the TrueType library and looks for the default faces.
   FontCache();
   /// Closes every font, then the library.
@@ -38,7 +38,7 @@ public:
   /// of the system font folders. Empty strings when nothing is found.
   static void FindDefaultFonts(std::string& regular, std::string& bold);
 
-private:
+ private:
   bool m_Initialised = false;
   std::string m_DefaultRegular;
   std::string m_DefaultBold;

@@ -36,7 +36,7 @@ class Graphic : public Component {
   /// canvas's pixels per unit. Called by the canvas while drawing.
   virtual void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale);
 
-private:
+ private:
   Color m_Color = Color::White();
   Color m_StateTint = Color::White();
   bool m_RaycastTarget = true;

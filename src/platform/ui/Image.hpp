@@ -48,7 +48,7 @@ class Image final : public Graphic {
   static void RasterSizeFor(int nativeWidth, int nativeHeight, float targetWidth, float targetHeight, int& width,
                             int& height);
 
-private:
+ private:
   void LookUpSprite(const UiSystem* ui);
 
   const Sprite* m_Sprite = nullptr;

@@ -8,7 +8,7 @@ class GameObject;
 /// the step: safe areas first, then vertical layout groups from the top down
 /// (a parent places a child before the child places its own children).
 class LayoutRebuilder final {
-public:
+ public:
   /// Rebuilds `root` and every active object below it.
   static void ForceRebuildLayoutImmediate(GameObject& root);
 };

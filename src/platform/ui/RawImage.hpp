@@ -30,7 +30,7 @@ class RawImage final : public Graphic {
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   void TellRenderSystem(bool shown);
 
   const Texture* m_Texture = nullptr;

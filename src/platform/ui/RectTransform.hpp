@@ -71,7 +71,7 @@ class RectTransform final : public Component {
   static UiRect Compute(const UiRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition,
                         Vec2 sizeDelta);
 
-private:
+ private:
   Vec2 m_AnchorMin{0.5f, 0.5f};
   Vec2 m_AnchorMax{0.5f, 0.5f};
   Vec2 m_Pivot{0.5f, 0.5f};

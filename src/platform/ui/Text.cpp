@@ -125,9 +125,9 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
     }
     return bold != nullptr ? bold : regular;
   };
-  const TextBlock block = TextLayout::Layout(
-      m_Text, m_RichText, m_Bold, wrapWidth,
-      [&](std::string_view text, bool isBold) { return faceFor(isBold)->MeasureWidth(text); });
+  const TextBlock block =
+      TextLayout::Layout(m_Text, m_RichText, m_Bold, wrapWidth,
+                         [&](std::string_view text, bool isBold) { return faceFor(isBold)->MeasureWidth(text); });
   const int lineSkip = std::max(regular->GetLineSkip(), 1);
   const int lineCount = static_cast<int>(block.lines.size());
   const int width = block.width;
@@ -158,10 +158,10 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
           if (px < 0 || px >= width) {
             continue;
           }
-          const std::uint32_t src = run[static_cast<std::size_t>(y) * static_cast<std::size_t>(rw) +
-                                        static_cast<std::size_t>(x)];
-          std::uint32_t& dst =
-              pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)];
+          const std::uint32_t src =
+              run[static_cast<std::size_t>(y) * static_cast<std::size_t>(rw) + static_cast<std::size_t>(x)];
+          std::uint32_t& dst = pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                                      static_cast<std::size_t>(px)];
           // White glyphs: keep the stronger coverage where two runs touch.
           if ((src >> 24) > (dst >> 24)) {
             dst = src;

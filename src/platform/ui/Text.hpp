@@ -61,7 +61,7 @@ class Text final : public Graphic {
 
   void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale) override;
 
-private:
+ private:
   void Invalidate() { ++m_Version; }
   void Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWidth);
 

@@ -66,7 +66,7 @@ std::vector<Piece> Tokenize(std::string_view text, bool richText, bool bold) {
 }
 
 class LineBuilder {
-public:
+ public:
   LineBuilder(TextBlock& block, const TextLayout::Measure& measure) : m_Block(block), m_Measure(measure) {}
 
   void Append(const std::string& text, bool bold) {
@@ -101,7 +101,7 @@ public:
   bool IsEmpty() const { return m_Empty; }
   int Width() { return Finish(); }
 
-private:
+ private:
   TextLine& Current() {
     if (m_Block.lines.empty()) {
       m_Block.lines.emplace_back();

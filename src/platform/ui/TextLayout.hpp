@@ -33,7 +33,7 @@ struct TextBlock final {
 /// line would grow past it. A word wider than the wrap width stands alone on
 /// its line. Pure: widths come from a measuring function.
 class TextLayout final {
-public:
+ public:
   /// Width in pixels of `text` drawn in the regular or bold face.
   using Measure = std::function<int(std::string_view text, bool bold)>;
 

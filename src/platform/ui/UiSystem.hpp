@@ -33,7 +33,7 @@ class SpriteAtlas;
 /// layout and events still work. Reach it with
 /// `GetEngine().FindSystem<UiSystem>()`.
 class UiSystem final : public EngineSystem, public OverlayDrawer {
-public:
+ public:
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
 
@@ -88,7 +88,7 @@ public:
   /// Draws every enabled canvas, lower sort orders first.
   void DrawOverlay(Renderer& renderer) override;
 
-private:
+ private:
   void SortCanvases();
 
   Engine& m_Engine;

@@ -15,7 +15,7 @@ class TweenManager;
 /// tween dies without touching it. Set ease, callbacks and the like on the
 /// returned handle.
 class UiTween final {
-public:
+ public:
   /// The graphic's colour to `end` over `duration` seconds.
   static TweenHandle Color(TweenManager& tweens, Graphic& graphic, kolva::Color end, float duration);
   /// The graphic's alpha alone to `alpha`.

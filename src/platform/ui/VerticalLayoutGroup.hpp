@@ -42,7 +42,7 @@ class VerticalLayoutGroup final : public Component {
 
   void LateUpdate() override { RebuildImmediate(); }
 
-private:
+ private:
   float m_Spacing = 0.0f;
   LayoutPadding m_Padding;
   bool m_ControlWidth = true;

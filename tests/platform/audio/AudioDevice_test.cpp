@@ -49,8 +49,7 @@ TEST_F(AudioDeviceTest, DummyDriverRunsTheMixerOnSdlsThreadAndCloses) {
 
 TEST_F(AudioDeviceTest, UnknownDriverFallsBackToOfflineWithOneInfoLine) {
   LogCapture log;
-  AudioSystem& audio =
-      GetEngine().AddSystem(AudioSystem::CreateWithDevice("no-such-driver"), StepPhase::EndOfStep);
+  AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateWithDevice("no-such-driver"), StepPhase::EndOfStep);
   EXPECT_EQ(audio.GetOutput(), AudioSystem::Output::Offline);
   EXPECT_EQ(log.Count(LogLevel::Info, "[Audio] No sound device, running silent"), 1);
   RunSteps(2);

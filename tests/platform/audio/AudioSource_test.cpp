@@ -1,3 +1,5 @@
+#include "platform/audio/AudioSource.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/LogCapture.hpp"
@@ -29,7 +30,7 @@ std::shared_ptr<const AudioClip> MarkerClip(std::uint32_t frames, float body) {
 // Books two sources alternately, one segment apart, up to a second ahead,
 // the way a gapless music loop does.
 class AlternatingBooker final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(AlternatingBooker, Component)
 
   struct Booking {
@@ -62,7 +63,7 @@ public:
 };
 
 class AudioSourceTest : public EngineFixture {
-protected:
+ protected:
   AudioSourceTest() : audio(GetEngine().AddSystem(AudioSystem::CreateOffline(), StepPhase::EndOfStep)) {
     audio.SetBlockListener([this](const float* s, int frames, std::uint64_t first) {
       for (int i = 0; i < frames; ++i) {
@@ -226,7 +227,8 @@ TEST_F(AudioSourceTest, VolumeFadesWithAFloatTweenWithoutClicks) {
   const Handle<AudioSource> handle(music);
   bool completed = false;
   tweens
-      .To(music.GetGameObject().GetHandle(), [handle] { return handle->GetVolume(); },
+      .To(
+          music.GetGameObject().GetHandle(), [handle] { return handle->GetVolume(); },
           [handle](float v) { handle->SetVolume(v); }, 0.0f, 1.0f)
       .SetEase(Ease::Linear)
       .OnComplete([handle, &completed] {

@@ -1,3 +1,5 @@
+#include "platform/audio/Mixer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/audio/AudioFormat.hpp"
-#include "platform/audio/Mixer.hpp"
 #include "platform/audio/SpscQueue.hpp"
 
 namespace kolva::testing {
@@ -23,8 +24,8 @@ std::vector<float> MarkerClip(int frames, float body = 0.25f) {
   return samples;
 }
 
-MixerCommand PlayCommand(int voice, const std::vector<float>& clip, std::int64_t startFrame,
-                         std::uint32_t sequence = 1, float volume = 1.0f, bool loop = false) {
+MixerCommand PlayCommand(int voice, const std::vector<float>& clip, std::int64_t startFrame, std::uint32_t sequence = 1,
+                         float volume = 1.0f, bool loop = false) {
   MixerCommand c;
   c.type = MixerCommand::Type::Play;
   c.index = static_cast<std::uint16_t>(voice);
@@ -108,8 +109,8 @@ TEST(DecibelsTest, SilenceAtMinus80AndUnityAtZero) {
     float decibels;
     float linear;
   };
-  const Case cases[] = {{-80.0f, 0.0f}, {-200.0f, 0.0f}, {0.0f, 1.0f}, {-20.0f, 0.1f}, {-40.0f, 0.01f},
-                        {-79.9f, 1.0116e-4f}, {100.0f, 10.0f}};
+  const Case cases[] = {{-80.0f, 0.0f},  {-200.0f, 0.0f},      {0.0f, 1.0f},   {-20.0f, 0.1f},
+                        {-40.0f, 0.01f}, {-79.9f, 1.0116e-4f}, {100.0f, 10.0f}};
   for (const Case& c : cases) {
     EXPECT_NEAR(DecibelsToLinear(c.decibels), c.linear, c.linear * 1e-4f) << c.decibels << " dB";
   }

@@ -10,8 +10,8 @@ TEST(DeviceTest, LanguageCodeComesFromTheLocale) {
     const char* locale;
     const char* code;
   } cases[] = {
-      {"pl_PL.UTF-8", "pl"}, {"ru_RU", "ru"},   {"tr_TR.UTF-8@euro", "tr"}, {"C", ""},
-      {"POSIX", ""},         {"C.UTF-8", ""},   {"pt-BR", "pt"},            {"DE_de", "de"},
+      {"pl_PL.UTF-8", "pl"}, {"ru_RU", "ru"}, {"tr_TR.UTF-8@euro", "tr"}, {"C", ""}, {"POSIX", ""}, {"C.UTF-8", ""},
+      {"pt-BR", "pt"},       {"DE_de", "de"},
   };
   for (const auto& c : cases) {
     Device device;

@@ -28,7 +28,7 @@ constexpr int BODIES = 4;
 /// Hops somewhere random every so often (a tween there), and kicks sideways
 /// when Space is pressed.
 class Wanderer final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Wanderer, Component)
 
   void Start() override { StartRoutine(Wander(GetEngine().GetRandom().Range(0.05f, 0.5f))); }
@@ -39,7 +39,7 @@ public:
     }
   }
 
-private:
+ private:
   Routine Wander(float firstWait) {
     co_await WaitForSeconds{firstWait};
     for (;;) {
@@ -64,7 +64,9 @@ void Mix(std::uint64_t& hash, std::uint64_t value) {
   }
 }
 
-void MixFloat(std::uint64_t& hash, float value) { Mix(hash, std::bit_cast<std::uint32_t>(value)); }
+void MixFloat(std::uint64_t& hash, float value) {
+  Mix(hash, std::bit_cast<std::uint32_t>(value));
+}
 
 void MixTree(std::uint64_t& hash, const GameObject& object) {
   const Transform& t = object.GetTransform();

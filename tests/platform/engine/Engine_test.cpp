@@ -12,11 +12,11 @@ namespace {
 using ::testing::ElementsAre;
 
 class PhaseProbe : public EngineSystem {
-public:
+ public:
   PhaseProbe(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
   void OnStep(Engine&) override { m_Log.push_back(m_Name); }
 
-private:
+ private:
   std::vector<std::string>& m_Log;
   std::string m_Name;
 };
@@ -48,7 +48,7 @@ struct AddingProbe final : PhaseProbe {
 };
 
 class StepProbe final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(StepProbe, Component)
   explicit StepProbe(std::vector<std::string>& log) : m_Log(log) {}
   void Update() override {
@@ -68,12 +68,12 @@ public:
     m_Log.push_back("Routine");
   }
 
-private:
+ private:
   std::vector<std::string>& m_Log;
 };
 
 class EngineTest : public EngineFixture {
-protected:
+ protected:
   std::vector<std::string> log;
 };
 
@@ -88,8 +88,8 @@ TEST_F(EngineTest, OneStepRunsThePhasesInOrder) {
   log.clear();
   probe.destroyInLateUpdate = true;  // freed in this step's flush, before EndOfStep
   RunSteps(1);
-  EXPECT_THAT(log, ElementsAre("Input", "Physics", "Update", "Animation", "Routine", "LateUpdate", "OnDestroy",
-                               "EndOfStep"));
+  EXPECT_THAT(
+      log, ElementsAre("Input", "Physics", "Update", "Animation", "Routine", "LateUpdate", "OnDestroy", "EndOfStep"));
   EXPECT_NE(GetEngine().FindSystem<InputProbe>(), nullptr);
   EXPECT_EQ(&GetEngine().GetSystem<EndProbe>(), GetEngine().FindSystem<EndProbe>());
 }

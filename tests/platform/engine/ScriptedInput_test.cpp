@@ -10,7 +10,7 @@ namespace {
 
 /// Notes at which steps the pointer and Space went down.
 class PressWatcher final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(PressWatcher, Component)
   std::vector<std::uint64_t> pointer;
   std::vector<std::uint64_t> space;

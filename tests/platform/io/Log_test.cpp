@@ -1,10 +1,11 @@
+#include "platform/io/Log.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "platform/io/Log.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "support/TempDir.hpp"
 

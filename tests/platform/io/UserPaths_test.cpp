@@ -10,7 +10,7 @@ namespace {
 
 /// Sets an environment variable for the scope of a test, then restores it.
 class ScopedEnv final {
-public:
+ public:
   ScopedEnv(const char* name, const char* value) : m_Name(name) {
     const char* old = std::getenv(name);
     m_Had = old != nullptr;
@@ -31,7 +31,7 @@ public:
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+ private:
   const char* m_Name;
   std::string m_Old;
   bool m_Had = false;

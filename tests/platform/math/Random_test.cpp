@@ -1,8 +1,8 @@
+#include "platform/math/Random.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/math/Random.hpp"
 
 namespace kolva {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/physics/PhysicsSettings.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 
 #include "platform/data/DataFile.hpp"
 #include "platform/data/DataReport.hpp"
-#include "platform/physics/PhysicsSettings.hpp"
 
 namespace kolva {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
 #include "platform/physics/PhysicsMath.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/Handle.hpp"
 #include "support/EngineFixture.hpp"
@@ -20,7 +21,7 @@ using ::testing::ElementsAre;
 
 /// Writes "<name> trigger|collision <other>/<tag> @<step>" for every contact it hears.
 class ContactLog final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(ContactLog, Component)
   ContactLog(std::vector<std::string>& log, std::string name, bool withStep = false)
       : m_Log(log), m_Name(std::move(name)), m_WithStep(withStep) {}
@@ -30,7 +31,7 @@ public:
   void OnTriggerEnter(GameObject& other) override { Record(other, true); }
   void OnCollisionEnter(GameObject& other) override { Record(other, false); }
 
-private:
+ private:
   void Record(GameObject& other, bool trigger) {
     std::string line = m_Name + (trigger ? " trigger " : " collision ") + other.GetName() + "/" + other.GetTag();
     if (m_WithStep) {
@@ -48,7 +49,7 @@ private:
 };
 
 class PhysicsTest : public EngineFixture {
-protected:
+ protected:
   PhysicsTest() { world = &GetEngine().AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics); }
 
   /// An object with a box collider, and a rigid body unless `type` is null.
@@ -126,15 +127,17 @@ TEST_P(MovedTriggerTest, TriggerMovedByTheGamePassesThroughRestingSteedAndFiresO
   ASSERT_EQ(steed.GetComponent<Rigidbody2D>()->IsAwake(), !param.steedMaySleep);
   log.clear();
 
-  GameObject& fence = param.kinematicBody ? Box("Fence", {6.0f, -2.5f}, {0.6f, 1.0f}, "Danger/Obstacle", &KINEMATIC, true)
-                                          : Box("Fence", {6.0f, -2.5f}, {0.6f, 1.0f}, "Danger/Obstacle", nullptr, true);
+  GameObject& fence = param.kinematicBody
+                          ? Box("Fence", {6.0f, -2.5f}, {0.6f, 1.0f}, "Danger/Obstacle", &KINEMATIC, true)
+                          : Box("Fence", {6.0f, -2.5f}, {0.6f, 1.0f}, "Danger/Obstacle", nullptr, true);
   fence.AddComponent<ContactLog>(log, "fence");
   for (int i = 0; i < 120; ++i) {
     fence.GetTransform().Translate({-0.15f, 0.0f});  // the world scrolls it
     RunSteps(1);
   }
   EXPECT_LT(fence.GetTransform().GetPosition().x, -10.0f);
-  EXPECT_THAT(log, ::testing::UnorderedElementsAre("steed trigger Fence/Danger/Obstacle", "fence trigger Kolva/Player"));
+  EXPECT_THAT(log,
+              ::testing::UnorderedElementsAre("steed trigger Fence/Danger/Obstacle", "fence trigger Kolva/Player"));
   // A trigger never pushes.
   EXPECT_NEAR(steed.GetTransform().GetPosition().x, -5.0f, 1e-4f);
   EXPECT_NEAR(steed.GetTransform().GetPosition().y, -2.5f, 0.02f);
@@ -180,8 +183,8 @@ TEST_P(JumpTest, ImpulseForHeightLiftsBodyToThatHeight) {
   rigidbody.SetGravityScale(param.gravityScale);
   ASSERT_NEAR(rigidbody.GetMass(), param.size.x * param.size.y, 1e-5f);
 
-  const float speed = PhysicsMath::JumpVelocity(world->GetGravity().y, rigidbody.GetGravityScale(), param.height,
-                                                Engine::FIXED_STEP);
+  const float speed =
+      PhysicsMath::JumpVelocity(world->GetGravity().y, rigidbody.GetGravityScale(), param.height, Engine::FIXED_STEP);
   rigidbody.SetVelocity({0.0f, 0.0f});
   rigidbody.AddImpulse({0.0f, speed * rigidbody.GetMass()});
   // Instantaneous: the velocity changes by impulse / mass at once.
@@ -278,11 +281,11 @@ TEST_F(PhysicsTest, ContactsReachEveryActiveComponentOfBothObjectsWithTheOthersT
   apple.AddComponent<ContactLog>(log, "apple");
   RunSteps(2);
 
-  EXPECT_THAT(log, ::testing::UnorderedElementsAre(
-                       "steed.a trigger Apple/Pickups/Points", "steed.b trigger Apple/Pickups/Points",
-                       "apple trigger Kolva/Player", "feet trigger Apple/Pickups/Points",
-                       "steed.a trigger Apple/Pickups/Points", "steed.b trigger Apple/Pickups/Points",
-                       "apple trigger Feet/Untagged"));
+  EXPECT_THAT(
+      log, ::testing::UnorderedElementsAre("steed.a trigger Apple/Pickups/Points",
+                                           "steed.b trigger Apple/Pickups/Points", "apple trigger Kolva/Player",
+                                           "feet trigger Apple/Pickups/Points", "steed.a trigger Apple/Pickups/Points",
+                                           "steed.b trigger Apple/Pickups/Points", "apple trigger Feet/Untagged"));
 }
 
 TEST_F(PhysicsTest, ObjectTakenOutOfPlayByAnEarlierCallbackHearsNothingMore) {

@@ -258,8 +258,7 @@ TEST(AnimatorTemplateTest, LayerWeightsOutsideZeroToOneAreAnErrorNamingTheField)
                             weights + "}]}",
                         "Steed.json", report);
     EXPECT_FALSE(library.CheckAll(report));
-    EXPECT_NE(report.ToString().find("Steed.json: /components/0/layerWeights"), std::string::npos)
-        << report.ToString();
+    EXPECT_NE(report.ToString().find("Steed.json: /components/0/layerWeights"), std::string::npos) << report.ToString();
   }
 }
 

@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 
 /// A component whose routines write what they do into a log.
 class Worker final : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Worker, Component)
   std::vector<std::string> log;
 
@@ -57,7 +57,6 @@ struct Spawner final : public Component {
   }
 };
 
-
 /// Starts its routine from its first Update.
 struct UpdateStarter final : public Component {
   KOLVA_COMPONENT(UpdateStarter, Component)
@@ -94,7 +93,6 @@ struct SelfStopper final : public Component {
   }
 };
 
-
 /// Routines that stop themselves and each other while they run.
 struct Stopper final : public Component {
   KOLVA_COMPONENT(Stopper, Component)
@@ -117,7 +115,7 @@ struct Stopper final : public Component {
 };
 
 class RoutineTest : public EngineFixture {
-protected:
+ protected:
   Worker& worker = GetScene().CreateObject("w").AddComponent<Worker>();
 };
 

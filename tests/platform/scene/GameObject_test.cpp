@@ -10,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class GameObjectTest : public EngineFixture {
-protected:
+ protected:
   std::vector<std::string> log;
 };
 

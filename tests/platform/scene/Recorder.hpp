@@ -10,7 +10,7 @@ namespace kolva::testing {
 
 /// A component that writes every hook it receives into a shared log.
 class Recorder : public Component {
-public:
+ public:
   KOLVA_COMPONENT(Recorder, Component)
 
   Recorder(std::vector<std::string>& log, std::string name) : m_Log(&log), m_Name(std::move(name)) {}
@@ -31,7 +31,7 @@ public:
 
   std::function<void(Recorder&)> onUpdate;
 
-private:
+ private:
   void Note(const char* hook) { m_Log->push_back(m_Name + "." + hook); }
   std::vector<std::string>* m_Log;
   std::string m_Name;
@@ -39,7 +39,7 @@ private:
 
 /// Derives from Recorder, to check lookups by base class.
 class SpecialRecorder final : public Recorder {
-public:
+ public:
   KOLVA_COMPONENT(SpecialRecorder, Recorder)
   using Recorder::Recorder;
 };

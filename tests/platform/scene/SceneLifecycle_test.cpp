@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 
 /// A Recorder whose other hooks can run test code too.
 class Probe final : public Recorder {
-public:
+ public:
   KOLVA_COMPONENT(Probe, Recorder)
   using Recorder::Recorder;
 
@@ -40,7 +40,7 @@ public:
     Run(onStart);
   }
 
-private:
+ private:
   void Run(std::function<void(Probe&)>& hook) {
     if (hook) {
       // Moved out first: a hook runs once and may replace itself.
@@ -52,7 +52,7 @@ private:
 };
 
 class SceneLifecycleTest : public EngineFixture {
-protected:
+ protected:
   std::vector<std::string> log;
 };
 
@@ -94,8 +94,8 @@ TEST_F(SceneLifecycleTest, AComponentAddedDuringUpdateStartsOnTheNextStep) {
     self.GetGameObject().AddComponent<Recorder>(log, "b");
   };
   RunSteps(1);
-  EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable",
-                               "a.LateUpdate"));
+  EXPECT_THAT(log,
+              ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"));
   log.clear();
   RunSteps(1);
   EXPECT_THAT(log, ElementsAre("a.Update", "b.Start", "b.Update", "a.LateUpdate", "b.LateUpdate"));

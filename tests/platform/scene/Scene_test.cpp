@@ -11,7 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class SceneTest : public EngineFixture {
-protected:
+ protected:
   std::vector<std::string> log;
 };
 
@@ -66,8 +66,8 @@ TEST_F(SceneTest, ObjectsCreatedDuringAStepUpdateFromTheNextStep) {
     self.onUpdate = nullptr;
   };
   RunSteps(2);
-  EXPECT_THAT(log, ElementsAre("s.Awake", "s.OnEnable", "s.Start", "s.Update", "b.Awake", "b.OnEnable",
-                               "s.LateUpdate", "s.Update", "b.Start", "b.Update", "s.LateUpdate", "b.LateUpdate"));
+  EXPECT_THAT(log, ElementsAre("s.Awake", "s.OnEnable", "s.Start", "s.Update", "b.Awake", "b.OnEnable", "s.LateUpdate",
+                               "s.Update", "b.Start", "b.Update", "s.LateUpdate", "b.LateUpdate"));
 }
 
 TEST_F(SceneTest, DeactivatingAParentDisablesChildrenAndReactivationEnablesThem) {

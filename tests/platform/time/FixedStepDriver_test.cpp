@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/time/FixedStepDriver.hpp"
+
+#include <gtest/gtest.h>
 
 namespace kolva {
 namespace {

@@ -1,15 +1,16 @@
+#include "platform/ui/EventSystem.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "UiFixture.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ButtonHandlers.hpp"
-#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
-#include "UiFixture.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 /// A panel of two buttons bound by name to handlers of the panel, over a
 /// backdrop image that catches presses but is no button.
 class EventSystemTest : public UiFixture {
-protected:
+ protected:
   EventSystemTest() {
     GameObject& root = MakeCanvas();
     panel = &MakeRect(root, "Panel", {0, 0}, {0, 0}, {600, 400});

@@ -1,16 +1,17 @@
+#include "platform/ui/Image.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "UiFixture.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/io/LogCapture.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteAtlas.hpp"
-#include "platform/io/LogCapture.hpp"
 #include "platform/tween/TweenManager.hpp"
-#include "platform/ui/Image.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/UiTween.hpp"
-#include "UiFixture.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -20,7 +21,7 @@ bool Near(Rgba8 p, int r, int g, int b, int tolerance = 6) {
 }
 
 class ImageTest : public UiFixture {
-protected:
+ protected:
   /// A 400 × 100 bar, 100 from the left and 50 from the top of the screen.
   Image& MakeBar(Color color) {
     GameObject& root = MakeCanvas();
@@ -69,8 +70,8 @@ TEST_F(ImageTest, LaterSiblingsAndChildrenDrawOnTop) {
   GameObject& front = MakeRect(root, "front", {0, 0}, {50, 50}, {100, 100});
   front.AddComponent<Image>().SetColor(Color(0, 0, 1, 1));
   PixelImage image = DrawUi();
-  EXPECT_TRUE(Near(image.At(10, 710), 0, 255, 0));    // child over its parent
-  EXPECT_TRUE(Near(image.At(75, 645), 0, 0, 255));    // the later sibling over both
+  EXPECT_TRUE(Near(image.At(10, 710), 0, 255, 0));  // child over its parent
+  EXPECT_TRUE(Near(image.At(75, 645), 0, 0, 255));  // the later sibling over both
   EXPECT_TRUE(Near(image.At(190, 530), 255, 0, 0));
   front.SetAsFirstSibling();
   image = DrawUi();
@@ -100,8 +101,9 @@ TEST_F(ImageTest, RawImageShowsItsTextureTintedAndNothingWithout) {
 TEST_F(ImageTest, SpriteImageIsDrawnFromTheAtlasAndCutByTheFill) {
   auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
   ASSERT_TRUE(render.GetSprites().AddSvg(
-      "bar", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" viewBox="0 0 40 10">)"
-             R"(<rect width="20" height="10" fill="#ff0000"/><rect x="20" width="20" height="10" fill="#0000ff"/></svg>)"));
+      "bar",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" viewBox="0 0 40 10">)"
+      R"(<rect width="20" height="10" fill="#ff0000"/><rect x="20" width="20" height="10" fill="#0000ff"/></svg>)"));
   GameObject& root = MakeCanvas();
   GameObject& o = MakeRect(root, "bar", {0, 1}, {100, -150}, {400, 100});
   auto& image = o.AddComponent<Image>();

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "UiFixture.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/ui/LayoutRebuilder.hpp"
 #include "platform/ui/SafeArea.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
-#include "UiFixture.hpp"
 
 namespace kolva::testing {
 namespace {
 
 class LayoutTest : public UiFixture {
-protected:
+ protected:
   /// A 300 × 500 column at the canvas's bottom-left with a layout group.
   VerticalLayoutGroup& MakeColumn(GameObject& root) {
     GameObject& column = MakeRect(root, "column", {0, 0}, {0, 0}, {300, 500});

@@ -1,12 +1,13 @@
+#include "platform/ui/RectTransform.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "UiFixture.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/UiRect.hpp"
-#include "UiFixture.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -38,9 +39,20 @@ TEST(RectLayout, AnchorsPivotPositionAndSizeDeltaPlaceTheRect) {
       {"stretch covers the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50, 400, 200}},
       {"stretch with inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {110, 55, 380, 190}},
       {"stretch inset, pivot left keeps left edge", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-100, 0}, {100, 50, 300, 200}},
-      {"stretch inset, pivot right keeps right edge", {0, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {-100, 0}, {200, 50, 300, 200}},
+      {"stretch inset, pivot right keeps right edge",
+       {0, 0},
+       {1, 1},
+       {1, 0.5f},
+       {0, 0},
+       {-100, 0},
+       {200, 50, 300, 200}},
       {"horizontal band at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220, 400, 30}},
-      {"anchor box quarter, pivot centre", {0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0},
+      {"anchor box quarter, pivot centre",
+       {0.25f, 0.25f},
+       {0.75f, 0.75f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {0, 0},
        {200, 100, 200, 100}},
   };
   for (const LayoutCase& c : cases) {
@@ -59,8 +71,12 @@ struct ScaleCase {
 TEST(CanvasScale, MatchBlendsWidthAndHeightRatiosLogarithmically) {
   const Vec2 reference{1920.0f, 1080.0f};
   const ScaleCase cases[] = {
-      {{1920, 1080}, 0.5f, 1.0f},  {{1280, 720}, 0.0f, 2.0f / 3.0f}, {{1280, 720}, 1.0f, 2.0f / 3.0f},
-      {{3840, 1080}, 0.0f, 2.0f},  {{3840, 1080}, 1.0f, 1.0f},        {{3840, 1080}, 0.5f, std::sqrt(2.0f)},
+      {{1920, 1080}, 0.5f, 1.0f},
+      {{1280, 720}, 0.0f, 2.0f / 3.0f},
+      {{1280, 720}, 1.0f, 2.0f / 3.0f},
+      {{3840, 1080}, 0.0f, 2.0f},
+      {{3840, 1080}, 1.0f, 1.0f},
+      {{3840, 1080}, 0.5f, std::sqrt(2.0f)},
       {{1920, 2160}, 0.5f, std::sqrt(2.0f)},
   };
   for (const ScaleCase& c : cases) {

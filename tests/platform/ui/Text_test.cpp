@@ -1,3 +1,5 @@
+#include "platform/ui/Text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,11 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "UiFixture.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/ui/FontCache.hpp"
-#include "platform/ui/Text.hpp"
 #include "platform/ui/TextLayout.hpp"
-#include "UiFixture.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -45,7 +46,7 @@ TEST(TextLayoutRules, LineFeedsBoldTagsAndWrapping) {
       {"<b>open bold", true, 0, "|[open bold]"},
       {"stray</b> close", true, 0, "|stray close"},
       {"<i>other</i> tags", true, 0, "|<i>other</i> tags"},
-      {"aaa bbb ccc", true, 75, "|aaa bbb|ccc"},    // "aaa bbb" is 70 wide
+      {"aaa bbb ccc", true, 75, "|aaa bbb|ccc"},  // "aaa bbb" is 70 wide
       {"aaa bbb ccc", true, 69, "|aaa|bbb|ccc"},
       {"toolongword x", true, 50, "|toolongword|x"},  // a long word stands alone
       {"ab<b>cd</b> ef", true, 45, "|ab[cd]|ef"},     // a word split by a tag wraps as one
@@ -69,7 +70,7 @@ TEST(TextLayoutRules, RunsArePlacedOneAfterAnotherAndTheBlockIsAsWideAsItsWidest
 }
 
 class TextTest : public UiFixture {
-protected:
+ protected:
   Text& MakeLabel(const std::string& text, Vec2 position = {0, 0}, Vec2 size = {600, 100}) {
     if (m_Root == nullptr) {
       m_Root = &MakeCanvas();
@@ -93,7 +94,7 @@ protected:
     return lit;
   }
 
-private:
+ private:
   GameObject* m_Root = nullptr;
 };
 
@@ -104,7 +105,7 @@ TEST_F(TextTest, LabelIsRasterisedOnlyWhenTextSizeOrStyleChanges) {
   EXPECT_EQ(Ui().GetTextRasterCount(), 2u);
 
   DrawUi();
-  label.SetText("Score 0");  // the same text
+  label.SetText("Score 0");              // the same text
   label.SetColor(Color(1, 0, 0, 0.5f));  // a fade
   label.GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition({5, 5});
   DrawUi();
@@ -118,7 +119,8 @@ TEST_F(TextTest, LabelIsRasterisedOnlyWhenTextSizeOrStyleChanges) {
       {"size", [&] { label.SetFontSize(40.0f); }},
       {"bold", [&] { label.SetBold(true); }},
       {"wrap", [&] { label.SetWrapping(true); }},
-      {"canvas scale", [&] {
+      {"canvas scale",
+       [&] {
          label.GetGameObject().GetParent()->GetComponent<Canvas>()->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
        }},
   };

@@ -16,7 +16,7 @@ namespace kolva::testing {
 /// A headless engine with a UiSystem on a 1280 × 720 screen, and helpers to
 /// build small UI trees.
 class UiFixture : public EngineFixture {
-protected:
+ protected:
   UiFixture() { UiSystem::Install(GetEngine(), "").SetScreenSize({1280.0f, 720.0f}); }
 
   /// The engine's UiSystem (after ResetEngine: the one installed since).
@@ -45,8 +45,8 @@ protected:
   /// An offscreen software renderer of the screen's size (made once).
   Renderer& Offscreen() {
     if (!m_Offscreen) {
-      m_Offscreen = OffscreenRenderer::Create(static_cast<int>(Ui().GetScreenSize().x),
-                                              static_cast<int>(Ui().GetScreenSize().y));
+      m_Offscreen =
+          OffscreenRenderer::Create(static_cast<int>(Ui().GetScreenSize().x), static_cast<int>(Ui().GetScreenSize().y));
     }
     return m_Offscreen->GetRenderer();
   }
@@ -61,7 +61,7 @@ protected:
     return image;
   }
 
-private:
+ private:
   // Declared before the engine goes (TearDown), destroyed after it: every
   // texture the UI made is freed with the scene first.
   std::unique_ptr<OffscreenRenderer> m_Offscreen;
