@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/headless/ScriptedInput.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/engine/ScriptedInput.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"

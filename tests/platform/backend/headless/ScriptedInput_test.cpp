@@ -1,4 +1,4 @@
-#include "platform/engine/ScriptedInput.hpp"
+#include "platform/backend/headless/ScriptedInput.hpp"
 
 #include <gtest/gtest.h>
 
