@@ -1,8 +1,8 @@
+#include "Score.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "Score.hpp"
 
 namespace kolva::testing {
 namespace {
