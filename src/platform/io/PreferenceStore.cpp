@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -55,7 +56,28 @@ PreferenceStore::PreferenceStore(const std::string& directory)
   if (ec) {
     Log::Error("Cannot create the preferences folder {0}: {1}", m_Directory, ec.message());
   }
+  RemoveLeftoverTemporaryFiles();
   Load();
+}
+
+void PreferenceStore::RemoveLeftoverTemporaryFiles() const {
+  // A save killed between mkstemp and rename leaves its temporary file; no
+  // later save reuses the name, so without this they pile up.
+  const std::string prefix = std::string(".") + FILE_NAME + ".";
+  const std::size_t length = prefix.size() + TEMP_SUFFIX_LENGTH;
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(m_Directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (name.size() == length && name.starts_with(prefix) && it->is_regular_file(typeError) &&
+        fs::remove(it->path(), typeError)) {
+      ++removed;
+    }
+  }
+  if (removed > 0) {
+    Log::Info("Removed {0} temporary file(s) of an interrupted save from {1}", removed, m_Directory);
+  }
 }
 
 std::string PreferenceStore::DefaultDirectory() {
@@ -155,22 +177,27 @@ bool PreferenceStore::Save() {
     return false;
   }
 
-  std::string temp = m_Directory + "/." + FILE_NAME + ".XXXXXX";
+  std::string temp = m_Directory + "/." + FILE_NAME + "." + std::string(TEMP_SUFFIX_LENGTH, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    Log::Error("Cannot write the preferences in {0}: {1}; the previous file is kept", m_Directory,
-               std::strerror(errno));
+    ReportSaveFailure(SaveStage::CreateTemporary, errno);
     return false;
   }
   const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
   const int writeErrno = errno;
   ::close(fd);
-  if (!written || ::rename(temp.c_str(), m_Path.c_str()) != 0) {
-    const int err = written ? errno : writeErrno;
+  if (!written) {
     ::unlink(temp.c_str());
-    Log::Error("Cannot write the preferences file {0}: {1}; the previous file is kept", m_Path, std::strerror(err));
+    ReportSaveFailure(SaveStage::Write, writeErrno);
     return false;
   }
+  if (::rename(temp.c_str(), m_Path.c_str()) != 0) {
+    const int renameErrno = errno;
+    ::unlink(temp.c_str());
+    ReportSaveFailure(SaveStage::Rename, renameErrno);
+    return false;
+  }
+  m_ReportedFailures.clear();  // a later failure is news again
   // Make the rename itself durable.
   const int dirFd = ::open(m_Directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
@@ -178,6 +205,29 @@ bool PreferenceStore::Save() {
     ::close(dirFd);
   }
   return true;
+}
+
+void PreferenceStore::ReportSaveFailure(SaveStage stage, int error) {
+  // Every change of a setting saves: a folder that stays read-only or a disk
+  // that stays full would repeat the same line at every change.
+  const std::pair<SaveStage, int> kind{stage, error};
+  if (std::find(m_ReportedFailures.begin(), m_ReportedFailures.end(), kind) != m_ReportedFailures.end()) {
+    return;
+  }
+  m_ReportedFailures.push_back(kind);
+  const char* what = stage == SaveStage::CreateTemporary ? "cannot create a temporary file"
+                     : stage == SaveStage::Write         ? "cannot write a temporary file"
+                                                         : "cannot replace the file";
+  std::error_code ec;
+  if (fs::exists(m_Path, ec)) {
+    Log::Error("Cannot write the preferences file {0} ({1}: {2}); the previous file is kept", m_Path, what,
+               std::strerror(error));
+  } else {
+    Log::Error(
+        "Cannot write the preferences file {0} ({1}: {2}); there is no saved file, so the settings last only "
+        "until the game quits",
+        m_Path, what, std::strerror(error));
+  }
 }
 
 }  // namespace kolva

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kolva {
 
@@ -13,7 +15,10 @@ namespace kolva {
 /// UTF-8, wrong shape) is moved aside under a timestamped name, logged at
 /// error level, and the store starts empty. A write that fails (read-only
 /// folder, full disk) leaves the previous file byte for byte as it was, is
-/// logged, and the value stays set in memory for the rest of the run.
+/// logged, and the value stays set in memory for the rest of the run; the
+/// same failure again (same step, same system error) is not logged again
+/// until a save has succeeded. Temporary files left by a save that was
+/// killed before its rename are removed when the store is opened.
 ///
 /// Owned by whoever opens it (the game's platform services); single-threaded.
 class PreferenceStore final {
@@ -22,6 +27,9 @@ class PreferenceStore final {
   explicit PreferenceStore(const std::string& directory);
 
   static constexpr const char* FILE_NAME = "preferences.json";
+  /// Temporary files of a save are named "." FILE_NAME "." and this many
+  /// random characters, in the store's folder.
+  static constexpr std::size_t TEMP_SUFFIX_LENGTH = 6;
 
   /// The default folder: $XDG_DATA_HOME/kolva, else ~/.local/share/kolva.
   static std::string DefaultDirectory();
@@ -42,15 +50,22 @@ class PreferenceStore final {
   const std::map<std::string, std::string>& GetAll() const { return m_Values; }
 
  private:
+  /// Where a save failed.
+  enum class SaveStage { CreateTemporary, Write, Rename };
+
+  void RemoveLeftoverTemporaryFiles() const;
   void Load();
   /// Moves the unreadable file aside, logs `problem`, and empties the store.
   void MoveAside(const std::string& problem);
   bool Save();
+  /// Logs a failed save once per stage and system error.
+  void ReportSaveFailure(SaveStage stage, int error);
 
   std::string m_Directory;
   std::string m_Path;
   std::string m_QuarantinedPath;
   std::map<std::string, std::string> m_Values;
+  std::vector<std::pair<SaveStage, int>> m_ReportedFailures;
 };
 
 }  // namespace kolva

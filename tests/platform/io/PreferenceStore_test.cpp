@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/io/LogCapture.hpp"
 #include "support/TempDir.hpp"
@@ -25,6 +27,36 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+/// Simulates a full disk while it lives: writes past a few bytes fail (also
+/// as root, whom permissions would not stop).
+class FullDisk final {
+ public:
+  FullDisk() : m_OldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &m_Old);
+    rlimit tiny = m_Old;
+    tiny.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &m_Old);
+    std::signal(SIGXFSZ, m_OldHandler);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit m_Old{};
+  void (*m_OldHandler)(int);
+};
+
+int CountFiles(const std::string& folder) {
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) {
+    ++files;
+  }
+  return files;
+}
+
 TEST(PreferenceStoreTest, ValuesSurviveReopening) {
   TempDir dir;
   {
@@ -41,12 +73,7 @@ TEST(PreferenceStoreTest, ValuesSurviveReopening) {
   EXPECT_EQ(again.GetString("name"), "Čeština Русский Türkçe");
   EXPECT_TRUE(again.DeleteKey("highscore"));
   EXPECT_FALSE(PreferenceStore(dir.Path()).HasKey("highscore"));
-  // No temporary files are left behind.
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) {
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(CountFiles(dir.Path()), 1) << "no temporary files are left behind";
 }
 
 TEST(PreferenceStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
@@ -100,27 +127,85 @@ TEST(PreferenceStoreTest, FailedWriteKeepsThePreviousFileByteForByte) {
   ASSERT_TRUE(store.SetString("highscore", "900"));
   const std::string before = ReadFile(store.GetPath());
 
-  // Simulate a full disk: writes past a few bytes fail (also as root).
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit tiny = old;
-  tiny.rlim_cur = 8;
-  setrlimit(RLIMIT_FSIZE, &tiny);
   LogCapture log;
-  const bool ok = store.SetString("lastscore", std::string(200, '7'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  bool ok = true;
+  {
+    const FullDisk full;
+    ok = store.SetString("lastscore", std::string(200, '7'));
+  }
 
   EXPECT_FALSE(ok);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "the previous file is kept"));
   EXPECT_EQ(ReadFile(store.GetPath()), before);
   EXPECT_EQ(store.GetString("lastscore"), std::string(200, '7'));  // still set for this run
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) {
-    ++files;
+  EXPECT_EQ(CountFiles(dir.Path()), 1);
+}
+
+TEST(PreferenceStoreTest, ARepeatedWriteFailureIsLoggedOnceAndNamesNoFileThatIsNotThere) {
+  TempDir dir;
+  const std::string folder = dir.Path() + "/prefs";
+  PreferenceStore store(folder);
+  ASSERT_TRUE(store.SetString("highscore", "900"));
+  LogCapture log;
+  const auto failures = [&log] {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.At(LogLevel::Error)) {
+      if (line.find("Cannot write the preferences") != std::string::npos) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  };
+  {
+    const FullDisk full;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(store.SetString("lastscore", std::string(200, '0' + static_cast<char>(i))));
+    }
   }
-  EXPECT_EQ(files, 1);
+  ASSERT_EQ(failures().size(), 1u) << "every change of a setting saves: one line per kind of failure";
+  EXPECT_NE(failures()[0].find("the previous file is kept"), std::string::npos) << failures()[0];
+
+  // Another kind of failure is news; with the folder gone there is no
+  // previous file to speak of.
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(store.SetString("lastscore", "1"));
+  EXPECT_FALSE(store.SetString("lastscore", "2"));
+  ASSERT_EQ(failures().size(), 2u);
+  EXPECT_EQ(failures()[1].find("previous file"), std::string::npos) << failures()[1];
+
+  // After a save succeeds, the same failure as before is reported again.
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(store.SetString("lastscore", "3"));
+  {
+    const FullDisk full;
+    EXPECT_FALSE(store.SetString("lastscore", std::string(200, '4')));
+  }
+  EXPECT_EQ(failures().size(), 3u);
+}
+
+TEST(PreferenceStoreTest, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
+  TempDir dir;
+  {
+    PreferenceStore store(dir.Path());
+    ASSERT_TRUE(store.SetString("highscore", "900"));
+  }
+  // What a save killed before its rename leaves, and files that are not its.
+  const std::string prefix = dir.Path() + "/." + PreferenceStore::FILE_NAME + ".";
+  WriteFile(prefix + "a1B2c3", "{\"highscore\": \"9");
+  WriteFile(prefix + "Zz09Yy", "");
+  const std::string kept[] = {dir.Path() + "/" + PreferenceStore::FILE_NAME + ".corrupt-20240101-000000",
+                              prefix + "notes", dir.Path() + "/notes.txt"};
+  for (const std::string& path : kept) {
+    WriteFile(path, "x");
+  }
+  PreferenceStore store(dir.Path());
+  EXPECT_EQ(store.GetString("highscore"), "900");
+  EXPECT_FALSE(std::filesystem::exists(prefix + "a1B2c3"));
+  EXPECT_FALSE(std::filesystem::exists(prefix + "Zz09Yy"));
+  for (const std::string& path : kept) {
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
+  EXPECT_EQ(CountFiles(dir.Path()), 4);
 }
 
 }  // namespace
