@@ -2,9 +2,11 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps configure build test-asan test-window bench clean
+.PHONY: run test deps configure build test-asan test-window fuzz bench clean
 
 ## Installs what is missing, builds and starts the game.
 run: deps build
@@ -36,8 +38,16 @@ test-window: deps build
 	XDG_STATE_HOME=$(CURDIR)/$(BUILD)/run-state xvfb-run -a ./$(BUILD)/kolva --frames 30 \
 	  --screenshot $(BUILD)/window-frame.png --prefs-dir $(BUILD)/run-prefs --log-level error
 
+## Every fuzz target (clang, libraries under ASan+UBSan), FUZZ_SECONDS each
+## on the shipped data as seeds.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLVA_BUILD_FUZZ=ON \
+	  -DKOLVA_BUILD_TESTS=OFF -DKOLVA_BUILD_BENCH=OFF -DKOLVA_BUILD_GAME=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kolva_fuzz_targets
+	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: deps build
 	@for b in $(BUILD)/bench/*/*_bench $(BUILD)/bench/*/*/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for SECONDS each, all at once, on
+# the shipped data as seeds; fails when any finds a crash, a leak, undefined
+# behaviour or a hang. Usage: run-fuzzers.sh BUILD_DIR [SECONDS]
+# New inputs go to BUILD_DIR/fuzz-corpus/<target>, findings to
+# BUILD_DIR/fuzz-findings/<target>/ and each run's output to
+# BUILD_DIR/fuzz-findings/<target>.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS]}
+seconds=${2:-30}
+
+# target: the seed files, from the shipped data where it has them.
+seeds_DataFile_fuzz=$(find data -name '*.json' | sort)
+seeds_Template_fuzz=$(find data/templates -name '*.json' | sort)
+seeds_Localization_fuzz=$(find data/text -name '*.txt' | sort)
+seeds_PreferenceStore_fuzz="fuzz/seeds/preferences.json data/settings/defaults.json"
+seeds_SafeArea_fuzz="fuzz/seeds/safe-area.txt"
+targets="DataFile_fuzz Template_fuzz Localization_fuzz PreferenceStore_fuzz SafeArea_fuzz"
+
+pids=()
+for target in $targets; do
+  binary="$build/fuzz/$target"
+  [ -x "$binary" ] || { echo "run-fuzzers: $binary is not built" >&2; exit 1; }
+  seeds="$build/fuzz-seeds/$target"
+  corpus="$build/fuzz-corpus/$target"
+  findings="$build/fuzz-findings/$target"
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$corpus" "$findings"
+  var="seeds_$target"
+  for file in ${!var}; do
+    cp "$file" "$seeds/$(echo "$file" | tr / _)"
+  done
+  "$binary" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 >"$findings.log" 2>&1 &
+  pids+=("$!")
+done
+
+failed=0
+set -- $targets
+for pid in "${pids[@]}"; do
+  target=$1
+  shift
+  if wait "$pid"; then
+    echo "fuzz: $target ran ${seconds} s, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
+      "$build/fuzz-findings/$target.log" | grep -o '[0-9]*$') inputs, nothing found"
+  else
+    failed=1
+    echo "fuzz: $target FOUND A PROBLEM; its log:" >&2
+    tail -n 60 "$build/fuzz-findings/$target.log" >&2
+  fi
+done
+exit $failed
