@@ -301,11 +301,13 @@ bool DataNode::GetChoice(std::string_view key, std::initializer_list<std::string
   return Field(key, presence, "one of the allowed names", field) && field.ReadChoice(choices, out);
 }
 
-bool DataNode::GetFloatInRange(std::string_view key, float min, float max, float& out, Presence presence) const {
+template <class T>
+bool DataNode::GetInRange(std::string_view key, T min, T max, T& out, Presence presence, std::string_view kind,
+                          bool (DataNode::*read)(T&) const) const {
   DataNode field;
-  const std::string what = fmt::format("a number from {} to {}", min, max);
-  float value = 0.0f;
-  if (!Field(key, presence, what, field) || !field.ReadFloat(value)) {
+  const std::string what = fmt::format("{} from {} to {}", kind, min, max);
+  T value{};
+  if (!Field(key, presence, what, field) || !(field.*read)(value)) {
     return false;
   }
   if (value < min || value > max) {
@@ -316,19 +318,12 @@ bool DataNode::GetFloatInRange(std::string_view key, float min, float max, float
   return true;
 }
 
+bool DataNode::GetFloatInRange(std::string_view key, float min, float max, float& out, Presence presence) const {
+  return GetInRange(key, min, max, out, presence, "a number", &DataNode::ReadFloat);
+}
+
 bool DataNode::GetIntInRange(std::string_view key, int min, int max, int& out, Presence presence) const {
-  DataNode field;
-  const std::string what = fmt::format("an integer from {} to {}", min, max);
-  int value = 0;
-  if (!Field(key, presence, what, field) || !field.ReadInt(value)) {
-    return false;
-  }
-  if (value < min || value > max) {
-    field.Error(fmt::format("expected {}, got {}", what, value));
-    return false;
-  }
-  out = value;
-  return true;
+  return GetInRange(key, min, max, out, presence, "an integer", &DataNode::ReadInt);
 }
 
 bool DataNode::GetContainer(std::string_view key, DataType type, std::string_view what, DataNode& out,

@@ -137,6 +137,11 @@ class DataNode final {
   /// Field lookup shared by the Get calls: false (and no report) for an
   /// absent optional field; a report for an absent required one.
   bool Field(std::string_view key, Presence presence, std::string_view what, DataNode& out) const;
+  /// Member `key` read with `read` and within [min, max]; `kind` names what
+  /// is read ("a number"), for "expected a number from 0 to 1".
+  template <class T>
+  bool GetInRange(std::string_view key, T min, T max, T& out, Presence presence, std::string_view kind,
+                  bool (DataNode::*read)(T&) const) const;
   /// The field `key` when it is of `type`; otherwise one error expecting `what`.
   bool GetContainer(std::string_view key, DataType type, std::string_view what, DataNode& out, Presence presence) const;
 
