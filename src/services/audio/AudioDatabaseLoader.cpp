@@ -1,5 +1,6 @@
 #include "services/audio/AudioDatabaseLoader.hpp"
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/audio/AudioSystem.hpp"
@@ -18,110 +19,50 @@
 namespace kolva {
 namespace {
 
+using ClipRow = AudioDatabaseLoader::ClipRow;
+
+/// Calls `read` with each element of the array `key` of the table `file`
+/// (relative to `dataDir`); a file that cannot be read or has no such array
+/// is reported.
+template <class ReadEntry>
+void ForEachEntry(const std::string& dataDir, const char* file, const char* key, DataReport& report, ReadEntry read) {
+  DataFile table;
+  if (!table.Load((std::filesystem::path(dataDir) / file).string(), report, file)) {
+    return;
+  }
+  DataNode entries;
+  if (!table.GetRoot(report).GetArray(key, entries)) {
+    return;
+  }
+  for (std::size_t i = 0; i < entries.Size(); ++i) {
+    read(entries.At(i));
+  }
+}
+
+/// The "Clip" and optional "Volume" of `node`. A clip name is a relative
+/// path inside the audio folder: no way out of it.
+bool ReadClip(const DataNode& node, ClipRow& out) {
+  out.Path = node.GetPath();
+  bool ok = node.GetString("Clip", out.Clip);
+  ok = (!node.Has("Volume") || node.GetFloatInRange("Volume", 0.0f, 1.0f, out.Volume)) && ok;
+  if (ok && (out.Clip.empty() || out.Clip[0] == '/' || out.Clip.find("..") != std::string::npos)) {
+    node.Child("Clip").Error("expected a file name inside the audio folder");
+    return false;
+  }
+  return ok;
+}
+
 std::shared_ptr<const AudioClip> LoadClip(AudioSystem* system, const std::string& audioDir, const std::string& clip) {
   return system != nullptr ? system->LoadClip(audioDir + "/" + clip) : nullptr;
 }
 
-// A clip name is a relative path inside the audio folder: no way out of it.
-bool CheckClipName(const DataNode& node, const std::string& clip) {
-  const bool bad = clip.empty() || clip[0] == '/' || clip.find("..") != std::string::npos;
-  if (bad && node.GetReport() != nullptr) {
-    node.GetReport()->AddError(node.GetFileName(), node.GetPath() + "/Clip",
-                               "expected a file name inside the audio folder");
-  }
-  return !bad;
-}
-
-void LoadSounds(GameObject& parent, AudioSystem* system, const std::string& path, const std::string& audioDir,
-                DataReport& report, std::vector<SoundDatabaseEntry>& out) {
-  DataFile file;
-  if (!file.Load(path, report)) {
-    return;
-  }
-  const DataNode root = file.GetRoot(report);
-  DataNode sounds;
-  if (!root.GetArray("sounds", sounds)) {
-    return;
-  }
-  for (std::size_t i = 0; i < sounds.Size(); ++i) {
-    const DataNode node = sounds.At(i);
-    SoundDatabaseEntry entry;
-    int id = -1;
-    bool loop = false;
-    DataNode variants;
-    // Every field is read, so one pass reports all of an entry's problems.
-    bool fields = node.GetString("EntryName", entry.EntryName);
-    fields = node.GetInt("SoundID", id) && fields;
-    fields = (!node.Has("Loop") || node.GetBool("Loop", loop)) && fields;
-    fields = node.GetArray("Variants", variants) && fields;
-    const auto sound = ESoundFromInt(id);
-    if (fields && (!sound || *sound == ESound::EMPTYORINVALID)) {
-      report.AddError(node.GetFileName(), node.GetPath() + "/SoundID", "expected a sound id (0 to 21, 100 to 102)");
-    }
-    if (!fields || !sound || *sound == ESound::EMPTYORINVALID) {
-      continue;
-    }
-    entry.SoundID = *sound;
-    for (std::size_t v = 0; v < variants.Size(); ++v) {
-      const DataNode variant = variants.At(v);
-      std::string clip;
-      float volume = 1.0f;
-      if (!variant.GetString("Clip", clip) ||
-          (variant.Has("Volume") && !variant.GetFloatInRange("Volume", 0.0f, 1.0f, volume)) ||
-          !CheckClipName(variant, clip)) {
-        continue;
-      }
-      GameObject& object = parent.GetScene().CreateObject(entry.EntryName + " " + std::to_string(v + 1), &parent);
-      AudioSource& source = object.AddComponent<AudioSource>();
-      source.SetOutputGroup("Sound");
-      source.SetVolume(volume);
-      source.SetLoop(loop);
-      source.SetClip(LoadClip(system, audioDir, clip));
-      entry.AudioSourceVariants.emplace_back(source);
-    }
-    out.push_back(std::move(entry));
-  }
-}
-
-void LoadMusic(GameObject& parent, AudioSystem* system, const std::string& path, const std::string& audioDir,
-               DataReport& report, std::vector<MusicDatabaseEntry>& out) {
-  DataFile file;
-  if (!file.Load(path, report)) {
-    return;
-  }
-  const DataNode root = file.GetRoot(report);
-  DataNode pieces;
-  if (!root.GetArray("music", pieces)) {
-    return;
-  }
-  for (std::size_t i = 0; i < pieces.Size(); ++i) {
-    const DataNode node = pieces.At(i);
-    MusicDatabaseEntry entry;
-    int id = -1, bpm = 0, beats = 0;
-    float volume = 1.0f;
-    std::string clip;
-    bool fields = node.GetString("EntryName", entry.EntryName);
-    fields = node.GetInt("MusicID", id) && fields;
-    fields = node.GetString("Clip", clip) && fields;
-    fields = node.GetIntInRange("BPM", 1, 1000, bpm) && fields;
-    fields = node.GetIntInRange("BeatsPerSegment", 1, 1024, beats) && fields;
-    fields = (!node.Has("Volume") || node.GetFloatInRange("Volume", 0.0f, 1.0f, volume)) && fields;
-    const auto music = EMusicFromInt(id);
-    if (fields && !music) {
-      report.AddError(node.GetFileName(), node.GetPath() + "/MusicID", "expected a music id (0 to 4)");
-    }
-    if (!fields || !music || !CheckClipName(node, clip)) {
-      continue;
-    }
-    entry.MusicID = *music;
-    GameObject& object = parent.GetScene().CreateObject(entry.EntryName, &parent);
-    AudioSource& source = object.AddComponent<AudioSource>();
-    source.SetOutputGroup("Music");
-    source.SetVolume(volume);
-    source.SetClip(LoadClip(system, audioDir, clip));
-    entry.Track = Handle<MusicTrack>(object.AddComponent<MusicTrack>(Handle<AudioSource>(source), bpm, beats));
-    out.push_back(std::move(entry));
-  }
+AudioSource& AddSource(GameObject& object, const char* group, const ClipRow& clip, AudioSystem* system,
+                       const std::string& audioDir) {
+  AudioSource& source = object.AddComponent<AudioSource>();
+  source.SetOutputGroup(group);
+  source.SetVolume(clip.Volume);
+  source.SetClip(LoadClip(system, audioDir, clip.Clip));
+  return source;
 }
 
 }  // namespace
@@ -130,13 +71,87 @@ std::string AudioDatabaseLoader::DefaultAudioDir() {
   return KOLVA_GENERATED_AUDIO_DIR;
 }
 
-AudioDatabaseLoader::Tables AudioDatabaseLoader::Load(GameObject& parent, const std::string& dataDir,
-                                                      const std::string& audioDir, DataReport& report) {
+AudioDatabaseLoader::Rows AudioDatabaseLoader::Read(const std::string& dataDir, DataReport& report) {
+  Rows rows;
+  ForEachEntry(dataDir, SOUNDS_FILE, "sounds", report, [&rows, &report](const DataNode& node) {
+    SoundRow row;
+    int id = -1;
+    DataNode variants;
+    // Every field is read, so one pass reports all of an entry's problems.
+    bool fields = node.GetString("EntryName", row.EntryName);
+    fields = node.GetInt("SoundID", id) && fields;
+    fields = (!node.Has("Loop") || node.GetBool("Loop", row.Loop)) && fields;
+    fields = node.GetArray("Variants", variants) && fields;
+    const auto sound = ESoundFromInt(id);
+    if (fields && (!sound || *sound == ESound::EMPTYORINVALID)) {
+      report.AddError(node.GetFileName(), node.GetPath() + "/SoundID", "expected a sound id (0 to 21, 100 to 102)");
+    }
+    if (!fields || !sound || *sound == ESound::EMPTYORINVALID) {
+      return;
+    }
+    row.SoundID = *sound;
+    for (std::size_t v = 0; v < variants.Size(); ++v) {
+      ClipRow clip;
+      if (ReadClip(variants.At(v), clip)) {
+        row.Variants.push_back(std::move(clip));
+      }
+    }
+    rows.Sounds.push_back(std::move(row));
+  });
+  ForEachEntry(dataDir, MUSIC_FILE, "music", report, [&rows, &report](const DataNode& node) {
+    MusicRow row;
+    int id = -1;
+    bool fields = node.GetString("EntryName", row.EntryName);
+    fields = node.GetInt("MusicID", id) && fields;
+    fields = ReadClip(node, row.Clip) && fields;
+    fields = node.GetIntInRange("BPM", 1, 1000, row.BPM) && fields;
+    fields = node.GetIntInRange("BeatsPerSegment", 1, 1024, row.BeatsPerSegment) && fields;
+    const auto music = EMusicFromInt(id);
+    if (fields && !music) {
+      report.AddError(node.GetFileName(), node.GetPath() + "/MusicID", "expected a music id (0 to 4)");
+    }
+    if (!fields || !music) {
+      return;
+    }
+    row.MusicID = *music;
+    rows.Music.push_back(std::move(row));
+  });
+  return rows;
+}
+
+AudioDatabaseLoader::Tables AudioDatabaseLoader::Build(GameObject& parent, const Rows& rows,
+                                                       const std::string& audioDir) {
   Tables tables;
   AudioSystem* system = parent.GetScene().GetEngine().FindSystem<AudioSystem>();
-  LoadSounds(parent, system, dataDir + "/audio/sounds.json", audioDir, report, tables.Sounds);
-  LoadMusic(parent, system, dataDir + "/audio/music.json", audioDir, report, tables.Music);
+  Scene& scene = parent.GetScene();
+  for (const SoundRow& row : rows.Sounds) {
+    SoundDatabaseEntry entry;
+    entry.EntryName = row.EntryName;
+    entry.SoundID = row.SoundID;
+    for (std::size_t v = 0; v < row.Variants.size(); ++v) {
+      GameObject& object = scene.CreateObject(row.EntryName + " " + std::to_string(v + 1), &parent);
+      AudioSource& source = AddSource(object, "Sound", row.Variants[v], system, audioDir);
+      source.SetLoop(row.Loop);
+      entry.AudioSourceVariants.emplace_back(source);
+    }
+    tables.Sounds.push_back(std::move(entry));
+  }
+  for (const MusicRow& row : rows.Music) {
+    MusicDatabaseEntry entry;
+    entry.EntryName = row.EntryName;
+    entry.MusicID = row.MusicID;
+    GameObject& object = scene.CreateObject(row.EntryName, &parent);
+    AudioSource& source = AddSource(object, "Music", row.Clip, system, audioDir);
+    entry.Track =
+        Handle<MusicTrack>(object.AddComponent<MusicTrack>(Handle<AudioSource>(source), row.BPM, row.BeatsPerSegment));
+    tables.Music.push_back(std::move(entry));
+  }
   return tables;
+}
+
+AudioDatabaseLoader::Tables AudioDatabaseLoader::Load(GameObject& parent, const std::string& dataDir,
+                                                      const std::string& audioDir, DataReport& report) {
+  return Build(parent, Read(dataDir, report), audioDir);
 }
 
 }  // namespace kolva
