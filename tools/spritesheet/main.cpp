@@ -1,0 +1,172 @@
+// spritesheet: looks at the game's pictures the way the game draws them.
+//   spritesheet sheet   [--data DIR] [--scale S] [--width W] [--twice] --out F NAME...
+//   spritesheet preview [--data DIR] --world N [--size WxH] [--scroll X] --out F
+//   spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...
+//   spritesheet check   [--data DIR] [--worlds N] [--times W]
+// NAME is a sprite ("world1/far") or a folder of them ("world1").
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ContactSheet.hpp"
+#include "Manifest.hpp"
+#include "ManifestCheck.hpp"
+#include "StripSeam.hpp"
+#include "WorldPreview.hpp"
+
+#ifndef SPRITESHEET_DATA_DIR
+#define SPRITESHEET_DATA_DIR "data/sprites"
+#endif
+
+namespace {
+
+struct Options {
+  std::string command;
+  std::string data = SPRITESHEET_DATA_DIR;
+  std::string out;
+  std::vector<std::string> names;
+  float scale = 0.5f;
+  int width = 2400;
+  bool twice = false;
+  int world = 0;
+  int outWidth = 1280;
+  int outHeight = 720;
+  float scroll = 0.0f;
+  int margin = 240;
+  int zoom = 1;
+  int times = 0;
+  int worlds = spritesheet::Manifest::WORLD_COUNT;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: spritesheet sheet   [--data DIR] [--scale S] [--width W] [--twice] --out F NAME...\n"
+               "       spritesheet preview [--data DIR] --world N [--size WxH] [--scroll X] --out F\n"
+               "       spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...\n"
+               "       spritesheet check   [--data DIR] [--worlds N] [--times W]\n");
+  return 2;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  if (argc < 2) {
+    return false;
+  }
+  o.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    const auto value = [&]() { return std::string(argv[++i]); };
+    if (arg == "--twice") {
+      o.twice = true;
+    } else if (arg.starts_with("--") && !hasValue) {
+      std::fprintf(stderr, "spritesheet: %s needs a value\n", arg.c_str());
+      return false;
+    } else if (arg == "--data") {
+      o.data = value();
+    } else if (arg == "--out") {
+      o.out = value();
+    } else if (arg == "--scale") {
+      o.scale = std::strtof(value().c_str(), nullptr);
+    } else if (arg == "--width") {
+      o.width = std::atoi(value().c_str());
+    } else if (arg == "--world") {
+      o.world = std::atoi(value().c_str());
+    } else if (arg == "--scroll") {
+      o.scroll = std::strtof(value().c_str(), nullptr);
+    } else if (arg == "--margin") {
+      o.margin = std::atoi(value().c_str());
+    } else if (arg == "--zoom") {
+      o.zoom = std::atoi(value().c_str());
+    } else if (arg == "--worlds") {
+      o.worlds = std::atoi(value().c_str());
+    } else if (arg == "--times") {
+      o.times = std::atoi(value().c_str());
+    } else if (arg == "--size") {
+      if (std::sscanf(value().c_str(), "%dx%d", &o.outWidth, &o.outHeight) != 2 || o.outWidth <= 0 ||
+          o.outHeight <= 0) {
+        std::fprintf(stderr, "spritesheet: --size wants WIDTHxHEIGHT\n");
+        return false;
+      }
+    } else if (arg.starts_with("--")) {
+      std::fprintf(stderr, "spritesheet: unknown option %s\n", arg.c_str());
+      return false;
+    } else {
+      o.names.push_back(arg);
+    }
+  }
+  return true;
+}
+
+int Run(const Options& o) {
+  if (o.command == "check") {
+    spritesheet::ManifestCheck check(o.data);
+    if (o.worlds < 0 || o.worlds > spritesheet::Manifest::WORLD_COUNT) {
+      std::fprintf(stderr, "spritesheet: --worlds wants 0 to %d\n", spritesheet::Manifest::WORLD_COUNT);
+      return 2;
+    }
+    check.SetWorldCount(o.worlds);
+    check.SetTimingWidth(o.times);
+    const int faults = check.Run();
+    if (faults > 0) {
+      std::fprintf(stderr, "spritesheet: %d fault(s) in %s\n", faults, o.data.c_str());
+    }
+    return faults == 0 ? 0 : 1;
+  }
+  if (o.out.empty()) {
+    std::fprintf(stderr, "spritesheet: %s needs --out\n", o.command.c_str());
+    return 2;
+  }
+  if (o.command == "preview") {
+    if (o.world < 1 || o.world > spritesheet::Manifest::WORLD_COUNT) {
+      std::fprintf(stderr, "spritesheet: --world wants 1 to %d\n", spritesheet::Manifest::WORLD_COUNT);
+      return 2;
+    }
+    return spritesheet::WorldPreview(o.data, o.world).Render(o.outWidth, o.outHeight, o.scroll, o.out) ? 0 : 1;
+  }
+  if (o.names.empty()) {
+    std::fprintf(stderr, "spritesheet: %s needs sprite names\n", o.command.c_str());
+    return 2;
+  }
+  if (o.command == "seams") {
+    return spritesheet::StripSeam::RenderJoins(o.data, o.names, o.margin, o.zoom, o.out) ? 0 : 1;
+  }
+  if (o.command == "sheet") {
+    if (o.scale <= 0.0f || o.width <= 0) {
+      std::fprintf(stderr, "spritesheet: --scale and --width must be positive\n");
+      return 2;
+    }
+    spritesheet::ContactSheet sheet(o.data);
+    sheet.SetTwice(o.twice);
+    for (const std::string& name : o.names) {
+      if (!sheet.Add(name)) {
+        std::fprintf(stderr, "spritesheet: no sprites in %s\n", name.c_str());
+        return 1;
+      }
+    }
+    return sheet.Render(o.scale, o.width, o.out) ? 0 : 1;
+  }
+  return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    return Usage();
+  }
+  // Only the surface and image code is used: no window, no video driver.
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "spritesheet: SDL_Init: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  const int code = Run(options);
+  IMG_Quit();
+  SDL_Quit();
+  return code;
+}
