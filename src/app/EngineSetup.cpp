@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/backend/sdl/SdlAudioDevice.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
@@ -26,7 +27,7 @@ bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::
   engine.AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
   // Headless runs render audio offline, in step with the simulation; otherwise
   // the sound device plays it (or SDL's dummy driver, silently).
-  engine.AddSystem(options.headless ? AudioSystem::CreateOffline() : AudioSystem::CreateWithDevice(),
+  engine.AddSystem(options.headless ? AudioSystem::CreateOffline() : SdlAudioDevice::CreateSystem(),
                    StepPhase::EndOfStep);
   (void)options;
   (void)dataDir;

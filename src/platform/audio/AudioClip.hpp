@@ -17,9 +17,9 @@ class AudioClip final {
   /// for generated sounds and tests. An odd trailing sample is dropped.
   AudioClip(std::string name, std::vector<float> interleavedStereo);
 
-  /// Loads the WAV file at `path` (any format SDL decodes: PCM 8/16/24/32-bit,
-  /// float, ADPCM, A-law, mu-law; any rate and channel count) and converts it
-  /// whole to 48 kHz stereo float. A missing, malformed, truncated or
+  /// Loads the WAV file at `path` (what WavDecoder reads: PCM 8/16/24/32-bit,
+  /// float, A-law, mu-law; any rate and channel count) and converts it whole
+  /// to 48 kHz stereo float. A missing, malformed, truncated or
   /// unsupported file logs one error naming the file and returns nullptr.
   /// Main thread, at load time (reads the file).
   static std::shared_ptr<const AudioClip> LoadWav(const std::string& path);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/SdlAudioDevice.hpp"
+#include "platform/audio/AudioDevice.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 
@@ -33,32 +33,9 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateOffline() {
   return std::make_unique<AudioSystem>();
 }
 
-std::unique_ptr<AudioSystem> AudioSystem::CreateWithDevice(const std::string& driver) {
-  std::unique_ptr<AudioSystem> system = std::make_unique<AudioSystem>();
-  std::string reason;
-  if (driver.empty()) {
-    system->m_Device = SdlAudioDevice::Open(*system->m_Mixer, {}, DEVICE_BUFFER_FRAMES, reason);
-    if (system->m_Device != nullptr && system->m_Device->GetDriver() != "dummy") {
-      system->m_Output = Output::Device;
-      Log::Info("[Audio] Playing through {0}", system->m_Device->GetDriver());
-      return system;
-    }
-    if (system->m_Device == nullptr) {
-      Log::Debug("[Audio] The sound device did not open: {0}", reason);
-    }
-    system->m_Device.reset();
-  }
-  system->m_Device =
-      SdlAudioDevice::Open(*system->m_Mixer, driver.empty() ? "dummy" : driver, DEVICE_BUFFER_FRAMES, reason);
-  if (system->m_Device == nullptr) {
-    Log::Debug("[Audio] SDL's {0} driver did not open: {1}", driver.empty() ? "dummy" : driver, reason);
-  } else {
-    system->m_Output = system->m_Device->GetDriver() == "dummy" ? Output::Silent : Output::Device;
-  }
-  if (system->m_Output != Output::Device) {
-    Log::Info("[Audio] No sound device, running silent");
-  }
-  return system;
+void AudioSystem::AttachDevice(std::unique_ptr<AudioDevice> device, Output output) {
+  m_Device = std::move(device);
+  m_Output = m_Device != nullptr ? output : Output::Offline;
 }
 
 void AudioSystem::OnStep(Engine& /*engine*/) {

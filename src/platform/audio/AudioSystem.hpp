@@ -15,15 +15,15 @@
 
 namespace kolva {
 
-class SdlAudioDevice;
+class AudioDevice;
 
 /// The engine's sound: owns the Mixer, the clip cache and the mixer groups,
 /// and hands voices to AudioSource components. Added once to the Engine (in
 /// StepPhase::EndOfStep) and lives as long as it; game code reaches it with
 /// engine.FindSystem<AudioSystem>(). Every method is for the main thread.
 ///
-/// Output is either an SDL audio device, whose callback runs the mixer on
-/// SDL's audio thread, or offline rendering, in which OnStep renders exactly
+/// Output is either a sound device (AttachDevice; a backend makes it), whose
+/// callback runs the mixer on the device's thread, or offline rendering, in which OnStep renders exactly
 /// the frames of one fixed step (800 at 48 kHz and 60 steps a second) so that
 /// the audio clock runs in step with the simulation (headless runs, tests).
 /// Either way, what the game asks for (play, stop, volume, group values)
@@ -43,21 +43,24 @@ class AudioSystem final : public EngineSystem {
 
   /// Frames OnStep renders in offline mode.
   static constexpr int OFFLINE_STEP_FRAMES = AUDIO_SAMPLE_RATE / 60;
-  /// Frames per device callback (a power of two: SDL's dummy driver needs it).
+  /// Frames per device callback a backend should ask for (a power of two:
+  /// SDL's dummy driver needs it).
   static constexpr int DEVICE_BUFFER_FRAMES = 1024;
 
   /// Offline output (what CreateOffline gives).
   AudioSystem();
   /// Offline output, for headless runs and tests.
   static std::unique_ptr<AudioSystem> CreateOffline();
-  /// Opens the default sound device through SDL. When none opens, falls back
-  /// to SDL's dummy driver and then to offline output, logging one info line
-  /// "[Audio] No sound device, running silent". With `driver` set (for
-  /// instance "dummy") only that SDL driver is tried before offline output.
-  static std::unique_ptr<AudioSystem> CreateWithDevice(const std::string& driver = {});
 
   /// Closes the device (the callback has stopped when this returns).
   ~AudioSystem() override;
+
+  /// The mixer a device renders; lives as long as this system. For backends
+  /// opening a device (its callback calls Mixer::Render).
+  Mixer& GetMixer() { return *m_Mixer; }
+  /// Hands output to `device`, which already renders GetMixer() (Device: a
+  /// sound card; Silent: a driver nobody hears). Before the first step.
+  void AttachDevice(std::unique_ptr<AudioDevice> device, Output output);
 
   /// Offline output: renders OFFLINE_STEP_FRAMES frames. Nothing otherwise.
   void OnStep(Engine& engine) override;
@@ -119,7 +122,7 @@ class AudioSystem final : public EngineSystem {
   };
 
   std::unique_ptr<Mixer> m_Mixer;
-  std::unique_ptr<SdlAudioDevice> m_Device;
+  std::unique_ptr<AudioDevice> m_Device;
   Output m_Output = Output::Offline;
   std::vector<Group> m_Groups;
   std::vector<int> m_FreeVoices;

@@ -11,6 +11,9 @@
 
 namespace kolva {
 
+class FontLibrary;
+class SvgRasterizer;
+
 /// How one texture is drawn by Renderer::DrawTexture.
 struct TextureDraw final {
   /// Where, in pixels of the current render target (origin top-left).
@@ -77,6 +80,14 @@ class Renderer {
 
   /// Reads the current target's pixels (before presenting). False on failure.
   virtual bool ReadPixels(PixelImage& out) = 0;
+
+  /// The backend's SVG engine, which rasterises sprites into pixels for this
+  /// renderer's textures; lives as long as the renderer. nullptr: sprites
+  /// draw nothing.
+  virtual const SvgRasterizer* GetSvgRasterizer() const = 0;
+  /// The backend's TrueType faces for text drawn through this renderer;
+  /// they live as long as the renderer. nullptr: text draws nothing.
+  virtual FontLibrary* GetFontLibrary() = 0;
 
   const RenderStats& GetStats() const { return m_Stats; }
   void ResetStats() { m_Stats = {}; }

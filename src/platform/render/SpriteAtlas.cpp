@@ -11,6 +11,7 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/SvgDocument.hpp"
 #include "platform/render/SvgRasterizer.hpp"
 #include "platform/render/Texture.hpp"
 
@@ -65,10 +66,9 @@ bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
   std::string svg = text.str();
   int width = 0;
   int height = 0;
-  if (!SvgRasterizer::Measure(svg, width, height)) {
-    Report(
-        "Sprite {0} is not a readable SVG (expected an <svg> with a width and height of at most {1}); it draws nothing",
-        path, SvgRasterizer::MAX_SIDE);
+  std::string error;
+  if (!SvgDocument::Read(svg, width, height, error)) {
+    Report("Sprite {0} is not a readable SVG ({1}); it draws nothing", path, error);
     m_ReportedMissing.insert(name);
     return false;
   }
@@ -83,8 +83,13 @@ bool SpriteAtlas::LoadFile(const std::string& name, const std::string& path) {
 bool SpriteAtlas::AddSvg(const std::string& name, const std::string& svg) {
   int width = 0;
   int height = 0;
-  if (!SvgRasterizer::Measure(svg, width, height) || Find(name) != nullptr) {
-    Report("Sprite '{0}' could not be added (not an SVG with a size, or the name is taken)", name);
+  std::string error;
+  if (!SvgDocument::Read(svg, width, height, error)) {
+    Report("Sprite '{0}' could not be added: {1}", name, error);
+    return false;
+  }
+  if (Find(name) != nullptr) {
+    Report("Sprite '{0}' could not be added: the name is taken", name);
     return false;
   }
   m_Sprites.push_back(std::make_unique<Sprite>(name, "<" + name + ">", svg, width, height));
@@ -122,14 +127,16 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
     }
   }
   // Drawn bigger than the rasteriser goes: a smaller raster, stretched.
-  const double fit = std::min(1.0, static_cast<double>(SvgRasterizer::MAX_SIDE) / std::max(width, height));
+  const double fit = std::min(1.0, static_cast<double>(SvgDocument::MAX_SIDE) / std::max(width, height));
   const int rasterWidth = std::max(1, static_cast<int>(width * fit));
   const int rasterHeight = std::max(1, static_cast<int>(height * fit));
   std::vector<std::uint32_t> pixels;
   int outWidth = 0;
   int outHeight = 0;
   std::unique_ptr<Texture> texture;
-  if (SvgRasterizer::Rasterise(sprite.GetSvg(), rasterWidth, rasterHeight, pixels, outWidth, outHeight)) {
+  const SvgRasterizer* rasterizer = renderer.GetSvgRasterizer();
+  if (rasterizer != nullptr &&
+      rasterizer->Rasterise(sprite.GetSvg(), rasterWidth, rasterHeight, pixels, outWidth, outHeight)) {
     texture = renderer.CreateTexture(pixels.data(), outWidth, outHeight, outWidth * 4);
   }
   if (texture == nullptr) {
@@ -138,6 +145,34 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
   ++m_RasterCount;
   rasters.push_back({width, height, std::move(texture)});
   return rasters.back().texture.get();
+}
+
+bool SpriteAtlas::CheckFile(const std::string& path, const SvgRasterizer& rasterizer, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "the file cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string svg = text.str();
+  int width = 0;
+  int height = 0;
+  if (!SvgDocument::Read(svg, width, height, error)) {
+    return false;
+  }
+  std::vector<std::uint32_t> pixels;
+  int outWidth = 0;
+  int outHeight = 0;
+  if (!rasterizer.Rasterise(svg, width, height, pixels, outWidth, outHeight)) {
+    error = fmt::format("it does not rasterise at its own size of {0}x{1}", width, height);
+    return false;
+  }
+  if (std::none_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; })) {
+    error = "it draws nothing (every pixel is transparent)";
+    return false;
+  }
+  return true;
 }
 
 const Texture* SpriteAtlas::GetTextureForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit) {

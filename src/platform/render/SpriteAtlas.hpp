@@ -15,6 +15,7 @@ namespace kolva {
 
 class DataReport;
 class Renderer;
+class SvgRasterizer;
 class Texture;
 
 /// Every sprite of the game by name, and their rasters by pixel size.
@@ -40,6 +41,12 @@ class SpriteAtlas final {
   /// does not parse.
   bool AddSvg(const std::string& name, const std::string& svg);
 
+  /// Checks the sprite file at `path` as the data check does: it reads, is
+  /// a whole SVG with a size (SvgDocument::Read) and `rasterizer` draws it
+  /// at its own size into a picture that is not wholly transparent. False,
+  /// with `error` saying why (without the path), otherwise.
+  static bool CheckFile(const std::string& path, const SvgRasterizer& rasterizer, std::string& error);
+
   /// The sprite of that name, or nullptr.
   const Sprite* Find(std::string_view name) const;
   /// Like Find, but a missing name gets one error (once per name) naming the
@@ -50,9 +57,9 @@ class SpriteAtlas final {
   const std::vector<std::unique_ptr<Sprite>>& GetSprites() const { return m_Sprites; }
 
   /// The sprite rasterised at `width` × `height` pixels (scaled down to fit
-  /// SvgRasterizer::MAX_SIDE when bigger: drawing stretches it), made on
-  /// first use and cached per asked size. nullptr when it cannot be
-  /// rasterised (logged once per size). Valid until ClearRasters or the
+  /// SvgDocument::MAX_SIDE when bigger: drawing stretches it) by the
+  /// renderer's SVG engine, made on first use and cached per asked size.
+  /// nullptr when it cannot be rasterised (logged once per size). Valid until ClearRasters or the
   /// atlas goes.
   const Texture* GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height);
   /// The raster for drawing the sprite at `pixelsPerUnit` screen pixels per

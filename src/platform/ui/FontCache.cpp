@@ -1,12 +1,11 @@
 #include "platform/ui/FontCache.hpp"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
 #include "platform/io/Log.hpp"
+#include "platform/render/FontLibrary.hpp"
 
 namespace kolva {
 
@@ -34,21 +33,9 @@ std::string SearchBelow(const std::filesystem::path& root, const char* name) {
 }  // namespace
 
 FontCache::FontCache() {
-  // TTF_Init counts its callers, so every cache balances its own call.
-  m_Initialised = TTF_Init() == 0;
-  if (!m_Initialised) {
-    Log::Error("Cannot start the font library: {0}; no text is drawn", TTF_GetError());
-  }
   FindDefaultFonts(m_DefaultRegular, m_DefaultBold);
   if (m_DefaultRegular.empty()) {
     Log::Error("Font file {0} not found (install the fonts-dejavu-core package); text is not drawn", REGULAR_NAME);
-  }
-}
-
-FontCache::~FontCache() {
-  m_Fonts.clear();
-  if (m_Initialised) {
-    TTF_Quit();
   }
 }
 
@@ -90,35 +77,25 @@ void FontCache::SetDefaultFonts(std::string regularPath, std::string boldPath) {
   m_DefaultBold = std::move(boldPath);
 }
 
-Font* FontCache::Get(const std::string& path, int pixelSize, bool bold) {
-  if (!m_Initialised) {
-    return nullptr;
+Font* FontCache::Get(FontLibrary& library, const std::string& path, int pixelSize, bool bold) {
+  if (&library != m_Library) {
+    m_Library = &library;
+    m_Failed.clear();  // another backend may open what this one could not
   }
   pixelSize = std::max(pixelSize, 1);
   const bool isDefault = path.empty();
-  const auto key = std::make_tuple(path, pixelSize, bold);
-  if (auto it = m_Fonts.find(key); it != m_Fonts.end()) {
-    return it->second.get();
-  }
-  std::string file = isDefault ? m_DefaultRegular : path;
-  bool synthetic = bold;
-  if (isDefault && bold && !m_DefaultBold.empty()) {
-    file = m_DefaultBold;
-    synthetic = false;
-  }
-  if (file.empty() || m_Failed.count(file) > 0) {
+  const std::string& file = isDefault ? (bold && !m_DefaultBold.empty() ? m_DefaultBold : m_DefaultRegular) : path;
+  const bool synthetic = bold && !(isDefault && !m_DefaultBold.empty());
+  if (file.empty() || m_Failed.contains(file)) {
     return nullptr;
   }
   std::string error;
-  std::unique_ptr<Font> font = Font::Open(file, pixelSize, synthetic, error);
-  if (!font) {
+  Font* font = library.Open(file, pixelSize, synthetic, error);
+  if (font == nullptr) {
     m_Failed.insert(file);
     Log::Error("Cannot open font file '{0}': {1}; text in this font is not drawn", file, error);
-    return nullptr;
   }
-  Font* raw = font.get();
-  m_Fonts.emplace(key, std::move(font));
-  return raw;
+  return font;
 }
 
 }  // namespace kolva

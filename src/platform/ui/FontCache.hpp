@@ -1,25 +1,23 @@
 #pragma once
 
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <tuple>
-
-#include "platform/ui/Font.hpp"
 
 namespace kolva {
 
-/// Opens fonts once per file, pixel size and style and keeps them. Owned by
-/// the UiSystem. Finds the default face (DejaVu Sans from the system's font
-/// package) at start-up; a file that cannot be opened is reported once, by
-/// name, and its text is not drawn.
+class Font;
+class FontLibrary;
+
+/// Which font file a label's face comes from, and the faces' failures.
+/// Owned by the UiSystem. Finds the default face (DejaVu Sans from the
+/// system's font package) at start-up; the faces themselves are opened and
+/// owned by the FontLibrary of the renderer a label is drawn with. A file
+/// that cannot be opened is reported once, by name, and its text is not
+/// drawn.
 class FontCache final {
  public:
-  /// Initialises the TrueType library and looks for the default faces.
+  /// Looks for the default faces (one error when there is none).
   FontCache();
-  /// Closes every font, then the library.
-  ~FontCache();
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
@@ -30,20 +28,20 @@ class FontCache final {
   void SetDefaultFonts(std::string regularPath, std::string boldPath);
 
   /// The font of `path` (empty: the default face) at `pixelSize` in the
-  /// regular or bold style, opened on first use. nullptr when the file cannot
-  /// be opened (reported once per file). Owned by the cache.
-  Font* Get(const std::string& path, int pixelSize, bool bold);
+  /// regular or bold style from `library`. nullptr when the file cannot be
+  /// opened (reported once per file and library). Owned by the library;
+  /// valid while it lives, so do not keep it past a frame.
+  Font* Get(FontLibrary& library, const std::string& path, int pixelSize, bool bold);
 
   /// Where the default faces are looked for: known paths first, then a search
   /// of the system font folders. Empty strings when nothing is found.
   static void FindDefaultFonts(std::string& regular, std::string& bold);
 
  private:
-  bool m_Initialised = false;
   std::string m_DefaultRegular;
   std::string m_DefaultBold;
-  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Font>> m_Fonts;
-  std::set<std::string> m_Failed;  // files already reported
+  const FontLibrary* m_Library = nullptr;  // whose failures m_Failed lists
+  std::set<std::string, std::less<>> m_Failed;
 };
 
 }  // namespace kolva

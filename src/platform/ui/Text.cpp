@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/Font.hpp"
+#include "platform/render/FontLibrary.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/FontCache.hpp"
 #include "platform/ui/TextLayout.hpp"
@@ -110,8 +112,12 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
   }
   ++m_RasterCount;
   ui.CountTextRaster();
+  FontLibrary* library = renderer.GetFontLibrary();
+  if (library == nullptr) {
+    return;  // a backend without text
+  }
   FontCache& fonts = ui.GetFonts();
-  Font* regular = fonts.Get(m_FontPath, pixelSize, false);
+  Font* regular = fonts.Get(*library, m_FontPath, pixelSize, false);
   if (regular == nullptr) {
     return;  // reported once by the cache
   }
@@ -121,7 +127,7 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
       return regular;
     }
     if (bold == nullptr) {
-      bold = fonts.Get(m_FontPath, pixelSize, true);
+      bold = fonts.Get(*library, m_FontPath, pixelSize, true);
     }
     return bold != nullptr ? bold : regular;
   };

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backend/headless/NullRenderer.hpp"
+#include "platform/backend/sdl/Screenshot.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/OverlayDrawer.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/render/Screenshot.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "render/RenderTestSupport.hpp"
@@ -219,7 +220,8 @@ TEST_F(RenderSystemTest, HugeSpriteIsRefusedWithoutRasterisingIt) {
   EXPECT_EQ(log.At(LogLevel::Error).size(), 2u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "'huge'"));
   // Drawn far bigger than that: a raster the rasteriser can make, stretched.
-  const Texture* texture = atlas.GetTexture(*atlas.Find("big"), Output(), 40000, 10000);
+  NullRenderer null;
+  const Texture* texture = atlas.GetTexture(*atlas.Find("big"), null, 40000, 10000);
   ASSERT_NE(texture, nullptr);
   EXPECT_LE(texture->GetWidth(), 8192);
   EXPECT_GE(texture->GetWidth(), 8000);

@@ -9,6 +9,8 @@
 
 #include "UiFixture.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/render/Font.hpp"
+#include "platform/render/FontLibrary.hpp"
 #include "platform/ui/FontCache.hpp"
 #include "platform/ui/TextLayout.hpp"
 
@@ -101,14 +103,14 @@ class TextTest : public UiFixture {
 TEST_F(TextTest, LabelIsRasterisedOnlyWhenTextSizeOrStyleChanges) {
   Text& label = MakeLabel("Score 0");
   Text& other = MakeLabel("1-1", {0, 200});
-  DrawUi();
+  DrawUiWithoutPixels();
   EXPECT_EQ(Ui().GetTextRasterCount(), 2u);
 
-  DrawUi();
+  DrawUiWithoutPixels();
   label.SetText("Score 0");              // the same text
   label.SetColor(Color(1, 0, 0, 0.5f));  // a fade
   label.GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition({5, 5});
-  DrawUi();
+  DrawUiWithoutPixels();
   EXPECT_EQ(Ui().GetTextRasterCount(), 2u);
 
   const struct {
@@ -128,8 +130,8 @@ TEST_F(TextTest, LabelIsRasterisedOnlyWhenTextSizeOrStyleChanges) {
   for (const auto& c : changes) {
     SCOPED_TRACE(c.change);
     c.apply();
-    DrawUi();
-    DrawUi();
+    DrawUiWithoutPixels();
+    DrawUiWithoutPixels();
     const bool both = c.change == std::string("canvas scale");
     expected += both ? 2 : 1;
     EXPECT_EQ(Ui().GetTextRasterCount(), expected);
@@ -140,8 +142,9 @@ TEST_F(TextTest, LabelIsRasterisedOnlyWhenTextSizeOrStyleChanges) {
 TEST_F(TextTest, CyrillicTurkishAndLatinDiacriticsDrawGlyphs) {
   const char* samples[] = {"Привет, мир", "İstanbul ğüşöçı", "Zażółć gęślą jaźń", "Größe Ñandú"};
   Text& label = MakeLabel("");
-  const Font* font = Ui().GetFonts().Get("", 32, false);
-  const Font* bold = Ui().GetFonts().Get("", 32, true);
+  FontLibrary& fonts = *Offscreen().GetFontLibrary();
+  const Font* font = Ui().GetFonts().Get(fonts, "", 32, false);
+  const Font* bold = Ui().GetFonts().Get(fonts, "", 32, true);
   ASSERT_NE(font, nullptr);
   ASSERT_NE(bold, nullptr);
   EXPECT_FALSE(font->Covers("\xE6\xBC\xA2"));  // a CJK character: no glyph of its own

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/headless/NullRenderer.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -51,6 +52,16 @@ class UiFixture : public EngineFixture {
     return m_Offscreen->GetRenderer();
   }
 
+  /// Draws the UI through a renderer without pixels (tests that count, not look).
+  NullRenderer& DrawUiWithoutPixels() {
+    if (!m_Null) {
+      m_Null = std::make_unique<NullRenderer>(static_cast<int>(Ui().GetScreenSize().x),
+                                              static_cast<int>(Ui().GetScreenSize().y));
+    }
+    Ui().DrawOverlay(*m_Null);
+    return *m_Null;
+  }
+
   /// Clears the offscreen output to `background`, draws the UI and reads it back.
   PixelImage DrawUi(Color background = Color::Black()) {
     Renderer& r = Offscreen();
@@ -65,6 +76,7 @@ class UiFixture : public EngineFixture {
   // Declared before the engine goes (TearDown), destroyed after it: every
   // texture the UI made is freed with the scene first.
   std::unique_ptr<OffscreenRenderer> m_Offscreen;
+  std::unique_ptr<NullRenderer> m_Null;
 };
 
 }  // namespace kolva::testing

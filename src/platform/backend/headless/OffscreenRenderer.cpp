@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/backend/sdl/Screenshot.hpp"
+#include "platform/backend/sdl/SdlRenderer.hpp"
 #include "platform/io/Log.hpp"
-#include "platform/render/Screenshot.hpp"
-#include "platform/render/SdlRenderer.hpp"
 
 namespace kolva {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlInputMap.hpp"
+#include "platform/backend/sdl/SdlRenderer.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/io/Log.hpp"
-#include "platform/render/SdlRenderer.hpp"
 
 namespace kolva {
 

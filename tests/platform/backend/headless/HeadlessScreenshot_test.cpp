@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/render/Screenshot.hpp"
+#include "platform/backend/sdl/Screenshot.hpp"
 #include "support/TempDir.hpp"
 
 namespace kolva {

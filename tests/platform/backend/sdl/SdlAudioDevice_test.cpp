@@ -1,3 +1,5 @@
+#include "platform/backend/sdl/SdlAudioDevice.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,11 +25,11 @@ bool WaitForFrames(const AudioSystem& audio, std::uint64_t frames) {
   return audio.GetFramesRendered() >= frames;
 }
 
-class AudioDeviceTest : public EngineFixture {};
+class SdlAudioDeviceTest : public EngineFixture {};
 
-TEST_F(AudioDeviceTest, DummyDriverRunsTheMixerOnSdlsThreadAndCloses) {
+TEST_F(SdlAudioDeviceTest, DummyDriverRunsTheMixerOnSdlsThreadAndCloses) {
   LogCapture log;
-  AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateWithDevice("dummy"), StepPhase::EndOfStep);
+  AudioSystem& audio = GetEngine().AddSystem(SdlAudioDevice::CreateSystem("dummy"), StepPhase::EndOfStep);
   ASSERT_EQ(audio.GetOutput(), AudioSystem::Output::Silent);
   EXPECT_EQ(log.Count(LogLevel::Info, "[Audio] No sound device, running silent"), 1);
   EXPECT_TRUE(log.At(LogLevel::Error).empty());
@@ -47,9 +49,9 @@ TEST_F(AudioDeviceTest, DummyDriverRunsTheMixerOnSdlsThreadAndCloses) {
   EXPECT_GE(audio.GetFramesRendered(), before);
 }
 
-TEST_F(AudioDeviceTest, UnknownDriverFallsBackToOfflineWithOneInfoLine) {
+TEST_F(SdlAudioDeviceTest, UnknownDriverFallsBackToOfflineWithOneInfoLine) {
   LogCapture log;
-  AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateWithDevice("no-such-driver"), StepPhase::EndOfStep);
+  AudioSystem& audio = GetEngine().AddSystem(SdlAudioDevice::CreateSystem("no-such-driver"), StepPhase::EndOfStep);
   EXPECT_EQ(audio.GetOutput(), AudioSystem::Output::Offline);
   EXPECT_EQ(log.Count(LogLevel::Info, "[Audio] No sound device, running silent"), 1);
   RunSteps(2);

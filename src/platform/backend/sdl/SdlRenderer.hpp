@@ -1,9 +1,11 @@
 #pragma once
 
-// Private to the render module and the backends: includes SDL.
+// Private to the backends: includes SDL.
 
 #include <SDL.h>
 
+#include "platform/backend/sdl/SdlFontLibrary.hpp"
+#include "platform/backend/sdl/SdlSvgRasterizer.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace kolva {
@@ -20,8 +22,9 @@ class SdlTexture final : public Texture {
 };
 
 /// The drawing layer over an SDL_Renderer (a window's, or a software
-/// renderer on a surface). Does not own the SDL_Renderer: the backend does,
-/// and keeps it alive longer than this object and every texture it made.
+/// renderer on a surface), with SDL_image's SVG engine and SDL2_ttf's fonts.
+/// Does not own the SDL_Renderer: the backend does, and keeps it alive
+/// longer than this object and every texture it made.
 class SdlRenderer final : public Renderer {
  public:
   explicit SdlRenderer(SDL_Renderer* renderer);
@@ -39,9 +42,13 @@ class SdlRenderer final : public Renderer {
   void DrawTexture(const Texture& texture, const TextureDraw& draw) override;
   void SetClipRect(const RectF& rect) override;
   bool ReadPixels(PixelImage& out) override;
+  const SvgRasterizer* GetSvgRasterizer() const override { return &m_Svg; }
+  FontLibrary* GetFontLibrary() override { return &m_Fonts; }
 
  private:
   SDL_Renderer* m_Renderer;
+  SdlSvgRasterizer m_Svg;
+  SdlFontLibrary m_Fonts;
   Texture* m_Target = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/render/Screenshot.hpp"
+#include "platform/backend/sdl/Screenshot.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,9 +1,11 @@
-#include "platform/audio/SdlAudioDevice.hpp"
+#include "platform/backend/sdl/SdlAudioDevice.hpp"
 
 #include <SDL.h>
 
 #include "platform/audio/AudioFormat.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/Mixer.hpp"
+#include "platform/io/Log.hpp"
 
 namespace kolva {
 
@@ -16,6 +18,35 @@ void SDLCALL RenderCallback(void* userdata, Uint8* stream, int length) {
 }
 
 }  // namespace
+
+std::unique_ptr<AudioSystem> SdlAudioDevice::CreateSystem(const std::string& driver) {
+  std::unique_ptr<AudioSystem> system = AudioSystem::CreateOffline();
+  const int frames = AudioSystem::DEVICE_BUFFER_FRAMES;
+  std::string reason;
+  if (driver.empty()) {
+    std::unique_ptr<SdlAudioDevice> device = Open(system->GetMixer(), {}, frames, reason);
+    if (device != nullptr && device->GetDriver() != "dummy") {
+      Log::Info("[Audio] Playing through {0}", device->GetDriver());
+      system->AttachDevice(std::move(device), AudioSystem::Output::Device);
+      return system;
+    }
+    if (device == nullptr) {
+      Log::Debug("[Audio] The sound device did not open: {0}", reason);
+    }
+  }
+  const std::string fallback = driver.empty() ? std::string("dummy") : driver;
+  std::unique_ptr<SdlAudioDevice> device = Open(system->GetMixer(), fallback, frames, reason);
+  if (device == nullptr) {
+    Log::Debug("[Audio] SDL's {0} driver did not open: {1}", fallback, reason);
+  } else {
+    const bool silent = device->GetDriver() == "dummy";
+    system->AttachDevice(std::move(device), silent ? AudioSystem::Output::Silent : AudioSystem::Output::Device);
+  }
+  if (system->GetOutput() != AudioSystem::Output::Device) {
+    Log::Info("[Audio] No sound device, running silent");
+  }
+  return system;
+}
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, const std::string& driver, int bufferFrames,
                                                      std::string& reason) {

@@ -1,4 +1,4 @@
-#include "platform/render/SdlRenderer.hpp"
+#include "platform/backend/sdl/SdlRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>
