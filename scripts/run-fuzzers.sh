@@ -16,7 +16,13 @@ seeds_Template_fuzz=$(find data/templates -name '*.json' | sort)
 seeds_Localization_fuzz=$(find data/text -name '*.txt' | sort)
 seeds_PreferenceStore_fuzz="fuzz/seeds/preferences.json data/settings/defaults.json"
 seeds_SafeArea_fuzz="fuzz/seeds/safe-area.txt"
-targets="DataFile_fuzz Template_fuzz Localization_fuzz PreferenceStore_fuzz SafeArea_fuzz"
+seeds_SvgDocument_fuzz=$(find data/sprites -name '*.svg' | sort)
+# No sound ships as a file: a short 16-bit stereo WAV is written here.
+mkdir -p "$build/fuzz-seeds"
+wav_seed="$build/fuzz-seeds/tone.wav"
+printf 'RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x80\xbb\x00\x00\x00\xee\x02\x00\x04\x00\x10\x00data\x08\x00\x00\x00\x00\x40\x00\xc0\xff\x7f\x00\x80' >"$wav_seed"
+seeds_WavDecoder_fuzz="$wav_seed"
+targets="DataFile_fuzz Template_fuzz Localization_fuzz PreferenceStore_fuzz SafeArea_fuzz SvgDocument_fuzz WavDecoder_fuzz"
 
 pids=()
 for target in $targets; do

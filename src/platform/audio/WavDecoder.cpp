@@ -274,7 +274,8 @@ std::uint32_t WavDecoder::Read(float* out, std::uint32_t frames, std::string& er
     }
     auto at = [&](std::uint64_t frame, int channel) {
       frame = std::min(frame, last);
-      return m_Source[static_cast<std::size_t>(frame - m_SourceBase) * AUDIO_CHANNELS + static_cast<std::size_t>(channel)];
+      return m_Source[static_cast<std::size_t>(frame - m_SourceBase) * AUDIO_CHANNELS +
+                      static_cast<std::size_t>(channel)];
     };
     for (int c = 0; c < AUDIO_CHANNELS; ++c) {
       out[static_cast<std::size_t>(written) * AUDIO_CHANNELS + static_cast<std::size_t>(c)] =

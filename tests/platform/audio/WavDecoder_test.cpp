@@ -92,8 +92,7 @@ TEST(WavDecoderTest, EveryEncodingGivesTheSameStereoFloats) {
       {"float64", MakeWav(Spec(3, 64), Float64({0.5, -0.25, 0.0, 0.75}))},
       {"extensible-pcm16", ExtensibleWav(1, 16, Pcm16({16384, -8192, 0, 24576}))},
       {"extensible-float", ExtensibleWav(3, 32, Float32({0.5f, -0.25f, 0.0f, 0.75f}))},
-      {"mono-to-both",
-       MakeWav(Spec(1, 16, 1), Pcm16({16384, 0}))},  // checked below: each frame on both sides
+      {"mono-to-both", MakeWav(Spec(1, 16, 1), Pcm16({16384, 0}))},  // checked below: each frame on both sides
       {"three-channels-keep-two", MakeWav(Spec(1, 16, 3), Pcm16({16384, -8192, 1000, 0, 24576, 1000}))},
   };
   TempDir dir;
