@@ -9,7 +9,7 @@ std::uint32_t NextSystemTypeId() {
   return next.fetch_add(1);
 }
 
-Engine::Engine(std::uint64_t seed) : m_Random(seed), m_Scene(std::make_unique<Scene>(*this)) {}
+Engine::Engine(std::uint64_t seed) : m_Random(seed), m_Scene(std::make_unique<Scene>(*this, m_Clock)) {}
 
 Engine::~Engine() {
   // The scene's components may still talk to systems while they are torn down.

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/engine/Engine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace kolva {
 
-Scene::Scene(Engine& engine) : m_Engine(&engine) {
-  m_Routines.SetClock(&engine.GetClock());
+Scene::Scene(Engine& engine, const Clock& clock) : m_Engine(&engine) {
+  m_Routines.SetClock(&clock);
 }
 
 Scene::~Scene() {

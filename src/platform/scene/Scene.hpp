@@ -19,7 +19,9 @@ class GameObject;
 
 /// Owns every GameObject of the running game and drives their components
 /// through the step. Created and owned by the Engine; game code reaches it
-/// through Component::GetScene().
+/// through Component::GetScene(). The scene knows the Engine only by name:
+/// what it needs of it (the clock its routines wait on) is handed over at
+/// construction, so the scene builds and links without the engine.
 ///
 /// Lifetimes: CreateObject returns an object owned by the scene. Destroy marks
 /// an object (and its subtree) and frees it at the end of the step (Flush);
@@ -28,7 +30,9 @@ class GameObject;
 /// join Update from the next step; destruction happens only in Flush.
 class Scene final {
  public:
-  explicit Scene(Engine& engine);
+  /// `engine` is the owner that components reach through GetEngine();
+  /// `clock` times the scene's routines. Both must outlive the scene.
+  Scene(Engine& engine, const Clock& clock);
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   /// Disables and destroys every object still alive.
