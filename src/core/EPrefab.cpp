@@ -1,13 +1,14 @@
 #include "core/EPrefab.hpp"
 
 #include <array>
-#include <utility>
+
+#include "core/EnumNames.hpp"
 
 namespace kolva {
 
 namespace {
 
-constexpr std::array<std::pair<EPrefab, const char*>, 20> NAMES{{
+constexpr std::array<EnumName<EPrefab>, 20> ENTRIES{{
     {EPrefab::PlayerObject, "PlayerObject"},
     {EPrefab::TitleScreenObjects, "TitleScreenObjects"},
     {EPrefab::UITitleScreen, "UITitleScreen"},
@@ -29,25 +30,16 @@ constexpr std::array<std::pair<EPrefab, const char*>, 20> NAMES{{
     {EPrefab::Enemy_Raven, "Enemy_Raven"},
     {EPrefab::DayNightObjects, "DayNightObjects"},
 }};
+constexpr EnumNames NAMES(ENTRIES, "Unknown");
 
 }  // namespace
 
 const char* ToString(EPrefab prefab) {
-  for (const auto& [id, name] : NAMES) {
-    if (id == prefab) {
-      return name;
-    }
-  }
-  return "Unknown";
+  return NAMES.Name(prefab);
 }
 
 std::optional<EPrefab> EPrefabFromName(std::string_view name) {
-  for (const auto& [id, entryName] : NAMES) {
-    if (name == entryName) {
-      return id;
-    }
-  }
-  return std::nullopt;
+  return NAMES.FromName(name);
 }
 
 }  // namespace kolva

@@ -2,23 +2,28 @@
 
 #include <array>
 
+#include "core/EnumNames.hpp"
+
 namespace kolva {
 namespace {
 
-constexpr std::array<std::string_view, 5> NAMES = {"Brannoch", "Emberdusk", "Quelstead", "Harrowind", "Tindravel"};
+constexpr std::array<EnumName<EMusic>, 5> ENTRIES{{
+    {EMusic::Brannoch, "Brannoch"},
+    {EMusic::Emberdusk, "Emberdusk"},
+    {EMusic::Quelstead, "Quelstead"},
+    {EMusic::Harrowind, "Harrowind"},
+    {EMusic::Tindravel, "Tindravel"},
+}};
+constexpr EnumNames NAMES(ENTRIES, "EMusic(?)");
 
 }  // namespace
 
 std::string_view ToString(EMusic music) {
-  const int index = static_cast<int>(music);
-  return index >= 0 && index < static_cast<int>(NAMES.size()) ? NAMES[static_cast<size_t>(index)] : "EMusic(?)";
+  return NAMES.Name(music);
 }
 
 std::optional<EMusic> EMusicFromInt(int value) {
-  if (value < 0 || value >= static_cast<int>(NAMES.size())) {
-    return std::nullopt;
-  }
-  return static_cast<EMusic>(value);
+  return NAMES.FromInt(value);
 }
 
 }  // namespace kolva

@@ -1,12 +1,13 @@
 #include "services/audio/ESound.hpp"
 
 #include <array>
-#include <utility>
+
+#include "core/EnumNames.hpp"
 
 namespace kolva {
 namespace {
 
-constexpr std::array<std::pair<ESound, std::string_view>, 26> NAMES = {{
+constexpr std::array<EnumName<ESound>, 26> ENTRIES{{
     {ESound::EMPTYORINVALID, "EMPTYORINVALID"},
     {ESound::Kolva_Jump, "Kolva_Jump"},
     {ESound::Kolva_DoubleJump, "Kolva_DoubleJump"},
@@ -34,34 +35,20 @@ constexpr std::array<std::pair<ESound, std::string_view>, 26> NAMES = {{
     {ESound::VO_FewMoments, "VO_FewMoments"},
     {ESound::VO_TwoHours, "VO_TwoHours"},
 }};
+constexpr EnumNames NAMES(ENTRIES, "ESound(?)");
 
 }  // namespace
 
 std::string_view ToString(ESound sound) {
-  for (const auto& [id, name] : NAMES) {
-    if (id == sound) {
-      return name;
-    }
-  }
-  return "ESound(?)";
+  return NAMES.Name(sound);
 }
 
 std::optional<ESound> ParseESound(std::string_view name) {
-  for (const auto& [id, text] : NAMES) {
-    if (text == name) {
-      return id;
-    }
-  }
-  return std::nullopt;
+  return NAMES.FromName(name);
 }
 
 std::optional<ESound> ESoundFromInt(int value) {
-  for (const auto& [id, name] : NAMES) {
-    if (static_cast<int>(id) == value) {
-      return id;
-    }
-  }
-  return std::nullopt;
+  return NAMES.FromInt(value);
 }
 
 }  // namespace kolva
