@@ -87,6 +87,18 @@ int SettingsManager::LoadIntSetting(const std::string& key) const {
   return fallback;
 }
 
+int SettingsManager::LoadIntSetting(const std::string& key, int min, int max) const {
+  assert(min <= max && "an empty range");
+  const int value = LoadIntSetting(key);
+  if (value >= min && value <= max) {
+    return value;
+  }
+  const int clamped = value < min ? min : max;
+  Log::Error("[SETTINGS] {0}: setting {1} holds {2}, expected a whole number from {3} to {4}; using {5}",
+             Platform().GetPreferenceStore().GetPath(), key, value, min, max, clamped);
+  return clamped;
+}
+
 void SettingsManager::SaveIntSetting(const std::string& key, int value) {
   SaveSetting(key, std::to_string(value));
 }

@@ -54,6 +54,10 @@ class SettingsManager final : public Component {
   /// reads as the key's default; a default that is no integer either reads
   /// as 0. The stored text is left as it is.
   int LoadIntSetting(const std::string& key) const;
+  /// LoadIntSetting, clamped to [min, max]: a stored value outside (a
+  /// hand-edited "14") logs one error naming it and reads as the nearer
+  /// bound. The stored text is left as it is.
+  int LoadIntSetting(const std::string& key, int min, int max) const;
   /// Stores `value` as plain decimal text.
   void SaveIntSetting(const std::string& key, int value);
 

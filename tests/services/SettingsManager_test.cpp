@@ -112,6 +112,31 @@ TEST_F(SettingsManagerTest, IntegerThatDoesNotParseLogsAndReadsAsTheDefault) {
   EXPECT_EQ(settings.LoadIntSetting("nothing"), 0);
 }
 
+TEST_F(SettingsManagerTest, RangedIntegerIsClampedWithOneErrorNamingTheValueAndTheStoredTextIsKept) {
+  SettingsManager& settings = StartUp("en");
+  struct Case {
+    const char* stored;
+    int expected;
+    std::size_t errors;
+  };
+  const Case cases[] = {{"0", 0, 0},  {"10", 10, 0},  {"4", 4, 0},   {"11", 10, 1}, {"14", 10, 1},
+                        {"-1", 0, 1}, {"-300", 0, 1}, {"loud", 8, 1}};  // no number: the default, which is in range
+  for (const Case& c : cases) {
+    settings.SaveSetting("soundVol", c.stored);
+    LogCapture log;
+    EXPECT_EQ(settings.LoadIntSetting("soundVol", 0, 10), c.expected) << '"' << c.stored << '"';
+    EXPECT_EQ(log.At(LogLevel::Error).size(), c.errors) << '"' << c.stored << '"';
+    EXPECT_EQ(settings.LoadSetting("soundVol"), c.stored);
+  }
+  settings.SaveSetting("soundVol", "14");
+  LogCapture log;
+  settings.LoadIntSetting("soundVol", 0, 10);
+  EXPECT_EQ(log.Count(LogLevel::Error, "[SETTINGS] " + dir.Path() + "/" + PreferenceStore::FILE_NAME +
+                                           ": setting soundVol holds 14, expected a whole number from 0 to 10; "
+                                           "using 10"),
+            1);
+}
+
 TEST_F(SettingsManagerTest, TruncatedStoreIsMovedAsideAndTheGameStartsFromDefaults) {
   StartUp("pl_PL");
   GetScene().Destroy(*root);
