@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameAssembly.hpp"
 #include "core/Game.hpp"
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
@@ -38,7 +39,8 @@ void StartUp(const std::string& prefsDir, const std::string& stateDir, bool with
   }
   GameRootBuilder::Build(
       engine.GetScene(), std::move(data),
-      {KOLVA_BENCH_DATA_DIR, prefsDir, stateDir, withAudio ? AudioDatabaseLoader::DefaultAudioDir() : ""});
+      {KOLVA_BENCH_DATA_DIR, prefsDir, stateDir, withAudio ? AudioDatabaseLoader::DefaultAudioDir() : ""},
+      MakeTopLevelState);
   benchmark::DoNotOptimize(Game::Instance());
 }
 

@@ -4,6 +4,10 @@
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "flow/GameplayState.hpp"
+#include "flow/LeaderboardsState.hpp"
+#include "flow/SplashScreenState.hpp"
+#include "flow/TitleScreenState.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -16,6 +20,21 @@
 #include "services/audio/AudioDatabaseLoader.hpp"
 
 namespace kolva {
+
+std::unique_ptr<AState> MakeTopLevelState(EState id) {
+  const int stateId = static_cast<int>(id);
+  switch (id) {
+    case EState::SplashScreen:
+      return std::make_unique<SplashScreenState>(stateId);
+    case EState::TitleScreen:
+      return std::make_unique<TitleScreenState>(stateId);
+    case EState::Gameplay:
+      return std::make_unique<GameplayState>(stateId);
+    case EState::Leaderboards:
+      return std::make_unique<LeaderboardsState>(stateId);
+  }
+  return nullptr;
+}
 
 bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& dataDir) {
   Log::Info("[GAME] Assembling the game root from {0}", dataDir);
@@ -33,7 +52,7 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   paths.PrefsDir = options.prefsDir.empty() ? PreferenceStore::DefaultDirectory() : options.prefsDir;
   paths.StateDir = UserPaths::StateDir();
   paths.AudioDir = AudioDatabaseLoader::DefaultAudioDir();
-  GameRootBuilder::Build(engine.GetScene(), std::move(data), paths, &content.GetLibrary());
+  GameRootBuilder::Build(engine.GetScene(), std::move(data), paths, MakeTopLevelState, &content.GetLibrary());
   return true;
 }
 

@@ -2,15 +2,11 @@
 
 #include <cassert>
 
-#include "core/EState.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
-#include "flow/GameplayState.hpp"
-#include "flow/LeaderboardsState.hpp"
-#include "flow/SplashScreenState.hpp"
-#include "flow/TitleScreenState.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "services/Localization.hpp"
 #include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
@@ -19,25 +15,10 @@
 
 namespace kolva {
 
-Game* Game::s_Instance = nullptr;
-
-const char* ToString(EState state) {
-  switch (state) {
-    case EState::SplashScreen:
-      return "SplashScreen";
-    case EState::TitleScreen:
-      return "TitleScreen";
-    case EState::Gameplay:
-      return "Gameplay";
-    case EState::Leaderboards:
-      return "Leaderboards";
-  }
-  return "Unknown";
-}
-
 Game::Game(Setup setup)
     : m_Platform(std::move(setup.Platform)),
       m_Settings(std::move(setup.Settings)),
+      m_UI(std::move(setup.UI)),
       m_Prefabs(std::move(setup.Prefabs)),
       m_Telemetry(std::move(setup.Telemetry)),
       m_gameData(std::move(setup.GameData)),
@@ -45,7 +26,8 @@ Game::Game(Setup setup)
       m_globalTimer(std::move(setup.GlobalTimer)),
       m_Audio(std::move(setup.Audio)),
       m_TargetHorizontalViewingVolume(setup.TargetHorizontalViewingVolume),
-      m_TextLoader(std::move(setup.TextLoader)) {}
+      m_TextLoader(std::move(setup.TextLoader)),
+      m_MakeState(std::move(setup.MakeState)) {}
 
 Game::~Game() {
   if (s_Instance == this) {
@@ -53,58 +35,9 @@ Game::~Game() {
   }
 }
 
-Game& Game::Root() {
-  assert(s_Instance != nullptr && "Game accessors are valid once the root is enabled");
-  return *s_Instance;
-}
-
-PlatformManager& Game::Platform() {
-  return *Root().m_Platform.Get();
-}
-SettingsManager& Game::Settings() {
-  return *Root().m_Settings.Get();
-}
-PrefabDatabase& Game::Prefabs() {
-  return *Root().m_Prefabs.Get();
-}
-Telemetry& Game::Telemetry() {
-  return *Root().m_Telemetry.Get();
-}
-GameData& Game::GameData() {
-  return *Root().m_gameData;
-}
-const std::vector<EPrefab>& Game::LevelCycle() {
-  return Root().m_LevelCycle;
-}
-float Game::LevelLength() {
-  return Root().m_LevelLength;
-}
-Localization& Game::L10N() {
-  return *Root().m_Localization;
-}
-std::shared_ptr<Localization> Game::L10NShared() {
-  return Root().m_Localization;
-}
-GlobalTimer& Game::GlobalTimer() {
-  return *Root().m_globalTimer.Get();
-}
-AudioManager& Game::Audio() {
-  AudioManager* audio = Root().m_Audio.Get();
-  assert(audio != nullptr && "the game root has no audio manager");
-  return *audio;
-}
-bool Game::IsPaused() {
-  return Root().m_IsPaused;
-}
-
-void Game::SetIsPaused(bool paused) {
-  Game& root = Root();
-  root.GetEngine().GetClock().SetTimeScale(paused ? 0.0f : 1.0f);
-  root.m_IsPaused = paused;
-}
-
 void Game::OnEnable() {
   s_Instance = this;
+  m_Clock = &GetEngine().GetClock();
   InitGame();
 }
 
@@ -115,37 +48,42 @@ void Game::OnDestroy() {
 }
 
 void Game::InitGame() {
-  // 1-2: frame rate and a running clock.
   GetEngine().GetClock().SetTargetFrameRate(60);
+  // A start-up never begins paused, whatever the last run left behind.
   SetIsPaused(false);
-  // 3-6: platform, settings (before anything reads a setting), analytics,
-  // then the dictionary, which reads "language".
+  // The platform services come first: the settings ask them for the device
+  // language and keep their values in the platform's store. Everything after
+  // the settings may read a setting: the dictionary reads "language", the
+  // audio "musicVol" and "soundVol".
   Platform().Init();
   Settings().Init();
   Telemetry().Init();
   m_Localization = std::make_shared<Localization>(m_TextLoader, Settings());
-  // 7: sounds and music, at the stored "musicVol" then "soundVol".
-  Audio().Init();
-  // 8: the template registry.
+  Audio().Init(Settings());
   Prefabs().Init();
-  // 9: the UI's Init() goes here (panel map, border from "border").
-  // 10: the first level's length.
+  // The UI (its panel map, the border from "border") is set up at this
+  // point, after the settings it reads and before the states that fade
+  // through it; a root without a UI component has none to set up.
   assert(m_gameData != nullptr && !m_gameData->Worlds.empty() && "GameData.Worlds must not be empty");
   m_LevelLength = m_gameData->Worlds.front().LevelLength;
-  // 11: the top-level machine; the old one (a second start-up) is dropped
-  // without leaving its state. Its states may still be named by pending
-  // fades or subscriptions, so it is kept, unreachable, rather than freed.
+  // A second start-up drops the old machine without leaving its state. Its
+  // states may still be named by pending fades or subscriptions, so the
+  // machine dropped last is kept, unreachable, until the next start-up
+  // frees it: re-enabling the root never piles machines up.
   if (States != nullptr) {
     States->OnStateChanged.Unsubscribe<&Game::HandleStateChanged>(this);
-    m_DroppedStates.push_back(std::move(States));
+    m_DroppedStates = std::move(States);
   }
   States = std::make_unique<FiniteStateMachine>();
-  States->AddState<SplashScreenState>(static_cast<int>(EState::SplashScreen));
-  States->AddState<TitleScreenState>(static_cast<int>(EState::TitleScreen));
-  States->AddState<GameplayState>(static_cast<int>(EState::Gameplay));
-  States->AddState<LeaderboardsState>(static_cast<int>(EState::Leaderboards));
+  // The states are made in id order, each under its own id.
+  for (const EState id : {EState::SplashScreen, EState::TitleScreen, EState::Gameplay, EState::Leaderboards}) {
+    std::unique_ptr<AState> state = m_MakeState ? m_MakeState(id) : nullptr;
+    if (state != nullptr) {
+      assert(state->StateId() == static_cast<int>(id) && "the state factory made a state under another id");
+      States->AddState(std::move(state));
+    }
+  }
   States->OnStateChanged.Subscribe<&Game::HandleStateChanged>(this);
-  // 12: the splash screen.
   States->TransitionTo(EState::SplashScreen);
 }
 
@@ -162,8 +100,7 @@ void Game::Update() {
 }
 
 void Game::ResetGame() {
-  // The UI's fade to black comes first once the UI exists
-  // (UI.TargetFadeOut(m_FadeOutImage, ...)); until then the switch is at once.
+  // Without a UI to fade out through, the title screen is switched to at once.
   States->TransitionTo(EState::TitleScreen);
 }
 
@@ -180,7 +117,8 @@ void Game::SwapWorld(EPrefab worldId) {
   if (world != nullptr) {
     world->SetActive(true);
   }
-  // The new world's LevelLength becomes m_LevelLength here once worlds exist.
+  // The world objects carry no World component with a level length of their
+  // own, so the level keeps the length it has.
 }
 
 }  // namespace kolva

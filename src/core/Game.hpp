@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cassert>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/EPrefab.hpp"
@@ -9,17 +13,21 @@
 #include "core/FiniteStateMachine.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Handle.hpp"
-#include "services/Localization.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace kolva {
 
 class AudioManager;
 class GameData;
 class GlobalTimer;
+class Localization;
 class PlatformManager;
+class Player;
 class PrefabDatabase;
 class SettingsManager;
 class Telemetry;
+class UI;
+class World;
 
 /// The root of the running game, a component of the root scene object.
 /// Exactly one is live (Instance()); every other part reaches the managers
@@ -30,24 +38,51 @@ class Telemetry;
 /// The managers are components of the same root object, handed over at
 /// construction; the root does not own them. It owns the GameData record,
 /// the level cycle, the dictionary and the top-level state machine.
+///
+/// How the accessors are built, so that every library of the game can call
+/// them without linking the root's behaviour (core/Game.cpp, in kolva_game,
+/// which sits above services, the game UI, the world and the player):
+/// - Everything the accessors read lives in this header: they are inline,
+///   and so is Instance(). Nothing they return is included here; each is
+///   forward-declared, and the caller includes the class it uses.
+/// - A manager is held by a Handle, whose Get() needs no complete class, so
+///   its accessor is a plain inline function returning a reference
+///   (`Game::Settings()`, `Game::Audio()`, `Game::UI()`).
+/// - An accessor that looks a component up at every call (`Game::Player()`,
+///   `Game::World()`) needs the complete class to find it. It is a function
+///   template whose type parameter defaults to that class, so it is
+///   instantiated where it is called, in a file that includes the class:
+///   `Game::World()->LevelLength` after `#include "world/World.hpp"`.
+/// A new accessor takes whichever of the two forms fits, and no out-of-line
+/// definition.
 class Game final : public Component {
  public:
   KOLVA_COMPONENT(Game, Component)
+
+  /// Makes the top-level state of id `id` (with that id), or nullptr for an
+  /// id it has no state for. The flow's states live above the root, so the
+  /// program hands the root this instead of the root naming them.
+  using StateFactory = std::function<std::unique_ptr<AState>(EState id)>;
+  /// Loads a text resource by name (the dictionary); none when it is missing.
+  using TextLoaderFunction = std::function<std::optional<std::string>(std::string_view name)>;
 
   /// What whoever assembles the scene hands the root.
   struct Setup {
     Handle<PlatformManager> Platform;
     Handle<SettingsManager> Settings;
+    Handle<kolva::UI> UI;
+    Handle<PrefabDatabase> Prefabs;
     Handle<kolva::Telemetry> Telemetry;
     Handle<kolva::GlobalTimer> GlobalTimer;
-    Handle<PrefabDatabase> Prefabs;
     Handle<AudioManager> Audio;
     /// The tuning record; its Worlds must not be empty.
     std::unique_ptr<kolva::GameData> GameData;
     /// World id of each level of a loop, in play order.
     std::vector<EPrefab> LevelCycle;
     /// Loads text resources by name (the dictionary).
-    Localization::TextLoader TextLoader;
+    TextLoaderFunction TextLoader;
+    /// Makes the four top-level states at every start-up.
+    StateFactory MakeState;
     /// Width of the visible game area in world units.
     float TargetHorizontalViewingVolume = 21.7f;
   };
@@ -63,33 +98,54 @@ class Game final : public Component {
   // run. The managers are components of the root object and live as long as
   // it; hold a reference for the current call only.
   /// The platform services.
-  static PlatformManager& Platform();
+  static PlatformManager& Platform() { return Deref(Root().m_Platform.Get()); }
   /// The settings store.
-  static SettingsManager& Settings();
+  static SettingsManager& Settings() { return Deref(Root().m_Settings.Get()); }
+  /// The UI root (panels, fades, borders).
+  static kolva::UI& UI() { return Deref(Root().m_UI.Get()); }
   /// The registry of object templates and their live instances.
-  static PrefabDatabase& Prefabs();
+  static PrefabDatabase& Prefabs() { return Deref(Root().m_Prefabs.Get()); }
   /// Analytics events.
-  static kolva::Telemetry& Telemetry();
+  static kolva::Telemetry& Telemetry() { return Deref(Root().m_Telemetry.Get()); }
   /// The tuning record, owned by the root.
-  static kolva::GameData& GameData();
+  static kolva::GameData& GameData() { return Deref(Root().m_gameData.get()); }
   /// World id of each level of a loop, in play order; owned by the root.
-  static const std::vector<EPrefab>& LevelCycle();
+  static const std::vector<EPrefab>& LevelCycle() { return Root().m_LevelCycle; }
   /// Length of the current level in seconds.
-  static float LevelLength();
+  static float LevelLength() { return Root().m_LevelLength; }
   /// The dictionary, owned by the root; a second start-up replaces it, so
   /// keep it for the current call only (or see L10NShared).
-  static Localization& L10N();
+  static Localization& L10N() { return Deref(Root().m_Localization.get()); }
   /// The dictionary as a shared owner, for observers that must notice when a
   /// second start-up replaces it (labels keep a weak reference).
-  static std::shared_ptr<Localization> L10NShared();
+  static std::shared_ptr<Localization> L10NShared() { return Root().m_Localization; }
   /// The clock of delayed and repeating events.
-  static kolva::GlobalTimer& GlobalTimer();
+  static kolva::GlobalTimer& GlobalTimer() { return Deref(Root().m_globalTimer.Get()); }
   /// Sounds and music.
-  static AudioManager& Audio();
+  static AudioManager& Audio() { return Deref(Root().m_Audio.Get()); }
+  /// The steed: the Player component of the live PlayerObject instance,
+  /// looked up at every call; nullptr while there is none. Valid for the
+  /// current call only.
+  template <class T = kolva::Player>
+  static T* Player() {
+    return Root().template FindInstanceComponent<T>(EPrefab::PlayerObject);
+  }
+  /// The World component of the live instance of CurrentWorldPrefab, looked
+  /// up at every call (so it follows SwapWorld); nullptr while there is none.
+  /// Valid for the current call only.
+  template <class T = kolva::World>
+  static T* World() {
+    Game& root = Root();
+    return root.template FindInstanceComponent<T>(root.CurrentWorldPrefab);
+  }
   /// Whether the game is paused (the time scale is then 0).
-  static bool IsPaused();
+  static bool IsPaused() { return Root().m_IsPaused; }
   /// Sets the game clock's time scale to 0 (paused) or exactly 1, then the flag.
-  static void SetIsPaused(bool paused);
+  static void SetIsPaused(bool paused) {
+    Game& root = Root();
+    root.m_Clock->SetTimeScale(paused ? 0.0f : 1.0f);
+    root.m_IsPaused = paused;
+  }
 
   /// Half of this is just outside the visible area (the title card uses it).
   float TargetHorizontalViewingVolume() const { return m_TargetHorizontalViewingVolume; }
@@ -105,9 +161,9 @@ class Game final : public Component {
   void SwapWorld(EPrefab worldId);
 
   /// The top-level state machine; created by InitGame. A second start-up
-  /// replaces it; the old machine and its states stay alive (unreachable,
-  /// never ticked) until the root goes, so callbacks still holding one of
-  /// its states do not dangle.
+  /// replaces it: the machine it replaces stays alive (unreachable, never
+  /// ticked) until the start-up after that, so callbacks still holding one
+  /// of its states do not dangle; older ones are freed.
   std::unique_ptr<FiniteStateMachine> States;
   /// The world currently in play.
   EPrefab CurrentWorldPrefab = EPrefab::World1Object;
@@ -120,13 +176,33 @@ class Game final : public Component {
   void OnDestroy() override;
 
  private:
-  static Game& Root();
+  static Game& Root() {
+    assert(s_Instance != nullptr && "Game accessors are valid once the root is enabled");
+    return *s_Instance;
+  }
+  template <class T>
+  static T& Deref(T* target) {
+    assert(target != nullptr && "the game root was built without what this accessor returns");
+    return *target;
+  }
+  /// Keeps `T` incomplete until a template using it is instantiated.
+  template <class T, class>
+  struct Deferred {
+    using Type = T;
+  };
+  template <class T>
+  T* FindInstanceComponent(EPrefab id) const {
+    using Database = typename Deferred<PrefabDatabase, T>::Type;
+    const Database* prefabs = m_Prefabs.Get();
+    return prefabs != nullptr ? prefabs->template GetInstanceComponent<T>(id) : nullptr;
+  }
   void HandleStateChanged();
 
-  static Game* s_Instance;
+  static inline Game* s_Instance = nullptr;
 
   Handle<PlatformManager> m_Platform;
   Handle<SettingsManager> m_Settings;
+  Handle<kolva::UI> m_UI;
   Handle<PrefabDatabase> m_Prefabs;
   Handle<kolva::Telemetry> m_Telemetry;
   std::unique_ptr<kolva::GameData> m_gameData;
@@ -137,9 +213,12 @@ class Game final : public Component {
   Handle<kolva::GlobalTimer> m_globalTimer;
   Handle<AudioManager> m_Audio;
   float m_TargetHorizontalViewingVolume = 21.7f;
-  Localization::TextLoader m_TextLoader;
-  /// Machines replaced by a later start-up, kept alive with their states.
-  std::vector<std::unique_ptr<FiniteStateMachine>> m_DroppedStates;
+  TextLoaderFunction m_TextLoader;
+  StateFactory m_MakeState;
+  /// The engine's clock, which pausing stops; set when the root is enabled.
+  Clock* m_Clock = nullptr;
+  /// The machine the last start-up replaced, kept alive with its states.
+  std::unique_ptr<FiniteStateMachine> m_DroppedStates;
 };
 
 }  // namespace kolva

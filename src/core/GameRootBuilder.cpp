@@ -20,7 +20,7 @@
 
 namespace kolva {
 
-GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths& paths,
+GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths& paths, Game::StateFactory makeState,
                                    const TemplateLibrary* templates) {
   GameObject& root = scene.CreateObject("Game");
   // Every component is in place and wired before any of them is enabled;
@@ -55,6 +55,7 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   setup.GameData = std::move(data.Data);
   setup.LevelCycle = std::move(data.LevelCycle);
   setup.TargetHorizontalViewingVolume = data.TargetHorizontalViewingVolume;
+  setup.MakeState = std::move(makeState);
   setup.TextLoader = [resources = TextResources(paths.DataDir)](std::string_view name) { return resources.Load(name); };
   root.AddComponent<Game>(std::move(setup));
   return root;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Game.hpp"
 #include "core/GameRootData.hpp"
 
 namespace kolva {
@@ -29,11 +30,11 @@ class GameRootBuilder final {
   /// telemetry, the audio manager (its tables from `<DataDir>/audio`), the
   /// global timer, template registry and, last, the Game itself,
   /// all wired before any is enabled; when the scope closes the Game's
-  /// start-up runs and the splash state is entered. The object is owned by
-  /// the scene.
+  /// start-up runs, makes the top-level states with `makeState` and enters
+  /// the splash state. The object is owned by the scene.
   /// `templates` (may be nullptr in tests without templates) is where the
   /// PrefabDatabase makes its instances; it must outlive the root.
-  static GameObject& Build(Scene& scene, GameRootData data, const Paths& paths,
+  static GameObject& Build(Scene& scene, GameRootData data, const Paths& paths, Game::StateFactory makeState,
                            const TemplateLibrary* templates = nullptr);
 };
 

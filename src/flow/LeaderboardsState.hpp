@@ -4,15 +4,16 @@
 
 namespace kolva {
 
-/// The top-level state of the results screen. It has no behaviour yet: entering,
-/// leaving and updating it do nothing until its screen is built.
-class LeaderboardsState : public AState {
+/// The top-level state of the results screen (id 3). It holds its place in the top-level
+/// machine, so start-up, the cheat panel and tests can move through every
+/// id; with no results panel to show, its hooks change nothing.
+class LeaderboardsState final : public AState {
  public:
   explicit LeaderboardsState(int id) : AState(id) {}
 
-  void HandleEnter(AState* /*prevState*/) override {}
-  void HandleLeave(AState* /*nextState*/) override {}
-  void HandleUpdate() override {}
+  void HandleEnter(AState* prevState) override;
+  void HandleLeave(AState* nextState) override;
+  void HandleUpdate() override;
 };
 
 }  // namespace kolva

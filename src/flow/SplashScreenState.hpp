@@ -4,15 +4,17 @@
 
 namespace kolva {
 
-/// The top-level state of the logo sequence (splash screen). It has no behaviour yet: entering,
-/// leaving and updating it do nothing until its screen is built.
-class SplashScreenState : public AState {
+/// The top-level state of the logo sequence that opens the game (id 0,
+/// entered by start-up). It holds its place in the top-level machine, so
+/// start-up, the cheat panel and tests can move through every id; with no
+/// logo clip to play, its hooks change nothing.
+class SplashScreenState final : public AState {
  public:
   explicit SplashScreenState(int id) : AState(id) {}
 
-  void HandleEnter(AState* /*prevState*/) override {}
-  void HandleLeave(AState* /*nextState*/) override {}
-  void HandleUpdate() override {}
+  void HandleEnter(AState* prevState) override;
+  void HandleLeave(AState* nextState) override;
+  void HandleUpdate() override;
 };
 
 }  // namespace kolva

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "flow/GameplayState.hpp"
+#include "flow/LeaderboardsState.hpp"
+#include "flow/SplashScreenState.hpp"
+#include "flow/TitleScreenState.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
@@ -25,6 +29,31 @@ class DataCopy final {
  private:
   TempDir m_Dir;
 };
+
+template <class T>
+bool Is(const AState* state) {
+  return dynamic_cast<const T*>(state) != nullptr;
+}
+
+TEST(GameAssemblyTest, EachTopLevelStateClassIsMadeUnderItsOwnId) {
+  const struct {
+    EState id;
+    bool (*isExpectedClass)(const AState*);
+  } cases[] = {
+      {EState::SplashScreen, Is<SplashScreenState>},
+      {EState::TitleScreen, Is<TitleScreenState>},
+      {EState::Gameplay, Is<GameplayState>},
+      {EState::Leaderboards, Is<LeaderboardsState>},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToString(c.id));
+    const std::unique_ptr<AState> state = MakeTopLevelState(c.id);
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(c.isExpectedClass(state.get()));
+    EXPECT_EQ(state->StateId(), static_cast<int>(c.id));
+  }
+  EXPECT_EQ(MakeTopLevelState(static_cast<EState>(4)), nullptr);
+}
 
 TEST(GameAssemblyTest, ShippedDataPassesTheCheck) {
   LogCapture log;

@@ -12,13 +12,10 @@
 #include "core/GameRootData.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
-#include "flow/GameplayState.hpp"
-#include "flow/LeaderboardsState.hpp"
-#include "flow/SplashScreenState.hpp"
-#include "flow/TitleScreenState.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/io/PreferenceStore.hpp"
+#include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
 #include "support/EngineFixture.hpp"
@@ -49,17 +46,24 @@ class CountingState final : public AState {
 
 class GameTest : public testing::EngineFixture {
  protected:
-  // Builds the root from the shipped data, as the program does.
+  // Builds the root from the shipped data, as the program does, with
+  // counting states for the top-level ones.
   GameObject& StartGame(const std::string& locale = "pl_PL.UTF-8") {
     GetEngine().GetDevice().SetLocale(locale);
     GameRootData data;
     DataReport report;
     EXPECT_TRUE(GameRootData::Load(KOLVA_TEST_DATA_DIR, data, report)) << report.ToString();
-    return GameRootBuilder::Build(GetScene(), std::move(data), {KOLVA_TEST_DATA_DIR, prefs.Path(), state.Path(), ""});
+    return GameRootBuilder::Build(GetScene(), std::move(data), {KOLVA_TEST_DATA_DIR, prefs.Path(), state.Path(), ""},
+                                  [this](EState id) {
+                                    madeStates.push_back(id);
+                                    return std::make_unique<CountingState>(static_cast<int>(id));
+                                  });
   }
 
   testing::TempDir prefs;
   testing::TempDir state;
+  /// The ids the root asked the factory for, in order.
+  std::vector<EState> madeStates;
 };
 
 TEST_F(GameTest, StartUpRunsInOrderAndEntersTheSplashState) {
@@ -87,13 +91,13 @@ TEST_F(GameTest, StartUpRunsInOrderAndEntersTheSplashState) {
 
   Game& game = *Game::Instance();
   EXPECT_EQ(game.States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
-  EXPECT_NE(dynamic_cast<SplashScreenState*>(game.States->GetState(EState::SplashScreen)), nullptr);
-  EXPECT_NE(dynamic_cast<TitleScreenState*>(game.States->GetState(EState::TitleScreen)), nullptr);
-  EXPECT_NE(dynamic_cast<GameplayState*>(game.States->GetState(EState::Gameplay)), nullptr);
-  EXPECT_NE(dynamic_cast<LeaderboardsState*>(game.States->GetState(EState::Leaderboards)), nullptr);
+  EXPECT_EQ(madeStates,
+            (std::vector<EState>{EState::SplashScreen, EState::TitleScreen, EState::Gameplay, EState::Leaderboards}));
   for (int id = 0; id < 4; ++id) {
+    ASSERT_NE(game.States->GetState(id), nullptr);
     EXPECT_EQ(game.States->GetState(id)->StateId(), id);
   }
+  EXPECT_EQ(static_cast<CountingState*>(game.States->GetState(EState::SplashScreen))->enters, 1);
   EXPECT_EQ(GetClock().GetTargetFrameRate(), 60);
   EXPECT_EQ(GetClock().GetTimeScale(), 1.0f);
   EXPECT_FALSE(Game::IsPaused());

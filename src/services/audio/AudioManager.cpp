@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/Game.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -14,12 +13,21 @@ namespace kolva {
 AudioManager::AudioManager(std::vector<SoundDatabaseEntry> soundEntries, std::vector<MusicDatabaseEntry> musicEntries)
     : m_SoundEntries(std::move(soundEntries)), m_MusicEntries(std::move(musicEntries)) {}
 
-void AudioManager::Init() {
-  const SettingsManager& settings = Game::Settings();
-  Init(settings.LoadIntSetting(MUSIC_SETTING), settings.LoadIntSetting(SOUND_SETTING));
+void AudioManager::Init(const SettingsManager& settings) {
+  BuildMaps();
+  // Read and applied one after the other: a broken value is reported in the
+  // order the volumes are set up.
+  ChangeMusicVolumeLevel(settings.LoadIntSetting(MUSIC_SETTING, MIN_VOLUME_LEVEL, MAX_VOLUME_LEVEL));
+  ChangeSoundVolumeLevel(settings.LoadIntSetting(SOUND_SETTING, MIN_VOLUME_LEVEL, MAX_VOLUME_LEVEL));
 }
 
 void AudioManager::Init(int musicLevel, int soundLevel) {
+  BuildMaps();
+  ChangeMusicVolumeLevel(musicLevel);
+  ChangeSoundVolumeLevel(soundLevel);
+}
+
+void AudioManager::BuildMaps() {
   // A second entry for an id is reported and replaces the first.
   m_Sounds.clear();
   for (const auto& entry : m_SoundEntries) {
@@ -35,8 +43,6 @@ void AudioManager::Init(int musicLevel, int soundLevel) {
     }
     m_Music[entry.MusicID] = entry.Track;
   }
-  ChangeMusicVolumeLevel(musicLevel);
-  ChangeSoundVolumeLevel(soundLevel);
 }
 
 void AudioManager::PlaySound(ESound sound) {

@@ -16,6 +16,8 @@
 
 namespace kolva {
 
+class SettingsManager;
+
 /// The one entry point for sound: plays and stops sound effects by id,
 /// switches the music by id with a fade, and maps the two volume levels
 /// (0..10) onto the mixer parameters "SoundVol" and "MusicVol". A component
@@ -31,15 +33,19 @@ class AudioManager final : public Component {
   static constexpr const char* MUSIC_SETTING = "musicVol";
   /// Seconds of the fade when one piece of music replaces another.
   static constexpr float MUSIC_SWITCH_FADE = 1.0f;
+  /// The volume levels a setting may hold; stored values outside are clamped.
+  static constexpr int MIN_VOLUME_LEVEL = 0;
+  static constexpr int MAX_VOLUME_LEVEL = 10;
 
   /// The tables, as AudioDatabaseLoader builds them (sources and tracks on
   /// child objects of this component's object).
   AudioManager(std::vector<SoundDatabaseEntry> soundEntries, std::vector<MusicDatabaseEntry> musicEntries);
 
-  /// Builds the id maps and applies the stored "musicVol", then "soundVol"
-  /// (read through Game::Settings()).
-  void Init();
-  /// The same with the levels given (tests, tools without a game root).
+  /// Builds the id maps, then reads and applies the stored "musicVol", then
+  /// reads and applies "soundVol" (each clamped to 0..10 as it is read).
+  /// `settings` must be initialised; it is used for this call only.
+  void Init(const SettingsManager& settings);
+  /// The same with the levels given (tests, tools without settings).
   void Init(int musicLevel, int soundLevel);
 
   /// Plays one variant, chosen at random, after stopping any variant of the
@@ -74,6 +80,7 @@ class AudioManager final : public Component {
 
  private:
   void SetParameter(const char* parameter, int lvl);
+  void BuildMaps();
 
   std::vector<SoundDatabaseEntry> m_SoundEntries;
   std::vector<MusicDatabaseEntry> m_MusicEntries;

@@ -8,6 +8,10 @@
 
 #include "AudioTestScene.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/io/PreferenceStore.hpp"
+#include "services/PlatformManager.hpp"
+#include "services/SettingsManager.hpp"
+#include "support/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -69,6 +73,28 @@ TEST_F(AudioManagerTest, VolumeLevelsMapToDecibelsOnTheirOwnParameter) {
   manager.ChangeMusicVolumeLevel(5);
   EXPECT_EQ(Parameter("SoundVol"), -80.0f);
   EXPECT_EQ(Parameter("MusicVol"), -20.0f);
+}
+
+TEST_F(AudioManagerTest, StartUpReadsMusicThenSoundAndClampsStoredLevelsOutOfRange) {
+  const TempDir dir;
+  GameObject& root = GetScene().CreateObject("Game");
+  auto& platform = root.AddComponent<PlatformManager>(std::make_unique<PreferenceStore>(dir.Path()));
+  auto& settings = root.AddComponent<SettingsManager>(
+      Handle<PlatformManager>(platform), std::vector<DefaultSettingEntry>{{"soundVol", "8"}, {"musicVol", "6"}});
+  settings.Init();
+  settings.SaveSetting("musicVol", "14");
+  settings.SaveSetting("soundVol", "-2");
+  AudioManager& manager =
+      root.AddComponent<AudioManager>(std::vector<SoundDatabaseEntry>{}, std::vector<MusicDatabaseEntry>{});
+  LogCapture log;
+  manager.Init(settings);
+  EXPECT_EQ(Parameter("MusicVol"), 0.0f);    // level 10
+  EXPECT_EQ(Parameter("SoundVol"), -80.0f);  // level 0
+  const auto errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("musicVol holds 14"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("soundVol holds -2"), std::string::npos) << errors[1];
+  EXPECT_EQ(settings.LoadSetting("musicVol"), "14");  // the stored text is kept
 }
 
 TEST_F(AudioManagerTest, ASoundNeverOverlapsItselfButTwoSoundsDo) {
