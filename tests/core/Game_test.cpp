@@ -192,6 +192,28 @@ TEST_F(GameTest, EnablingTheRootAgainRunsTheWholeStartUpWithoutLeavingTheOldStat
   EXPECT_TRUE(oldDestroyed);
 }
 
+TEST_F(GameTest, EachStartUpFreesTheMachineTheOneBeforeItDropped) {
+  GameObject& root = StartGame();
+  Game& game = *Game::Instance();
+  bool firstDestroyed = false;
+  bool secondDestroyed = false;
+  game.States->AddState<CountingState>(static_cast<int>(EState::Leaderboards), &firstDestroyed);
+  root.SetActive(false);
+  root.SetActive(true);
+  game.States->AddState<CountingState>(static_cast<int>(EState::Leaderboards), &secondDestroyed);
+  EXPECT_FALSE(firstDestroyed);  // dropped last: kept
+  root.SetActive(false);
+  root.SetActive(true);
+  EXPECT_TRUE(firstDestroyed);
+  EXPECT_FALSE(secondDestroyed);
+  for (int i = 0; i < 3; ++i) {
+    root.SetActive(false);
+    root.SetActive(true);
+  }
+  EXPECT_TRUE(secondDestroyed);
+  EXPECT_EQ(game.States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
+}
+
 // Logs a world object's activation changes with the root's current world id.
 class WorldRecorder final : public Component {
  public:
