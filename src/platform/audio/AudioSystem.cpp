@@ -21,6 +21,8 @@ AudioSystem::AudioSystem() : m_Mixer(std::make_unique<Mixer>()) {
     m_FreeVoices.push_back(i);
   }
   m_Scratch.resize(static_cast<std::size_t>(OFFLINE_STEP_FRAMES) * AUDIO_CHANNELS);
+  m_VoiceClips.resize(Mixer::MAX_VOICES);
+  m_VoicesHoldingClips.reserve(Mixer::MAX_VOICES);
   m_Backlog.reserve(256);
 }
 
@@ -40,13 +42,27 @@ void AudioSystem::AttachDevice(std::unique_ptr<AudioDevice> device, Output outpu
 
 void AudioSystem::OnStep(Engine& /*engine*/) {
   FlushBacklog();
-  if (m_Output != Output::Offline) {
-    return;
+  if (m_Output == Output::Offline) {
+    const std::uint64_t first = m_Mixer->GetFramesRendered();
+    m_Mixer->Render(m_Scratch.data(), OFFLINE_STEP_FRAMES);
+    if (m_Listener) {
+      m_Listener(m_Scratch.data(), OFFLINE_STEP_FRAMES, first);
+    }
   }
-  const std::uint64_t first = m_Mixer->GetFramesRendered();
-  m_Mixer->Render(m_Scratch.data(), OFFLINE_STEP_FRAMES);
-  if (m_Listener) {
-    m_Listener(m_Scratch.data(), OFFLINE_STEP_FRAMES, first);
+  ReleaseEndedClips();
+}
+
+void AudioSystem::ReleaseEndedClips() {
+  for (std::size_t i = 0; i < m_VoicesHoldingClips.size();) {
+    const int voice = m_VoicesHoldingClips[i];
+    VoiceClips& held = m_VoiceClips[static_cast<std::size_t>(voice)];
+    if (!HasEnded(voice, held.lastSequence)) {
+      ++i;
+      continue;
+    }
+    held.clips.clear();  // keeps its capacity for the voice's next plays
+    m_VoicesHoldingClips[i] = m_VoicesHoldingClips.back();
+    m_VoicesHoldingClips.pop_back();
   }
 }
 
@@ -133,8 +149,15 @@ void AudioSystem::ReleaseVoice(int voice) {
 }
 
 void AudioSystem::Submit(const MixerCommand& command, const std::shared_ptr<const AudioClip>& clip) {
-  if (clip != nullptr && std::find(m_Retained.begin(), m_Retained.end(), clip) == m_Retained.end()) {
-    m_Retained.push_back(clip);
+  if (clip != nullptr && command.type == MixerCommand::Type::Play && command.index < Mixer::MAX_VOICES) {
+    VoiceClips& held = m_VoiceClips[command.index];
+    if (held.clips.empty()) {
+      m_VoicesHoldingClips.push_back(command.index);
+    }
+    if (std::find(held.clips.begin(), held.clips.end(), clip) == held.clips.end()) {
+      held.clips.push_back(clip);
+    }
+    held.lastSequence = command.sequence;
   }
   // Behind earlier waiting commands, so the mixer sees them in order.
   if (m_BacklogHead == m_Backlog.size() && m_Mixer->Push(command)) {

@@ -103,7 +103,8 @@ class AudioSystem final : public EngineSystem {
   void ReleaseVoice(int voice);
   /// A new play number, never 0.
   std::uint32_t NextSequence() { return ++m_Sequence; }
-  /// Queues `command`; `clip` (may be null) is kept alive for the mixer.
+  /// Queues `command`; `clip` (may be null) is kept alive for the mixer
+  /// until the voice's last play has ended or been stopped, then let go.
   /// When the mixer's queue is full the command waits, in order, behind the
   /// others and is handed over in later steps: none is lost, so a stop always
   /// stops and a booked start always lands (late only if its frame passed).
@@ -127,8 +128,18 @@ class AudioSystem final : public EngineSystem {
   std::vector<Group> m_Groups;
   std::vector<int> m_FreeVoices;
   std::uint32_t m_Sequence = 0;
+  /// The clips a voice's mixer state may still read: those of its plays
+  /// since its last play ended, kept alive until the mixer reports that end.
+  struct VoiceClips {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    std::uint32_t lastSequence = 0;
+  };
+  /// Lets go of the clips of voices whose last play has ended.
+  void ReleaseEndedClips();
+
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;
-  std::vector<std::shared_ptr<const AudioClip>> m_Retained;  // every clip the mixer has seen
+  std::vector<VoiceClips> m_VoiceClips;   // per voice
+  std::vector<int> m_VoicesHoldingClips;  // voices with clips to release, unordered
   std::vector<float> m_Scratch;
   std::vector<MixerCommand> m_Backlog;  // commands the full queue refused, oldest first
   std::size_t m_BacklogHead = 0;        // first of m_Backlog not yet handed over

@@ -1,5 +1,7 @@
 #include "platform/render/Animator.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,11 +60,34 @@ bool Animator::SetControllerByName(std::string_view name) {
   return true;
 }
 
-void Animator::ReportOnce(std::string_view what) const {
-  if (std::find(m_Reported.begin(), m_Reported.end(), what) != m_Reported.end()) {
-    return;
+void Animator::ReportOnce(std::string_view operation, Misuse misuse, std::string_view name, int layer) const {
+  for (const Reported& r : m_Reported) {
+    if (r.misuse == misuse && r.layer == layer && r.operation == operation && r.name == name) {
+      return;
+    }
   }
-  m_Reported.emplace_back(what);
+  m_Reported.push_back({std::string(operation), misuse, std::string(name), layer});
+  std::string what;
+  switch (misuse) {
+    case Misuse::NoParameter:
+      what = fmt::format("{0}: no parameter \"{1}\"", operation, name);
+      break;
+    case Misuse::NoState:
+      what = fmt::format("{0}: no state \"{1}\"", operation, name);
+      break;
+    case Misuse::NotATrigger:
+      what = fmt::format("{0}: \"{1}\" is not a trigger", operation, name);
+      break;
+    case Misuse::IsAFloat:
+      what = fmt::format("{0}: \"{1}\" is a float", operation, name);
+      break;
+    case Misuse::NotAFloat:
+      what = fmt::format("{0}: \"{1}\" is not a float", operation, name);
+      break;
+    case Misuse::NoLayer:
+      what = fmt::format("{0}: no layer {1}", operation, layer);
+      break;
+  }
   const std::string controller = m_Controller != nullptr ? m_Controller->GetName() : std::string("(none)");
   Log::Error("Animator on '{0}' (controller '{1}'): {2}; nothing changes", GetGameObject().GetName(), controller, what);
 }
@@ -70,7 +95,7 @@ void Animator::ReportOnce(std::string_view what) const {
 int Animator::Lookup(std::string_view name, const char* operation) const {
   const int index = m_Controller != nullptr ? m_Controller->FindParameter(name) : -1;
   if (index < 0) {
-    ReportOnce(std::string(operation) + ": no parameter \"" + std::string(name) + "\"");
+    ReportOnce(operation, Misuse::NoParameter, name);
   }
   return index;
 }
@@ -88,7 +113,7 @@ void Animator::Play(std::string_view state) {
     }
   }
   if (!found) {
-    ReportOnce("Play: no state \"" + std::string(state) + "\"");
+    ReportOnce("Play", Misuse::NoState, state);
     return;
   }
   ApplyFrames();
@@ -100,7 +125,7 @@ void Animator::SetTrigger(std::string_view name) {
     return;
   }
   if (m_Controller->GetParameters()[static_cast<std::size_t>(index)].type != AnimatorParameterType::Trigger) {
-    ReportOnce("SetTrigger: \"" + std::string(name) + "\" is not a trigger");
+    ReportOnce("SetTrigger", Misuse::NotATrigger, name);
     return;
   }
   m_Values[static_cast<std::size_t>(index)] = 1.0f;
@@ -112,7 +137,7 @@ void Animator::ResetTrigger(std::string_view name) {
     return;
   }
   if (m_Controller->GetParameters()[static_cast<std::size_t>(index)].type != AnimatorParameterType::Trigger) {
-    ReportOnce("ResetTrigger: \"" + std::string(name) + "\" is not a trigger");
+    ReportOnce("ResetTrigger", Misuse::NotATrigger, name);
     return;
   }
   m_Values[static_cast<std::size_t>(index)] = 0.0f;
@@ -124,7 +149,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     return;
   }
   if (m_Controller->GetParameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Float) {
-    ReportOnce("SetBool: \"" + std::string(name) + "\" is a float");
+    ReportOnce("SetBool", Misuse::IsAFloat, name);
     return;
   }
   m_Values[static_cast<std::size_t>(index)] = value ? 1.0f : 0.0f;
@@ -136,7 +161,7 @@ void Animator::SetFloat(std::string_view name, float value) {
     return;
   }
   if (m_Controller->GetParameters()[static_cast<std::size_t>(index)].type != AnimatorParameterType::Float) {
-    ReportOnce("SetFloat: \"" + std::string(name) + "\" is not a float");
+    ReportOnce("SetFloat", Misuse::NotAFloat, name);
     return;
   }
   m_Values[static_cast<std::size_t>(index)] = value;
@@ -144,7 +169,7 @@ void Animator::SetFloat(std::string_view name, float value) {
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer < 0 || layer >= GetLayerCount()) {
-    ReportOnce("SetLayerWeight: no layer " + std::to_string(layer));
+    ReportOnce("SetLayerWeight", Misuse::NoLayer, {}, layer);
     return;
   }
   m_Layers[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,8 +76,18 @@ class Animator final : public Component {
     float time = 0.0f;
     float weight = 1.0f;
   };
+  /// What a caller got wrong (the error logged once per kind, operation and name).
+  enum class Misuse : std::uint8_t { NoParameter, NoState, NotATrigger, IsAFloat, NotAFloat, NoLayer };
+  struct Reported {
+    std::string operation;
+    Misuse misuse;
+    std::string name;
+    int layer;
+  };
   int Lookup(std::string_view name, const char* operation) const;
-  void ReportOnce(std::string_view what) const;
+  /// Logs the misuse the first time; a repeat compares and returns, building
+  /// no message (misuse can repeat every step).
+  void ReportOnce(std::string_view operation, Misuse misuse, std::string_view name, int layer = 0) const;
   /// The layer's current state; nullptr when the layer has none (a
   /// controller built by code without states).
   const AnimatorState* CurrentState(std::size_t layer) const;
@@ -90,7 +101,7 @@ class Animator final : public Component {
   std::vector<LayerRuntime> m_Layers;
   std::vector<float> m_Values;           // per parameter: bools and triggers as 0 / 1
   SpriteRenderer* m_Renderer = nullptr;  // on the same object, found in Awake
-  mutable std::vector<std::string> m_Reported;
+  mutable std::vector<Reported> m_Reported;
 };
 
 }  // namespace kolva

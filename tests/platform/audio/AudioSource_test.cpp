@@ -160,6 +160,38 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingTheObjectStopsTheSound) {
   EXPECT_EQ(left.back(), 0.0f);
 }
 
+TEST_F(AudioSourceTest, TheSystemKeepsAClipWhileTheMixerMayReadItAndLetsGoAfter) {
+  std::shared_ptr<const AudioClip> clip = MarkerClip(48000, 0.5f);
+  const std::weak_ptr<const AudioClip> watched = clip;
+  const int voice = audio.AcquireVoice();
+  MixerCommand play;
+  play.type = MixerCommand::Type::Play;
+  play.index = static_cast<std::uint16_t>(voice);
+  play.value = 1.0f;
+  play.sequence = audio.NextSequence();
+  play.samples = clip->GetSamples();
+  play.frameCount = clip->GetFrameCount();
+  audio.Submit(play, clip);
+  clip.reset();  // only the system holds it now
+  RunSteps(5);
+  EXPECT_FALSE(watched.expired());
+  EXPECT_EQ(left.back(), 0.5f);  // read while alive (the sanitizers would see a freed clip)
+  audio.ReleaseVoice(voice);
+  RunSteps(1);
+  EXPECT_TRUE(watched.expired());
+
+  // A clip that ends by itself is let go too.
+  std::shared_ptr<const AudioClip> shortClip = MarkerClip(800, 0.5f);
+  const std::weak_ptr<const AudioClip> ended = shortClip;
+  AudioSource& source = MakeSource("short", std::move(shortClip));
+  source.Play();
+  source.Play();
+  RunSteps(3);
+  source.SetClip(MarkerClip(800, 0.25f));  // the source lets go of the first
+  RunSteps(1);
+  EXPECT_TRUE(ended.expired());
+}
+
 // More commands in one step than the mixer's queue holds: the ones that do
 // not fit wait for later steps instead of being lost, so a stop still stops
 // and a booked start still lands on its frame.

@@ -12,6 +12,7 @@
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "render/RenderTestSupport.hpp"
+#include "support/NewCounter.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -183,6 +184,30 @@ TEST_F(AnimatorTest, UnknownNamesAtRunTimeAreLoggedOnceAndChangeNothing) {
   EXPECT_EQ(State(), "Run");
   EXPECT_GT(m_Animator->GetStateTime(), 0.09f);
   EXPECT_FALSE(m_Animator->GetBool("Powerup"));
+}
+
+TEST_F(AnimatorTest, MisuseRepeatedEveryStepIsNotReportedAgainAndAllocatesNothing) {
+  LogCapture log;
+  auto misuseAll = [&] {
+    m_Animator->Play("Gallop");
+    m_Animator->SetTrigger("Fly");
+    m_Animator->ResetTrigger("Powerup");
+    m_Animator->SetBool("Velocity", true);
+    m_Animator->SetFloat("Powerup", 2.0f);
+    m_Animator->SetLayerWeight(7, 1.0f);
+    return m_Animator->GetBool("Fly") || m_Animator->GetFloat("Wind") != 0.0f;
+  };
+  misuseAll();
+  const std::size_t reported = log.At(LogLevel::Error).size();
+  EXPECT_EQ(reported, 8u);
+  const std::uint64_t before = NewCount();
+  for (int step = 0; step < 100; ++step) {
+    EXPECT_FALSE(misuseAll());
+  }
+  EXPECT_EQ(NewCount() - before, 0u);
+  EXPECT_EQ(log.At(LogLevel::Error).size(), reported);
+  m_Animator->SetLayerWeight(8, 1.0f);  // another layer is another misuse
+  EXPECT_EQ(log.At(LogLevel::Error).size(), reported + 1);
 }
 
 TEST_F(AnimatorTest, ControllerBuiltByCodeWithAnEmptyLayerPlaysWhatItHas) {
