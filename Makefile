@@ -32,11 +32,13 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --no-tests=error
 
-## The window tests and a windowed run of the game on a virtual display.
+## The window tests, a windowed run of the game on a virtual display, and a
+## windowed recording with real key presses replayed headless.
 test-window: deps build
 	xvfb-run -a ctest --test-dir $(BUILD) -R SdlWindow --output-on-failure --no-tests=error
 	XDG_STATE_HOME=$(CURDIR)/$(BUILD)/run-state xvfb-run -a ./$(BUILD)/kolva --frames 30 \
 	  --screenshot $(BUILD)/window-frame.png --prefs-dir $(BUILD)/run-prefs --log-level error
+	xvfb-run -a bash scripts/check-window-replay.sh $(BUILD)
 
 ## Every fuzz target (clang, libraries under ASan+UBSan), FUZZ_SECONDS each
 ## on the shipped data as seeds.

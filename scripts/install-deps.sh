@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   espeak-ng sox
-  xvfb xauth
+  xvfb xauth xdotool
   clang libclang-rt-14-dev clang-format
 )
 

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "app/InputScript.hpp"
 
 namespace kolva {
 
@@ -23,10 +24,18 @@ struct AppOptions final {
   std::string safeArea;  ///< "L,T,R,B" margins in pixels
   bool developer = false;
   bool checkData = false;
-  /// Scripted input: pointer presses at these steps.
-  std::vector<int> presses;
-  /// Scripted input: (step, key name) key presses.
-  std::vector<std::pair<int, std::string>> keys;
+  /// What to play: the --input script, then the --press and --key short
+  /// forms appended to it. Its seed, when it has one, is in `seed` already.
+  InputScript script;
+  std::string inputFile;   ///< --input, already read into `script`
+  std::string recordFile;  ///< --record: what the player did, as a script
+  std::string reportFile;  ///< --report: the end-of-run report (JSON)
+  /// --shot STEP:FILE: a PNG of the frame right after that step.
+  struct Shot final {
+    std::uint64_t step = 0;
+    std::string file;
+  };
+  std::vector<Shot> shots;
 };
 
 /// Result of parsing: either options to run with, or an exit code (help,
@@ -36,7 +45,9 @@ struct ParseResult final {
   int exitCode = 0;
 };
 
-/// Parses argv. Prints help, the version or a usage error itself.
+/// Parses argv and reads the --input script. Prints help, the version or a
+/// usage error itself; a usage error (an unknown option, a malformed number,
+/// a script line that cannot be read) exits with code 2.
 ParseResult ParseCommandLine(int argc, char** argv);
 
 }  // namespace kolva

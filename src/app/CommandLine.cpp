@@ -1,5 +1,6 @@
 // CLI11 is costly to compile: it is included here and nowhere else.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 
 #include "app/AppOptions.hpp"
@@ -9,19 +10,73 @@ namespace kolva {
 
 namespace {
 
-bool ParseKeyScript(const std::vector<std::string>& items, std::vector<std::pair<int, std::string>>& out) {
+/// Exit code of a usage error.
+constexpr int USAGE_ERROR = 2;
+
+/// `text` as a step number: decimal digits only, 1 or more (the first step is 1).
+bool ParseStep(std::string_view text, std::uint64_t& out) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value == 0) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+/// Splits "STEP:REST" at the first colon; false when either side is missing
+/// or the step is not a step number.
+bool SplitStep(const std::string& item, std::uint64_t& step, std::string& rest) {
+  const auto colon = item.find(':');
+  if (colon == std::string::npos || colon + 1 >= item.size() || !ParseStep(item.substr(0, colon), step)) {
+    return false;
+  }
+  rest = item.substr(colon + 1);
+  return true;
+}
+
+bool AddPresses(const std::vector<std::string>& items, InputScript& script) {
   for (const std::string& item : items) {
-    const auto colon = item.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= item.size()) {
-      std::cerr << "--key expects STEP:KEY (for example 30:Space), got '" << item << "'\n";
+    ScriptAction action;
+    if (!ParseStep(item, action.step)) {
+      std::cerr << "--press expects a step number, 1 or more (for example 30), got '" << item << "'\n";
       return false;
     }
-    try {
-      out.emplace_back(std::stoi(item.substr(0, colon)), item.substr(colon + 1));
-    } catch (const std::exception&) {
-      std::cerr << "--key expects a step number before ':', got '" << item << "'\n";
+    action.kind = ScriptAction::Kind::Tap;  // at the top-left corner, as it always was
+    script.actions.push_back(action);
+  }
+  return true;
+}
+
+bool AddKeys(const std::vector<std::string>& items, InputScript& script) {
+  for (const std::string& item : items) {
+    ScriptAction action;
+    std::string name;
+    if (!SplitStep(item, action.step, name)) {
+      std::cerr << "--key expects STEP:KEY with a step number of 1 or more (for example 30:Space), got '" << item
+                << "'\n";
       return false;
     }
+    action.kind = ScriptAction::Kind::Key;
+    action.key = InputScript::KeyFromScriptName(name);
+    if (action.key == Key::Unknown) {
+      std::cerr << "--key: '" << name << "' is not a key name (Space, Return, Escape, Up, Down, Left, Right, F1 ...)\n";
+      return false;
+    }
+    script.actions.push_back(action);
+  }
+  return true;
+}
+
+bool AddShots(const std::vector<std::string>& items, std::vector<AppOptions::Shot>& shots) {
+  for (const std::string& item : items) {
+    AppOptions::Shot shot;
+    if (!SplitStep(item, shot.step, shot.file)) {
+      std::cerr << "--shot expects STEP:FILE with a step number of 1 or more (for example 120:start.png), got '" << item
+                << "'\n";
+      return false;
+    }
+    shots.push_back(std::move(shot));
   }
   return true;
 }
@@ -46,17 +101,38 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--safe-area", o.safeArea, "Safe-area margins L,T,R,B in pixels");
   app.add_flag("--developer", o.developer, "Enable the developer panel and FPS overlay");
   app.add_flag("--check-data", o.checkData, "Check the data files and exit");
-  app.add_option("--press", o.presses, "Scripted pointer press at step N (repeatable)");
+  app.add_option("--input", o.inputFile, "Play the input script FILE (see the README's Play-testing section)");
+  app.add_option("--record", o.recordFile, "Write what the player did to FILE, as an input script");
+  app.add_option("--report", o.reportFile, "At exit, write a JSON report of the run to FILE");
+  std::vector<std::string> shotItems;
+  app.add_option("--shot", shotItems, "Write the frame of step STEP to a PNG: STEP:FILE (repeatable)");
+  std::vector<std::string> pressItems;
+  app.add_option("--press", pressItems, "Scripted pointer press at step N (repeatable)");
   std::vector<std::string> keyItems;
   app.add_option("--key", keyItems, "Scripted key press STEP:KEY (repeatable)");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return {std::nullopt, app.exit(e)};
+    const int code = app.exit(e);  // prints help, the version or the error
+    return {std::nullopt, code == 0 ? 0 : USAGE_ERROR};
   }
-  if (!ParseKeyScript(keyItems, o.keys)) {
-    return {std::nullopt, 2};
+  if (!o.inputFile.empty()) {
+    std::string error;
+    if (!InputScript::Load(o.inputFile, o.script, error)) {
+      std::cerr << error << "\n";
+      return {std::nullopt, USAGE_ERROR};
+    }
+    // A script replays the run it was recorded from: its seed and size win.
+    if (o.script.seed) {
+      o.seed = *o.script.seed;
+    }
+    if (o.script.size) {
+      o.windowed = std::to_string(o.script.size->first) + "x" + std::to_string(o.script.size->second);
+    }
+  }
+  if (!AddPresses(pressItems, o.script) || !AddKeys(keyItems, o.script) || !AddShots(shotItems, o.shots)) {
+    return {std::nullopt, USAGE_ERROR};
   }
   return {o, 0};
 }

@@ -6,10 +6,11 @@
 
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/PlaytestSession.hpp"
 #include "app/Showcase.hpp"
+#include "app/StopSignal.hpp"
 #include "app/Version.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
-#include "platform/backend/headless/ScriptedInput.hpp"
 #include "platform/backend/sdl/Screenshot.hpp"
 #include "platform/backend/sdl/SdlWindow.hpp"
 #include "platform/engine/Engine.hpp"
@@ -41,35 +42,34 @@ std::string Program::FindDataDir(const std::string& requested, const std::string
   return KOLVA_SOURCE_DATA_DIR;
 }
 
-void Program::ScheduleScriptedInput(Engine& engine) {
-  if (m_Options.presses.empty() && m_Options.keys.empty()) {
-    return;
+int Program::RunHeadless(Engine& engine, RenderSystem& render, OffscreenRenderer* offscreen, PlaytestSession& session) {
+  const int frames = m_Options.frames < 0 ? 600 : m_Options.frames;
+  Renderer* renderer = offscreen != nullptr ? &offscreen->GetRenderer() : nullptr;
+  bool ok = true;
+  for (int i = 0; i < frames && !engine.IsQuitRequested() && !StopSignal::IsRaised(); ++i) {
+    engine.Step();
+    ok = TakeShots(engine, render, renderer, session) && ok;
   }
-  auto script = std::make_unique<ScriptedInput>();
-  for (const int step : m_Options.presses) {
-    script->AddPointerPress(static_cast<std::uint64_t>(step));
+  if (renderer == nullptr || m_Options.screenshot.empty()) {
+    return ok ? 0 : 1;
   }
-  for (const auto& [step, name] : m_Options.keys) {
-    const Key key = KeyFromName(name);
-    if (key == Key::Unknown) {
-      Log::Error("Unknown key '{0}' in --key; it is ignored", name);
-      continue;
-    }
-    script->AddKeyPress(static_cast<std::uint64_t>(step), key);
-  }
-  engine.AddSystem(std::move(script), StepPhase::Input);
+  render.RenderFrame(*renderer);
+  return SaveScreenshot(*renderer, m_Options.screenshot) && ok ? 0 : 1;
 }
 
-int Program::RunHeadless(Engine& engine, RenderSystem& render, OffscreenRenderer* offscreen) {
-  const int frames = m_Options.frames < 0 ? 600 : m_Options.frames;
-  for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
-    engine.Step();
+bool Program::TakeShots(Engine& engine, RenderSystem& render, Renderer* renderer, PlaytestSession& session) {
+  const std::uint64_t step = engine.GetStepCount();
+  if (!session.IsShotDue(step)) {
+    return true;
   }
-  if (offscreen == nullptr) {
-    return 0;
+  bool ok = renderer != nullptr;
+  if (ok) {
+    render.RenderFrame(*renderer);
   }
-  render.RenderFrame(offscreen->GetRenderer());
-  return SaveScreenshot(offscreen->GetRenderer()) ? 0 : 1;
+  for (const std::string& file : session.TakeDueShots(step)) {
+    ok = renderer != nullptr && SaveScreenshot(*renderer, file) && ok;
+  }
+  return ok;
 }
 
 void Program::SetUiScreenSize(Engine& engine, int width, int height) {
@@ -78,22 +78,23 @@ void Program::SetUiScreenSize(Engine& engine, int width, int height) {
   }
 }
 
-bool Program::SaveScreenshot(Renderer& renderer) {
+bool Program::SaveScreenshot(Renderer& renderer, const std::string& path) {
   PixelImage image;
-  if (!Screenshot::Capture(renderer, image) || !Screenshot::SavePng(image, m_Options.screenshot)) {
+  if (!Screenshot::Capture(renderer, image) || !Screenshot::SavePng(image, path)) {
     return false;
   }
-  Log::Info("Screenshot written to {0} ({1}x{2})", m_Options.screenshot, image.width, image.height);
+  Log::Info("Screenshot written to {0} ({1}x{2})", path, image.width, image.height);
   return true;
 }
 
-int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window) {
+int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window, PlaytestSession& session) {
   using Clock = std::chrono::steady_clock;
   FixedStepDriver driver;
   auto previous = Clock::now();
   const int limit = m_Options.frames;  // -1: until the window closes
   int stepsRun = 0;
-  while (!engine.IsQuitRequested()) {
+  bool shotsOk = true;
+  while (!engine.IsQuitRequested() && !StopSignal::IsRaised()) {
     // Frames are paced to the game's target frame rate, so a display or
     // driver that does not wait (no vsync, a software GL) cannot spin a core.
     // With vsync the pace is a little shorter than the target, so it never
@@ -105,6 +106,7 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
       break;
     }
     SetUiScreenSize(engine, window.GetOutputWidth(), window.GetOutputHeight());  // after a resize
+    session.SetOutputSize(window.GetOutputWidth(), window.GetOutputHeight());
     if (window.DidRegainFocus()) {
       driver.Reset();  // time spent away is not caught up
     }
@@ -115,6 +117,7 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
     for (int i = 0; i < steps && (limit < 0 || stepsRun < limit) && !engine.IsQuitRequested(); ++i) {
       engine.Step();
       ++stepsRun;
+      shotsOk = TakeShots(engine, render, &window.GetRenderer(), session) && shotsOk;
     }
     const bool finished = limit >= 0 && stepsRun >= limit;
     if (window.IsMinimized() && !finished) {
@@ -124,9 +127,9 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
     render.RenderFrame(window.GetRenderer());
     if (finished) {
       // Read the last frame before presenting it.
-      const bool ok = m_Options.screenshot.empty() || SaveScreenshot(window.GetRenderer());
+      const bool ok = m_Options.screenshot.empty() || SaveScreenshot(window.GetRenderer(), m_Options.screenshot);
       window.Present();
-      return ok ? 0 : 1;
+      return ok && shotsOk ? 0 : 1;
     }
     window.Present();
     const auto frameEnd = now + minFrame;
@@ -136,9 +139,9 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
   }
   if (!m_Options.screenshot.empty()) {
     render.RenderFrame(window.GetRenderer());
-    return SaveScreenshot(window.GetRenderer()) ? 0 : 1;
+    return SaveScreenshot(window.GetRenderer(), m_Options.screenshot) && shotsOk ? 0 : 1;
   }
-  return 0;
+  return shotsOk ? 0 : 1;
 }
 
 int Program::Run() {
@@ -148,6 +151,9 @@ int Program::Run() {
   // The log also goes to a rotating file in the user's state folder.
   Log::OpenFile(UserPaths::StateDir() + "/kolva.log");
   Log::Info("Kolva {0} starting{1}", KOLVA_VERSION_STRING, m_Options.headless ? " (headless)" : "");
+  // SIGINT and SIGTERM stop the loop at its next frame, even one that arrives
+  // while the game loads.
+  StopSignal::Install();
 
   int width = 1280;
   int height = 720;
@@ -168,7 +174,7 @@ int Program::Run() {
       if (window == nullptr) {
         return 1;
       }
-    } else if (!m_Options.screenshot.empty()) {
+    } else if (!m_Options.screenshot.empty() || !m_Options.shots.empty()) {
       offscreen = OffscreenRenderer::Create(width, height);
       if (offscreen == nullptr) {
         return 1;
@@ -209,8 +215,11 @@ int Program::Run() {
   } else {
     SetUiScreenSize(engine, width, height);
   }
-  ScheduleScriptedInput(engine);
-  if (!AssembleGame(engine, m_Options, dataDir)) {
+  PlaytestSession session(m_Options);
+  const bool sessionReady = window != nullptr
+                                ? session.Install(engine, window->GetOutputWidth(), window->GetOutputHeight())
+                                : session.Install(engine, width, height);
+  if (!sessionReady || !AssembleGame(engine, m_Options, dataDir)) {
     return 1;
   }
   if (!render.HasWorldContent()) {
@@ -218,9 +227,15 @@ int Program::Run() {
     BuildShowcase(engine, dataDir);
   }
 
-  const int code =
-      window != nullptr ? RunWindowed(engine, render, *window) : RunHeadless(engine, render, offscreen.get());
-  Log::Info("Kolva stopped after {0} steps", engine.GetStepCount());
+  // Again: the window's library installs handlers of its own.
+  StopSignal::Install();
+  int code = window != nullptr ? RunWindowed(engine, render, *window, session)
+                               : RunHeadless(engine, render, offscreen.get(), session);
+  Log::Info("Kolva stopped after {0} steps{1}", engine.GetStepCount(),
+            StopSignal::IsRaised() ? " (asked to stop)" : "");
+  if (!session.Finish(engine) && code == 0) {
+    code = 1;
+  }
   return code;
 }
 

@@ -9,4 +9,7 @@ enum class EGameState : int {
   GameOver = 2,
 };
 
+/// Name of a gameplay sub-state id ("GameLoop"); "Unknown" for other values.
+const char* ToString(EGameState state);
+
 }  // namespace kolva

@@ -16,6 +16,12 @@ void ScriptedInput::Add(Action action) {
 void ScriptedInput::AddPointerPress(std::uint64_t step, Vec2 position) {
   Add({step, Kind::Pointer, 0, position});
 }
+void ScriptedInput::AddPointerDown(std::uint64_t step, Vec2 position) {
+  Add({step, Kind::PointerDown, 0, position});
+}
+void ScriptedInput::AddPointerUp(std::uint64_t step, Vec2 position) {
+  Add({step, Kind::PointerUp, 0, position});
+}
 void ScriptedInput::AddKeyPress(std::uint64_t step, Key key) {
   Add({step, Kind::Key, static_cast<std::uint8_t>(key), {}});
 }
@@ -39,6 +45,8 @@ void ScriptedInput::OnStep(Engine& engine) {
       case Kind::Pad:
         input.QueueGamepadButtonUp(static_cast<GamepadButton>(a.code));
         break;
+      case Kind::PointerDown:
+      case Kind::PointerUp:
       case Kind::Focus:
         break;
     }
@@ -52,7 +60,11 @@ void ScriptedInput::OnStep(Engine& engine) {
     }
     switch (a.kind) {
       case Kind::Pointer:
+      case Kind::PointerDown:
         input.QueuePointerDown(a.position);
+        break;
+      case Kind::PointerUp:
+        input.QueuePointerUp(a.position);
         break;
       case Kind::Key:
         input.QueueKeyDown(static_cast<Key>(a.code));
@@ -64,7 +76,7 @@ void ScriptedInput::OnStep(Engine& engine) {
         input.QueueFocus(a.code != 0);
         break;
     }
-    if (a.kind != Kind::Focus) {
+    if (a.kind == Kind::Pointer || a.kind == Kind::Key || a.kind == Kind::Pad) {
       m_Releases.push_back(a);
     }
   }

@@ -11,11 +11,18 @@ namespace kolva {
 
 /// Replays input at given steps (tests, bots, headless runs). Add it to the
 /// Engine in StepPhase::Input; at each step it queues what is booked for that
-/// step number (the first step is 1) into the Engine's Input.
+/// step number (the first step is 1) into the Engine's Input: first the
+/// releases of the presses of the step before, then the actions booked for
+/// this step in the order they were added.
 class ScriptedInput final : public EngineSystem {
  public:
   /// A primary-pointer press (down, and up on the next step) at `position`.
   void AddPointerPress(std::uint64_t step, Vec2 position = {0.0f, 0.0f});
+  /// The primary pointer goes down at `position` and stays down (a hold, a
+  /// drag) until an AddPointerUp.
+  void AddPointerDown(std::uint64_t step, Vec2 position);
+  /// The primary pointer comes up at `position`.
+  void AddPointerUp(std::uint64_t step, Vec2 position);
   /// A key press (down, and up on the next step).
   void AddKeyPress(std::uint64_t step, Key key);
   /// A gamepad button press.
@@ -26,7 +33,7 @@ class ScriptedInput final : public EngineSystem {
   void OnStep(Engine& engine) override;
 
  private:
-  enum class Kind : std::uint8_t { Pointer, Key, Pad, Focus };
+  enum class Kind : std::uint8_t { Pointer, PointerDown, PointerUp, Key, Pad, Focus };
   struct Action {
     std::uint64_t step;
     Kind kind;

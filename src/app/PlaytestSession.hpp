@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.hpp"
+
+namespace kolva {
+
+class Engine;
+class InputRecorder;
+
+/// The play-testing tools of one run of the program, as the command line
+/// asked for them: the scripted input (--input, --press, --key), the
+/// recording (--record), the pictures of chosen steps (--shot) and the
+/// end-of-run report (--report). The Program calls it at four points:
+/// Install before the game is built, IsShotDue / TakeDueShots after every
+/// step, SetOutputSize after a resize, and Finish at every exit once the
+/// steps have run.
+class PlaytestSession final {
+ public:
+  explicit PlaytestSession(const AppOptions& options);
+  ~PlaytestSession();
+  PlaytestSession(const PlaytestSession&) = delete;
+  PlaytestSession& operator=(const PlaytestSession&) = delete;
+
+  /// Adds the RunJournal, the scripted input (pointer fractions taken of an
+  /// output of `width` x `height` pixels) and the recorder to `engine`.
+  /// False, after logging why, when the recording cannot be written.
+  bool Install(Engine& engine, int width, int height);
+
+  /// The output's size now, after a resize (the recording's fractions are
+  /// of it).
+  void SetOutputSize(int width, int height);
+
+  /// Whether a --shot is due for the frame of the step just run.
+  bool IsShotDue(std::uint64_t step) const { return m_NextShot < m_Shots.size() && m_Shots[m_NextShot].step <= step; }
+  /// The files of the shots due at `step` (from the first one not taken
+  /// yet); they count as taken.
+  std::vector<std::string> TakeDueShots(std::uint64_t step);
+
+  /// At exit: closes the recording, reports the shots whose step never came,
+  /// writes the report. False, after logging why, when any of it failed.
+  bool Finish(Engine& engine);
+
+ private:
+  const AppOptions& m_Options;
+  std::vector<AppOptions::Shot> m_Shots;  // sorted by step
+  std::size_t m_NextShot = 0;
+  InputRecorder* m_Recorder = nullptr;  // owned by the engine
+};
+
+}  // namespace kolva

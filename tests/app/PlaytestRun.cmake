@@ -1,0 +1,74 @@
+# Runs the game as a play-tester would and checks what it wrote.
+#   cmake -DKOLVA=<game> -DWORK=<folder> -DMODE=<mode> [-DINPUT=<script> -DFRAMES=<n>] -P PlaytestRun.cmake
+# MODE replay: plays INPUT for FRAMES steps while recording, replays the
+#              recording, and wants the two reports to be the same.
+# MODE seeds:  two seeds must give two different hashes.
+# MODE shots:  --shot at two steps must write two different pictures.
+# MODE stop:   SIGTERM stops a long run, which still writes its report.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(ENV{XDG_STATE_HOME} ${WORK}/state)
+set(ENV{XDG_DATA_HOME} ${WORK}/data)
+
+# Runs the game headless with fresh settings in ${WORK}/<name>; fails on a
+# non-zero exit.
+function(play name)
+  execute_process(COMMAND ${KOLVA} --headless --prefs-dir ${WORK}/${name}-prefs --log-level error ${ARGN}
+                  RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kolva ${ARGN} exited with ${code}: ${err}")
+  endif()
+endfunction()
+
+function(hash_of report out)
+  file(READ ${report} text)
+  string(JSON value GET "${text}" hash)
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+if(MODE STREQUAL "replay")
+  play(played --frames ${FRAMES} --input ${INPUT} --record ${WORK}/recorded.txt --report ${WORK}/played.json)
+  play(replayed --frames ${FRAMES} --input ${WORK}/recorded.txt --report ${WORK}/replayed.json)
+  file(READ ${WORK}/played.json played)
+  file(READ ${WORK}/replayed.json replayed)
+  if(NOT played STREQUAL replayed)
+    file(READ ${WORK}/recorded.txt recording)
+    message(FATAL_ERROR "the replay's report differs\nplayed: ${played}\nreplayed: ${replayed}\nrecording:\n${recording}")
+  endif()
+elseif(MODE STREQUAL "seeds")
+  play(one --frames 60 --seed 1 --report ${WORK}/one.json)
+  play(two --frames 60 --seed 2 --report ${WORK}/two.json)
+  hash_of(${WORK}/one.json one)
+  hash_of(${WORK}/two.json two)
+  if(one STREQUAL two)
+    message(FATAL_ERROR "seeds 1 and 2 both hash to ${one}")
+  endif()
+elseif(MODE STREQUAL "shots")
+  play(shots --frames 120 --shot 100:${WORK}/late.png --shot 10:${WORK}/early.png)
+  foreach(shot early late)
+    if(NOT EXISTS ${WORK}/${shot}.png)
+      message(FATAL_ERROR "no ${shot}.png")
+    endif()
+  endforeach()
+  file(SHA256 ${WORK}/early.png early)
+  file(SHA256 ${WORK}/late.png late)
+  if(early STREQUAL late)
+    message(FATAL_ERROR "the pictures of steps 10 and 100 are the same")
+  endif()
+elseif(MODE STREQUAL "stop")
+  # Far more steps than run in the second before the signal.
+  execute_process(COMMAND timeout --preserve-status -s TERM 1 ${KOLVA} --headless --frames 2000000000
+                          --prefs-dir ${WORK}/stop-prefs --log-level error --report ${WORK}/stopped.json
+                  RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "a stopped run exited with ${code}: ${err}")
+  endif()
+  file(READ ${WORK}/stopped.json text)
+  string(JSON steps GET "${text}" steps)
+  if(steps GREATER_EQUAL 2000000000)
+    message(FATAL_ERROR "the run was not stopped (${steps} steps)")
+  endif()
+else()
+  message(FATAL_ERROR "unknown MODE ${MODE}")
+endif()
