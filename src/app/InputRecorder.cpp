@@ -46,10 +46,10 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, std:
     std::fclose(file);
     return nullptr;
   }
-  return std::unique_ptr<InputRecorder>(new InputRecorder(file, path, width, height));
+  return std::make_unique<InputRecorder>(OpenKey(), file, path, width, height);
 }
 
-InputRecorder::InputRecorder(std::FILE* file, std::string path, int width, int height)
+InputRecorder::InputRecorder(OpenKey /*key*/, std::FILE* file, std::string path, int width, int height)
     : m_File(file), m_Path(std::move(path)), m_Width(std::max(width, 1)), m_Height(std::max(height, 1)) {}
 
 InputRecorder::~InputRecorder() {

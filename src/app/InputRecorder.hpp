@@ -33,6 +33,12 @@ class InputRecorder final : public EngineSystem {
   /// nullptr, with the reason in `error`, when it cannot be written.
   static std::unique_ptr<InputRecorder> Open(const std::string& path, std::uint64_t seed, int width, int height,
                                              std::string& error);
+  /// Made by Open only.
+  class OpenKey final {
+    friend class InputRecorder;
+    OpenKey() = default;
+  };
+  InputRecorder(OpenKey, std::FILE* file, std::string path, int width, int height);
   /// Closes the file (see Close).
   ~InputRecorder() override;
 
@@ -51,8 +57,6 @@ class InputRecorder final : public EngineSystem {
   const std::string& GetPath() const { return m_Path; }
 
  private:
-  InputRecorder(std::FILE* file, std::string path, int width, int height);
-
   void RecordPointer(const Input& input, std::uint64_t step);
   void WritePointer(ScriptAction::Kind kind, std::uint64_t step, Vec2 position);
   void Write(const ScriptAction& action);

@@ -21,6 +21,7 @@ class InputRecorder;
 /// steps have run.
 class PlaytestSession final {
  public:
+  /// `options` must outlive the session.
   explicit PlaytestSession(const AppOptions& options);
   ~PlaytestSession();
   PlaytestSession(const PlaytestSession&) = delete;
