@@ -22,6 +22,21 @@ AState* FiniteStateMachine::GetState(int stateId) const {
 }
 
 void FiniteStateMachine::TransitionTo(int nextStateId) {
+  if (m_Transitioning) {
+    m_Pending.push_back(nextStateId);
+    return;
+  }
+  m_Transitioning = true;
+  RunTransition(nextStateId);
+  // Index loop: a transition run from here may ask for more.
+  for (std::size_t i = 0; i < m_Pending.size(); ++i) {
+    RunTransition(m_Pending[i]);
+  }
+  m_Pending.clear();
+  m_Transitioning = false;
+}
+
+void FiniteStateMachine::RunTransition(int nextStateId) {
   AState* prev = GetState(m_CurrentStateId);
   AState* next = GetState(nextStateId);
   int storedId = nextStateId;

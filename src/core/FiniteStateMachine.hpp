@@ -46,6 +46,10 @@ class FiniteStateMachine final {
   /// registered) and raises OnStateChanged. While the hooks run the current
   /// id still names the previous state. Re-entering the current state leaves
   /// and enters it again.
+  /// A transition asked for while one runs (from HandleEnter, HandleLeave,
+  /// OnStateEnter, OnStateExit or OnStateChanged) waits until that one has
+  /// ended, then runs, in the order asked; so the machine never reports a
+  /// state it has already left.
   void TransitionTo(int nextStateId);
   template <class E>
   requires std::is_enum_v<E>
@@ -58,8 +62,13 @@ class FiniteStateMachine final {
   Event OnStateChanged;
 
  private:
+  void RunTransition(int nextStateId);
+
   std::map<int, std::unique_ptr<AState>> m_States;
   std::vector<std::unique_ptr<AState>> m_Replaced;
+  /// Transitions asked for while one runs, in order.
+  std::vector<int> m_Pending;
+  bool m_Transitioning = false;
   int m_CurrentStateId = AState::INVALID;
 };
 

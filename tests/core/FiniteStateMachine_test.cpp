@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,22 @@ class RecordingState final : public AState {
   void HandleEnter(AState* prev) override {
     m_Log.push_back("enter " + std::to_string(StateId()) + " from " + Name(prev) + " current " +
                     std::to_string(GetParent()->CurrentStateId()));
+    if (onEnter) {
+      onEnter();
+    }
   }
   void HandleLeave(AState* next) override {
     m_Log.push_back("leave " + std::to_string(StateId()) + " to " + Name(next) + " current " +
                     std::to_string(GetParent()->CurrentStateId()));
+    if (onLeave) {
+      onLeave();
+    }
   }
   void HandleUpdate() override { m_Log.push_back("update " + std::to_string(StateId())); }
+
+  /// Run at the end of HandleEnter / HandleLeave.
+  std::function<void()> onEnter;
+  std::function<void()> onLeave;
 
  private:
   std::vector<std::string>& m_Log;
@@ -118,6 +129,60 @@ TEST_F(FiniteStateMachineTest, LeavingRaisesOnStateExitAfterHandleLeave) {
   fsm.TransitionTo(1);
   EXPECT_EQ(log[0], "leave 0 to 1 current 0");
   EXPECT_EQ(log[1], "raised exit 0");
+}
+
+TEST(FiniteStateMachineNestingTest, TransitionAskedForInsideATransitionRunsWhenItHasEnded) {
+  // Each case starts a fresh machine in state 0, then asks for 1 while one
+  // of the hooks of that transition asks for more.
+  struct Machine {
+    std::vector<std::string> log;
+    FiniteStateMachine fsm;
+    RecordingState* states[3] = {};
+    Machine() {
+      for (int id = 0; id < 3; ++id) {
+        states[id] = &fsm.AddState<RecordingState>(id, log);
+        states[id]->OnStateEnter.SubscribeFunction([this, id] { log.push_back("raised enter " + std::to_string(id)); });
+      }
+      fsm.OnStateChanged.SubscribeFunction(
+          [this] { log.push_back("changed " + std::to_string(fsm.CurrentStateId())); });
+      fsm.TransitionTo(0);
+      log.clear();
+    }
+  };
+  const std::vector<std::string> toOneThenTwo{
+      "leave 0 to 1 current 0", "enter 1 from 0 current 0", "raised enter 1", "changed 1",
+      // only then the one asked for
+      "leave 1 to 2 current 1", "enter 2 from 1 current 1", "raised enter 2", "changed 2"};
+  std::vector<std::string> twoThenZero = toOneThenTwo;
+  twoThenZero.insert(twoThenZero.end(),
+                     {"leave 2 to 0 current 2", "enter 0 from 2 current 2", "raised enter 0", "changed 0"});
+  const struct {
+    const char* where;
+    void (*ask)(Machine&);
+    std::vector<std::string> log;
+    int finalId;
+  } cases[] = {
+      {"HandleEnter", [](Machine& m) { m.states[1]->onEnter = [&m] { m.fsm.TransitionTo(2); }; }, toOneThenTwo, 2},
+      {"HandleLeave", [](Machine& m) { m.states[0]->onLeave = [&m] { m.fsm.TransitionTo(2); }; }, toOneThenTwo, 2},
+      {"OnStateEnter", [](Machine& m) { m.states[1]->OnStateEnter.SubscribeFunction([&m] { m.fsm.TransitionTo(2); }); },
+       toOneThenTwo, 2},
+      {"two asks, run in order",
+       [](Machine& m) {
+         m.states[1]->onEnter = [&m] {
+           m.fsm.TransitionTo(2);
+           m.fsm.TransitionTo(0);
+         };
+       },
+       twoThenZero, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Machine m;
+    c.ask(m);
+    m.fsm.TransitionTo(1);
+    EXPECT_EQ(m.log, c.log);
+    EXPECT_EQ(m.fsm.CurrentStateId(), c.finalId);
+  }
 }
 
 TEST(AStateTest, StartsNotInteractableWithoutMachine) {
