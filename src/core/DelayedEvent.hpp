@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -46,9 +47,14 @@ class DelayedEvent final {
   int id = UNREGISTERED_ID;
 
  private:
+  friend class GlobalTimer;
+
   Event m_Callbacks;
   float m_Delay;
   float m_CashedDelay;
+  /// The timer's pass that last counted the event down: one that leaves and
+  /// rejoins the list during a pass is not counted twice in it.
+  std::uint64_t m_CountedInPass = 0;
 };
 
 }  // namespace kolva

@@ -1,6 +1,7 @@
 #include "core/GlobalTimer.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/engine/Engine.hpp"
 
@@ -28,8 +29,8 @@ void GlobalTimer::AddDelayedEvent(const std::shared_ptr<DelayedEvent>& delayedEv
   if (delayedEvent == nullptr) {
     return;
   }
-  const bool taken =
-      std::any_of(m_Events.begin(), m_Events.end(), [&](const auto& e) { return e->id == delayedEvent->id; });
+  const bool taken = std::any_of(m_Events.begin(), m_Events.end(),
+                                 [&](const auto& e) { return e != nullptr && e->id == delayedEvent->id; });
   if (taken) {
     return;
   }
@@ -41,11 +42,32 @@ void GlobalTimer::RemoveEvent(const std::shared_ptr<DelayedEvent>& delayedEvent)
   if (delayedEvent == nullptr) {
     return;
   }
-  const auto it =
-      std::find_if(m_Events.begin(), m_Events.end(), [&](const auto& e) { return e->id == delayedEvent->id; });
+  const auto it = std::find_if(m_Events.begin(), m_Events.end(),
+                               [&](const auto& e) { return e != nullptr && e->id == delayedEvent->id; });
   if (it != m_Events.end()) {
-    m_Events.erase(it);
+    RemoveAt(static_cast<std::size_t>(it - m_Events.begin()));
   }
+}
+
+void GlobalTimer::RemoveAllEvents() {
+  if (!m_Ticking) {
+    m_Events.clear();
+    return;
+  }
+  for (auto& event : m_Events) {
+    event = nullptr;
+  }
+  m_HasRemoved = true;
+}
+
+void GlobalTimer::RemoveAt(std::size_t index) {
+  if (!m_Ticking) {
+    m_Events.erase(m_Events.begin() + static_cast<std::ptrdiff_t>(index));
+    return;
+  }
+  // The pass goes on over the same positions; the empty slot goes at its end.
+  m_Events[index] = nullptr;
+  m_HasRemoved = true;
 }
 
 void GlobalTimer::ResetEvent(const std::shared_ptr<DelayedEvent>& delayedEvent) {
@@ -76,29 +98,26 @@ void GlobalTimer::SwapEvents(const std::shared_ptr<DelayedEvent>& oldEvent,
 }
 
 void GlobalTimer::Tick(float deltaTime) {
+  assert(!m_Ticking && "a timer callback ticked the timer");
+  m_Ticking = true;
+  ++m_Pass;
   // The length is read again before every element: callbacks may append.
-  for (std::size_t i = 0; i < m_Events.size();) {
+  for (std::size_t i = 0; i < m_Events.size(); ++i) {
+    if (m_Events[i] == nullptr || m_Events[i]->m_CountedInPass == m_Pass) {
+      continue;  // taken out in this pass, or counted in it already
+    }
     // A copy keeps the event alive while its callbacks run.
     const std::shared_ptr<DelayedEvent> event = m_Events[i];
-    const bool fired = event->CheckTimer(deltaTime);
-    // Normally the event is still at i. A callback that took events out of
-    // the list moved it (or removed it); carry on from where it is now so
-    // that no event behind it loses its countdown for this frame.
-    std::size_t at = i;
-    if (at >= m_Events.size() || m_Events[at] != event) {
-      const auto it = std::find(m_Events.begin(), m_Events.end(), event);
-      if (it == m_Events.end()) {
-        continue;  // gone already: the next event has moved up to i
-      }
-      at = static_cast<std::size_t>(it - m_Events.begin());
+    event->m_CountedInPass = m_Pass;
+    // A fired one-shot leaves, unless its callback put another in its place.
+    if (event->CheckTimer(deltaTime) && m_Events[i] == event) {
+      RemoveAt(i);
     }
-    if (fired) {
-      // A fired one-shot leaves the list; the next event moves up to its place.
-      m_Events.erase(m_Events.begin() + static_cast<std::ptrdiff_t>(at));
-      i = at;
-    } else {
-      i = at + 1;
-    }
+  }
+  m_Ticking = false;
+  if (m_HasRemoved) {
+    std::erase(m_Events, nullptr);
+    m_HasRemoved = false;
   }
 }
 

@@ -14,9 +14,10 @@ namespace kolva {
 /// event down by the scaled delta, so nothing runs while the game is paused.
 ///
 /// Callbacks run from the tick may register new events (they are counted
-/// down in the same pass). A callback that takes events out (itself or
-/// others) costs no other event its countdown for the frame; the world
-/// empties the timer only from its disable handling.
+/// down in the same pass). Events a callback takes out (itself or others,
+/// or all of them) leave the list when the pass ends, so no other event
+/// loses its countdown for the frame; an event taken out and registered
+/// again in the same pass is counted down at most once in it.
 class GlobalTimer final : public Component {
  public:
   KOLVA_COMPONENT(GlobalTimer, Component)
@@ -37,22 +38,31 @@ class GlobalTimer final : public Component {
   /// registered, else it is appended. Ids are kept.
   void SwapEvents(const std::shared_ptr<DelayedEvent>& oldEvent, const std::shared_ptr<DelayedEvent>& newEvent);
   /// Empties the list; ids go on from where they were.
-  void RemoveAllEvents() { m_Events.clear(); }
+  void RemoveAllEvents();
 
   /// One countdown pass over the list with `deltaTime` (Update calls it with
   /// the step's scaled delta).
   void Tick(float deltaTime);
 
   /// The registered events in registration order; valid for the call only.
+  /// Not from a callback of the tick: events taken out then are still in
+  /// the list, as empty pointers, until the pass ends.
   const std::vector<std::shared_ptr<DelayedEvent>>& GetEvents() const { return m_Events; }
 
   void Awake() override;
   void Update() override;
 
  private:
+  /// Takes the event at `index` out: at once, or at the end of a pass.
+  void RemoveAt(std::size_t index);
+
   std::vector<std::shared_ptr<DelayedEvent>> m_Events;
   /// The next id to give; only grows.
   int m_NextId = 0;
+  /// Numbers the tick passes; see DelayedEvent's m_CountedInPass.
+  std::uint64_t m_Pass = 0;
+  bool m_Ticking = false;
+  bool m_HasRemoved = false;
 };
 
 }  // namespace kolva
