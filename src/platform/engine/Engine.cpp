@@ -45,9 +45,9 @@ void Engine::Step() {
   // 1. input of this step
   RunPhase(StepPhase::Input);
   m_Input.BeginStep();
-  if (m_Input.DidFocusChange()) {
-    m_Device.SetFocus(m_Input.GetFocus());
-    m_Scene->DispatchFocus(m_Input.GetFocus());
+  for (int i = 0; i < m_Input.GetFocusChangeCount(); ++i) {
+    m_Device.SetFocus(m_Input.GetFocusChange(i));
+    m_Scene->DispatchFocus(m_Input.GetFocusChange(i));
   }
   // 2. physics and contacts
   RunPhase(StepPhase::Physics);

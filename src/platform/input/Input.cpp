@@ -42,7 +42,8 @@ void Input::BeginStep() {
   m_PadPressed.reset();
   m_PointerPressed = false;
   m_PointerReleased = false;
-  m_FocusChanged = false;
+  m_FocusChangeCount = 0;
+  const bool focusBefore = m_HasFocus;
   for (const Event& e : m_Queue) {
     switch (e.kind) {
       case Kind::PointerDown:
@@ -78,12 +79,21 @@ void Input::BeginStep() {
       case Kind::PadUp:
         break;
       case Kind::Focus:
-        m_FocusChanged = m_FocusChanged || (e.code != 0) != m_HasFocus;
+        if ((e.code != 0) != m_HasFocus && m_FocusChangeCount == 0) {
+          m_FocusChanges[0] = e.code != 0;
+          m_FocusChangeCount = 1;
+        }
         m_HasFocus = e.code != 0;
         break;
     }
   }
   m_Queue.clear();
+  // The first change, then where it ended when that is back where it began
+  // (lost and regained): the changes alternate, so these two say it all.
+  if (m_FocusChangeCount == 1 && m_HasFocus == focusBefore) {
+    m_FocusChanges[1] = m_HasFocus;
+    m_FocusChangeCount = 2;
+  }
 }
 
 }  // namespace kolva

@@ -51,8 +51,16 @@ class Input final {
   bool WasAnyGamepadButtonPressed() const { return m_PadPressed.any(); }
 
   /// A focus change arrived in this step; GetFocus() tells which.
-  bool DidFocusChange() const { return m_FocusChanged; }
+  bool DidFocusChange() const { return m_FocusChangeCount > 0; }
+  /// Whether the window has focus at the end of what arrived.
   bool GetFocus() const { return m_HasFocus; }
+  /// How many focus changes this step reports (0 to 2): a loss and a regain
+  /// that arrived between two steps are both reported, in order, so a game
+  /// that pauses on losing focus still sees the loss; a loss, regain and
+  /// loss again reports the one loss.
+  int GetFocusChangeCount() const { return m_FocusChangeCount; }
+  /// The focus after change `index` (0: the first) of this step.
+  bool GetFocusChange(int index) const { return m_FocusChanges[static_cast<std::size_t>(index)]; }
 
  private:
   enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, PadDown, PadUp, Focus };
@@ -75,7 +83,8 @@ class Input final {
   bool m_PointerPressed = false;
   bool m_PointerReleased = false;
   bool m_PointerDown = false;
-  bool m_FocusChanged = false;
+  std::array<bool, 2> m_FocusChanges{};
+  int m_FocusChangeCount = 0;
   bool m_HasFocus = true;
 };
 

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "platform/scene/Handle.hpp"
 #include "platform/scene/Recorder.hpp"
 #include "support/EngineFixture.hpp"
@@ -135,6 +140,36 @@ TEST_F(SceneTest, FocusReachesActiveComponents) {
   RunSteps(1);
   EXPECT_EQ(log.front(), "a.Blur");
   EXPECT_FALSE(GetEngine().GetDevice().HasFocus());
+}
+
+TEST_F(SceneTest, FocusChangesThatArriveBetweenTwoStepsAreDispatchedAsTheyMatter) {
+  const struct {
+    std::vector<bool> queued;
+    std::vector<std::string> dispatched;
+    bool focusAfter;
+  } cases[] = {
+      {{false, true}, {"a.Blur", "a.Focus"}, true},  // lost and regained: both
+      {{false, true, false}, {"a.Blur"}, false},     // ends lost: the loss once
+      {{false, false}, {"a.Blur"}, false},
+      {{true}, {}, true},  // no change
+  };
+  GameObject& o = GetScene().CreateObject("o");
+  o.AddComponent<Recorder>(log, "a");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.queued));
+    GetEngine().GetInput().QueueFocus(true);  // start each case focused
+    RunSteps(1);
+    log.clear();
+    for (const bool focus : c.queued) {
+      GetEngine().GetInput().QueueFocus(focus);
+    }
+    RunSteps(1);
+    std::vector<std::string> focusLog;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(focusLog),
+                 [](const std::string& line) { return line == "a.Blur" || line == "a.Focus"; });
+    EXPECT_EQ(focusLog, c.dispatched);
+    EXPECT_EQ(GetEngine().GetDevice().HasFocus(), c.focusAfter);
+  }
 }
 
 TEST_F(SceneTest, DestroyingParentAndChildInOneStepRunsHooksOnce) {
