@@ -118,9 +118,15 @@ void InputRecorder::OnStep(Engine& engine) {
   }
   if (input.DidFocusChange()) {
     action.kind = ScriptAction::Kind::Focus;
+    if (input.GetFocus() == m_HadFocus) {
+      // Lost and back (or the other way) between two steps.
+      action.focus = !m_HadFocus;
+      Write(action);
+    }
     action.focus = input.GetFocus();
     Write(action);
   }
+  m_HadFocus = input.GetFocus();
   if (m_Wrote && std::fflush(m_File) != 0 && !m_Failed) {
     m_Failed = true;
     m_WriteErrno = errno;

@@ -181,6 +181,9 @@ TEST(InputRecorderTest, AReplayLatchesTheSameInputInEveryStep) {
         {20, Raw::KeyUp, 0, 0, up}}},
       {"pad buttons", {{5, Raw::PadDown, 0, 0, padA}, {30, Raw::PadUp, 0, 0, padA}, {31, Raw::PadDown, 0, 0, padA}}},
       {"focus lost and back", {{5, Raw::Focus, 0, 0, 0}, {9, Raw::Focus, 0, 0, 1}}},
+      {"focus lost and back within one step", {{5, Raw::Focus, 0, 0, 0}, {5, Raw::Focus, 0, 0, 1}}},
+      {"focus back and lost again within one step",
+       {{5, Raw::Focus, 0, 0, 0}, {9, Raw::Focus, 0, 0, 1}, {9, Raw::Focus, 0, 0, 0}, {12, Raw::Focus, 0, 0, 1}}},
       {"a tap while unfocused",
        {{5, Raw::Focus, 0, 0, 0}, {6, Raw::Down, 9, 9}, {7, Raw::Up, 9, 9}, {8, Raw::Focus, 0, 0, 1}}},
   };
