@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/io/Log.hpp"
 
 namespace kolva {
 
@@ -58,10 +59,18 @@ InputRecorder::~InputRecorder() {
 }
 
 void InputRecorder::SetOutputSize(int width, int height) {
-  if (width > 0 && height > 0) {
-    m_Width = width;
-    m_Height = height;
+  if (width <= 0 || height <= 0 || (width == m_Width && height == m_Height)) {
+    return;
   }
+  if (!m_ToldOfResize) {
+    m_ToldOfResize = true;
+    Log::Info(
+        "[Record] The output went from {0}x{1} to {2}x{3} after step {4}: a replay keeps the first size, so "
+        "what it shows may part from here",
+        m_Width, m_Height, width, height, m_LastStep);
+  }
+  m_Width = width;
+  m_Height = height;
 }
 
 bool InputRecorder::Close(std::string& error) {

@@ -43,7 +43,8 @@ class InputRecorder final : public EngineSystem {
   ~InputRecorder() override;
 
   /// The output's size in pixels now: pointer positions are written as
-  /// fractions of it. The display loop calls it after a resize.
+  /// fractions of it. The display loop calls it every frame; the first
+  /// change is logged, as the replay lays out at the size of the size line.
   void SetOutputSize(int width, int height);
 
   /// Writes a press still waiting for its release (as a tap) and closes the
@@ -75,6 +76,7 @@ class InputRecorder final : public EngineSystem {
   std::optional<PendingPress> m_Pending;  // pressed in the last step, still down
   bool m_Wrote = false;                   // this step wrote a line
   std::uint64_t m_LastStep = 0;
+  bool m_ToldOfResize = false;
   bool m_Failed = false;
   int m_WriteErrno = 0;
 };
