@@ -125,17 +125,11 @@ void InputRecorder::OnStep(Engine& engine) {
       Write(action);
     }
   }
-  if (input.DidFocusChange()) {
-    action.kind = ScriptAction::Kind::Focus;
-    if (input.GetFocus() == m_HadFocus) {
-      // Lost and back (or the other way) between two steps.
-      action.focus = !m_HadFocus;
-      Write(action);
-    }
-    action.focus = input.GetFocus();
+  action.kind = ScriptAction::Kind::Focus;
+  for (int i = 0; i < input.GetFocusChangeCount(); ++i) {
+    action.focus = input.GetFocusChange(i);  // a loss and a regain between two steps are both written
     Write(action);
   }
-  m_HadFocus = input.GetFocus();
   if (m_Wrote && std::fflush(m_File) != 0 && !m_Failed) {
     m_Failed = true;
     m_WriteErrno = errno;

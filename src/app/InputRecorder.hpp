@@ -72,7 +72,6 @@ class InputRecorder final : public EngineSystem {
   int m_Width;
   int m_Height;
   bool m_WasDown = false;                 // the pointer was down at the end of the last step
-  bool m_HadFocus = true;                 // the window had focus at the end of the last step
   std::optional<PendingPress> m_Pending;  // pressed in the last step, still down
   bool m_Wrote = false;                   // this step wrote a line
   std::uint64_t m_LastStep = 0;

@@ -84,8 +84,7 @@ struct Latch {
   Vec2 releaseAt;
   std::bitset<static_cast<std::size_t>(Key::Count)> keys;
   std::bitset<static_cast<std::size_t>(GamepadButton::Count)> pads;
-  bool focusChanged = false;
-  bool focus = true;
+  std::vector<bool> focusChanges;
   bool operator==(const Latch&) const = default;
 };
 
@@ -107,8 +106,9 @@ class LatchProbe final : public EngineSystem {
     for (std::size_t b = 0; b < l.pads.size(); ++b) {
       l.pads[b] = input.WasGamepadButtonPressed(static_cast<GamepadButton>(b));
     }
-    l.focusChanged = input.DidFocusChange();
-    l.focus = input.GetFocus();
+    for (int i = 0; i < input.GetFocusChangeCount(); ++i) {
+      l.focusChanges.push_back(input.GetFocusChange(i));
+    }
     steps.push_back(l);
   }
 };
