@@ -67,6 +67,7 @@ bool CheckGameData(const std::string& dataDir) {
   table.SetEntries(data.Prefabs);
   table.Init();
   ok = table.CheckTemplates(content.GetLibrary(), "prefabs.json", report) && ok;
+  ok = data.UI.CheckTemplates(content.GetLibrary(), report) && ok;
   // Sprites, animator controllers and the physics settings.
   ok = RenderSystem::CheckData(dataDir, report) && ok;
   const std::size_t errorsBefore = report.GetErrorCount();

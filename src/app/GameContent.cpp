@@ -6,6 +6,7 @@
 #include "platform/render/RenderComponents.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "services/ServicesComponents.hpp"
+#include "ui/UIComponents.hpp"
 
 namespace kolva {
 
@@ -19,6 +20,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterRenderComponents(registry);
   RegisterUiComponents(registry);
   RegisterServicesComponents(registry);
+  RegisterGameUiComponents(registry);
   ShowcasePanel::Register(registry);
 }
 

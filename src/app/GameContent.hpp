@@ -21,7 +21,7 @@ class GameContent final : public EngineSystem {
   GameContent();
 
   /// Registers the component types of every module (physics, rendering, UI,
-  /// services) with `registry`.
+  /// services, the game's UI) with `registry`.
   static void RegisterAllComponents(ComponentRegistry& registry);
 
   /// Loads every template of `<dataDir>/templates` and checks it; every

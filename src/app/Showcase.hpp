@@ -9,8 +9,9 @@ class Engine;
 /// The world part of the showcase (scenery sprites, pickups, the animated
 /// steed with its overlay layer, a tinted and a flipped steed).
 inline constexpr const char* SHOWCASE_TEMPLATE = "Showcase";
-/// The UI part (the game image through a raw image, a panel with text in
-/// several scripts, a filled bar, a button counting clicks, the build line).
+/// The UI part (a panel with text in several scripts, a filled bar, a button
+/// counting clicks, the build line). The world shows through the game UI's
+/// game image, or, without the game's UI, as the render system draws it.
 inline constexpr const char* SHOWCASE_PANEL_TEMPLATE = "ShowcasePanel";
 
 /// Fills an empty scene with a picture of every drawing facility: instances

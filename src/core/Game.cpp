@@ -11,6 +11,7 @@
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
 #include "services/audio/AudioManager.hpp"
+#include "ui/UI.hpp"
 #include "world/GameData.hpp"
 
 namespace kolva {
@@ -64,6 +65,9 @@ void Game::InitGame() {
   // The UI (its panel map, the border from "border") is set up at this
   // point, after the settings it reads and before the states that fade
   // through it; a root without a UI component has none to set up.
+  if (kolva::UI* ui = m_UI.Get()) {
+    ui->Init();
+  }
   assert(m_gameData != nullptr && !m_gameData->Worlds.empty() && "GameData.Worlds must not be empty");
   m_LevelLength = m_gameData->Worlds.front().LevelLength;
   // A second start-up drops the old machine without leaving its state. Its
@@ -100,8 +104,15 @@ void Game::Update() {
 }
 
 void Game::ResetGame() {
-  // Without a UI to fade out through, the title screen is switched to at once.
-  States->TransitionTo(EState::TitleScreen);
+  kolva::UI* ui = m_UI.Get();
+  if (ui == nullptr) {
+    // Without a UI to fade out through, the title screen is switched to at once.
+    States->TransitionTo(EState::TitleScreen);
+    return;
+  }
+  // The fade image is a child of this root: the fade, and so the callback,
+  // cannot outlive it.
+  ui->TargetFadeOut(ui->GetFadeOutImage(), [this]() { States->TransitionTo(EState::TitleScreen); });
 }
 
 void Game::SwapWorld(EPrefab worldId) {

@@ -154,7 +154,8 @@ class Game final : public Component {
   /// order, the level length, the top-level machine with its four states,
   /// then the splash state.
   void InitGame();
-  /// Back to the title screen (the cheat panel uses it).
+  /// Back to the title screen (the cheat panel uses it): the UI's fade image
+  /// fades to black, then the title state is entered (at once without a UI).
   void ResetGame();
   /// Makes `worldId` the current world: deactivates the old world's object,
   /// instantiates the new one when it has no live instance, activates it.

@@ -12,11 +12,13 @@
 #include "platform/io/TextResources.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
 #include "services/audio/AudioManager.hpp"
+#include "ui/UI.hpp"
 
 namespace kolva {
 
@@ -44,6 +46,23 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   if (templates != nullptr) {
     prefabs.SetTemplateLibrary(*templates);
   }
+  // The UI root sits on the main canvas, built from its template as a child
+  // of the root; without templates it is a bare component (nothing to show).
+  UI* ui = nullptr;
+  if (templates != nullptr) {
+    if (GameObject* canvas = templates->Instantiate(UI_TEMPLATE, scene, &root)) {
+      ui = canvas->GetComponent<UI>();
+    }
+  }
+  if (ui == nullptr) {
+    ui = &root.AddComponent<UI>();
+  }
+  ui->SetPanels(std::move(data.UI.Panels));
+  ui->SetBorderSettings(std::move(data.UI.BorderSettings));
+  ui->SetSettings(Handle<SettingsManager>(settings));
+  if (templates != nullptr) {
+    ui->SetTemplateLibrary(*templates);
+  }
 
   Game::Setup setup;
   setup.Platform = Handle<PlatformManager>(platform);
@@ -52,6 +71,7 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   setup.GlobalTimer = Handle<GlobalTimer>(timer);
   setup.Prefabs = Handle<PrefabDatabase>(prefabs);
   setup.Audio = Handle<AudioManager>(audio);
+  setup.UI = Handle<UI>(ui);
   setup.GameData = std::move(data.Data);
   setup.LevelCycle = std::move(data.LevelCycle);
   setup.TargetHorizontalViewingVolume = data.TargetHorizontalViewingVolume;

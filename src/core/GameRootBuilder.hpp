@@ -26,9 +26,13 @@ class GameRootBuilder final {
     std::string AudioDir;
   };
 
+  /// The template of the main canvas, which carries the UI root.
+  static constexpr const char* UI_TEMPLATE = "UI";
+
   /// Creates the root object "Game" with the platform services, settings,
   /// telemetry, the audio manager (its tables from `<DataDir>/audio`), the
-  /// global timer, template registry and, last, the Game itself,
+  /// global timer, template registry, the UI (the UI_TEMPLATE canvas as the
+  /// root's child "UI", carrying the UI component) and, last, the Game itself,
   /// all wired before any is enabled; when the scope closes the Game's
   /// start-up runs, makes the top-level states with `makeState` and enters
   /// the splash state. The object is owned by the scene.

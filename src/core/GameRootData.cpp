@@ -201,6 +201,7 @@ bool GameRootData::Load(const std::string& dataDir, GameRootData& out, DataRepor
   LoadRoot(dataDir, out, report);
   LoadTelemetry(dataDir, out, report);
   LoadPrefabs(dataDir, out, report);
+  UIData::Load(dataDir, out.UI, report);
   return report.GetErrorCount() == before;
 }
 

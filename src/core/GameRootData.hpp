@@ -8,6 +8,7 @@
 #include "core/PrefabDatabase.hpp"
 #include "services/DefaultSettingEntry.hpp"
 #include "services/Telemetry.hpp"
+#include "ui/UIData.hpp"
 #include "world/GameData.hpp"
 
 namespace kolva {
@@ -20,7 +21,8 @@ class DataReport;
 /// - game/gamedata.json: the GameData record (its Worlds);
 /// - game/root.json: the level cycle and the visible width;
 /// - game/telemetry.json: the analytics configuration;
-/// - prefabs.json: the PrefabDatabase table.
+/// - prefabs.json: the PrefabDatabase table;
+/// - ui.json: the UI's panel table and border settings.
 struct GameRootData final {
   std::vector<DefaultSettingEntry> Defaults;
   std::unique_ptr<GameData> Data;
@@ -28,6 +30,7 @@ struct GameRootData final {
   float TargetHorizontalViewingVolume = 21.7f;
   TelemetryConfig Telemetry;
   std::vector<PrefabDatabaseEntry> Prefabs;
+  UIData UI;
 
   /// The environment variable that carries the analytics developer key (it
   /// is a secret and stays out of the repository); it overrides the file's.

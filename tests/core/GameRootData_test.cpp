@@ -20,6 +20,9 @@ struct DataCopy {
                           std::filesystem::copy_options::recursive);
     std::filesystem::copy(KOLVA_TEST_DATA_DIR "/game", dir.Path() + "/game", std::filesystem::copy_options::recursive);
     std::filesystem::copy(KOLVA_TEST_DATA_DIR "/prefabs.json", dir.Path() + "/prefabs.json");
+    std::filesystem::copy(KOLVA_TEST_DATA_DIR "/ui.json", dir.Path() + "/ui.json");
+    std::filesystem::copy(KOLVA_TEST_DATA_DIR "/sprites", dir.Path() + "/sprites",
+                          std::filesystem::copy_options::recursive);
   }
   void Write(const std::string& relative, const std::string& text) {
     std::ofstream(dir.Path() + "/" + relative) << text;

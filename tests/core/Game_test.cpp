@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,20 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/io/PreferenceStore.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/UiComponents.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "services/Localization.hpp"
+#include "services/ServicesComponents.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
+#include "ui/UI.hpp"
+#include "ui/UIComponents.hpp"
 #include "world/GameData.hpp"
 
 namespace kolva {
@@ -48,17 +58,38 @@ class GameTest : public testing::EngineFixture {
  protected:
   // Builds the root from the shipped data, as the program does, with
   // counting states for the top-level ones.
-  GameObject& StartGame(const std::string& locale = "pl_PL.UTF-8") {
+  GameObject& StartGame(const std::string& locale = "pl_PL.UTF-8", const TemplateLibrary* templates = nullptr) {
     GetEngine().GetDevice().SetLocale(locale);
     GameRootData data;
     DataReport report;
     EXPECT_TRUE(GameRootData::Load(KOLVA_TEST_DATA_DIR, data, report)) << report.ToString();
-    return GameRootBuilder::Build(GetScene(), std::move(data), {KOLVA_TEST_DATA_DIR, prefs.Path(), state.Path(), ""},
-                                  [this](EState id) {
-                                    madeStates.push_back(id);
-                                    return std::make_unique<CountingState>(static_cast<int>(id));
-                                  });
+    return GameRootBuilder::Build(
+        GetScene(), std::move(data), {KOLVA_TEST_DATA_DIR, prefs.Path(), state.Path(), ""},
+        [this](EState id) {
+          madeStates.push_back(id);
+          return std::make_unique<CountingState>(static_cast<int>(id));
+        },
+        templates);
   }
+
+  /// The shipped UI template, with the engine systems its fades need.
+  const TemplateLibrary& UiTemplates() {
+    UiSystem::Install(GetEngine(), "");
+    GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
+    RegisterUiComponents(registry);
+    RegisterServicesComponents(registry);
+    RegisterGameUiComponents(registry);
+    std::ifstream in(KOLVA_TEST_DATA_DIR "/templates/UI.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    DataReport report;
+    library.AddFromText(GameRootBuilder::UI_TEMPLATE, text.str(), "UI.json", report);
+    EXPECT_TRUE(library.CheckAll(report)) << report.ToString();
+    return library;
+  }
+
+  ComponentRegistry registry;
+  TemplateLibrary library{registry};
 
   testing::TempDir prefs;
   testing::TempDir state;
@@ -273,6 +304,20 @@ TEST_F(GameTest, ResetGameGoesToTheTitleScreen) {
   StartGame();
   Game::Instance()->ResetGame();
   EXPECT_EQ(Game::Instance()->States->CurrentStateId(), static_cast<int>(EState::TitleScreen));
+}
+
+TEST_F(GameTest, ResetGameFadesToBlackBeforeEnteringTheTitleScreen) {
+  StartGame("pl_PL.UTF-8", &UiTemplates());
+  UI& ui = Game::UI();
+  EXPECT_EQ(ui.GetGameObject().GetParent(), &Game::Instance()->GetGameObject());
+  Game::Instance()->ResetGame();
+  const int fadeSteps = static_cast<int>(ui.GetFadeOutDuration() * 60.0f + 0.5f);
+  RunSteps(fadeSteps - 1);
+  EXPECT_EQ(Game::Instance()->States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
+  RunSteps(1);
+  EXPECT_EQ(Game::Instance()->States->CurrentStateId(), static_cast<int>(EState::TitleScreen));
+  EXPECT_EQ(ui.GetFadeOutImage()->GetColor(), (Color{0, 0, 0, 1}));
+  EXPECT_TRUE(ui.GetFadeOutImage()->GetGameObject().IsActiveInHierarchy());
 }
 
 TEST_F(GameTest, TruncatedStoreIsMovedAsideAndTheGameStartsFromDefaults) {

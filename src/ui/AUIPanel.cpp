@@ -1,0 +1,7 @@
+#include "ui/AUIPanel.hpp"
+
+namespace kolva {
+
+AUIPanel::~AUIPanel() = default;
+
+}  // namespace kolva
