@@ -36,6 +36,7 @@ struct AppOptions final {
     std::string file;
   };
   std::vector<Shot> shots;
+  std::string showPanel;  ///< a panel to put on screen (PreviewPanelNames), or empty
 };
 
 /// Result of parsing: either options to run with, or an exit code (help,

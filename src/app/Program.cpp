@@ -6,6 +6,7 @@
 
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/PanelPreview.hpp"
 #include "app/PlaytestSession.hpp"
 #include "app/Showcase.hpp"
 #include "app/StopSignal.hpp"
@@ -224,7 +225,10 @@ int Program::Run() {
   }
   if (!render.HasWorldContent()) {
     // Until the game draws a world of its own, show what the engine can draw.
-    BuildShowcase(engine, dataDir);
+    BuildShowcase(engine, dataDir, m_Options.showPanel.empty());
+  }
+  if (!m_Options.showPanel.empty() && !ShowPreviewPanel(m_Options.showPanel)) {
+    return 1;
   }
 
   // Again: the window's library installs handlers of its own.

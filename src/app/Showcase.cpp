@@ -9,7 +9,7 @@
 
 namespace kolva {
 
-void BuildShowcase(Engine& engine, const std::string& /*dataDir*/) {
+void BuildShowcase(Engine& engine, const std::string& /*dataDir*/, bool withPanel) {
   GameContent* content = engine.FindSystem<GameContent>();
   if (content == nullptr) {
     Log::Error("The showcase needs the game's templates, which are not loaded; nothing is shown");
@@ -24,6 +24,9 @@ void BuildShowcase(Engine& engine, const std::string& /*dataDir*/) {
   // The world: sky, ground, props, pickups and three steeds.
   library.Instantiate(SHOWCASE_TEMPLATE, scene);
   // The UI: the game image, a panel with texts, a bar and a button, the build line.
+  if (!withPanel) {
+    return;
+  }
   if (GameObject* canvas = library.Instantiate(SHOWCASE_PANEL_TEMPLATE, scene)) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas);
   }

@@ -18,7 +18,8 @@ inline constexpr const char* SHOWCASE_PANEL_TEMPLATE = "ShowcasePanel";
 /// of the SHOWCASE_TEMPLATE and SHOWCASE_PANEL_TEMPLATE templates of the
 /// engine's GameContent (AssembleGame must have added it; without it an
 /// error is logged and nothing is built). The program builds it only while
-/// the game assembles no scene of its own.
-void BuildShowcase(Engine& engine, const std::string& dataDir);
+/// the game assembles no scene of its own; without `withPanel` only its world
+/// (behind a panel shown with --show-panel).
+void BuildShowcase(Engine& engine, const std::string& dataDir, bool withPanel = true);
 
 }  // namespace kolva

@@ -1,0 +1,34 @@
+#include "app/PanelPreview.hpp"
+
+#include "core/Game.hpp"
+#include "platform/io/Log.hpp"
+#include "ui/UI.hpp"
+#include "ui/UIOptionsCard.hpp"
+
+namespace kolva {
+
+const std::vector<std::string>& PreviewPanelNames() {
+  static const std::vector<std::string> names{"Options"};
+  return names;
+}
+
+bool ShowPreviewPanel(const std::string& name) {
+  if (Game::Instance() == nullptr) {
+    Log::Error("--show-panel {0}: the game has not started; nothing is shown", name);
+    return false;
+  }
+  UI& ui = Game::UI();
+  if (name == "Options") {
+    auto* card = dynamic_cast<UIOptionsCard*>(ui.InstantiatePanel(EUIPanel::OptionsScreen, true));
+    if (card == nullptr) {
+      Log::Error("--show-panel Options: the panel table has no options card");
+      return false;
+    }
+    card->Init();
+    return true;
+  }
+  Log::Error("--show-panel {0}: no such panel to show", name);
+  return false;
+}
+
+}  // namespace kolva

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kolva {
+
+/// The panels `--show-panel NAME` can put on screen before the game flow
+/// shows them itself: "Options" (the options card) and "Gameplay" (the HUD).
+const std::vector<std::string>& PreviewPanelNames();
+
+/// Makes the panel `name` of PreviewPanelNames() inside the UI's safe area
+/// and sets it up as its screen would (the card builds its rows, the HUD
+/// shows the start of a run). The game root must have started. False, after
+/// an error line, for an unknown name or a panel that cannot be made.
+bool ShowPreviewPanel(const std::string& name);
+
+}  // namespace kolva

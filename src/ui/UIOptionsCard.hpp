@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Event.hpp"
+#include "platform/scene/Handle.hpp"
+#include "platform/scene/templates/TemplateRef.hpp"
+#include "ui/AUIPanel.hpp"
+#include "ui/UIOptionsSlot.hpp"
+
+namespace kolva {
+
+class ComponentRegistry;
+class GameObject;
+class RectTransform;
+
+/// The options screen of the title screen (panel OptionsScreen): rows built
+/// in code from three templates — a header, a slot showing one setting's
+/// value between two arrows, a spacer — and a return button below them.
+/// Each slot reads and writes one setting and applies a change at once:
+///
+/// | row      | label key          | setting    | values            | ends |
+/// |----------|--------------------|------------|-------------------|------|
+/// | header   | "options_volume"   |            |                   |      |
+/// | slot     | "options_sounds"   | "soundVol" | 0 to 10           | stop |
+/// | slot     | "options_music"    | "musicVol" | 0 to 10           | stop |
+/// | spacer   |                    |            |                   |      |
+/// | slot (*) | "options_border"   | "border"   | 1 to the count    | wrap |
+/// | slot     | "options_language" | "language" | the languages     | wrap |
+///
+/// (*) only when the screen offers more than one border setting.
+///
+/// The template carries a ButtonHandlers (the card adds
+/// "HandleReturnClicked" for its return button), a layout group that stacks
+/// the rows, and the fields m_HeaderPrefab, m_SlotPrefab, m_SpacerPrefab
+/// (template names) and m_ReturnButton (an object). Uses the game root's
+/// managers: build it once the root has started.
+class UIOptionsCard final : public AUIPanel {
+ public:
+  KOLVA_COMPONENT(UIOptionsCard, AUIPanel)
+
+  static constexpr const char* HEADER_VOLUME = "options_volume";
+  static constexpr const char* SLOT_SOUND = "options_sounds";
+  static constexpr const char* SLOT_MUSIC = "options_music";
+  static constexpr const char* SLOT_BORDER = "options_border";
+  static constexpr const char* SLOT_LANGUAGE = "options_language";
+  static constexpr const char* RETURN_HANDLER = "HandleReturnClicked";
+
+  /// Raised by the return button (after its click).
+  Event OnReturnClicked;
+
+  /// Builds the rows of the table in order, moves the return button below
+  /// them and lays the card out at once (its height fits the rows). Called
+  /// once, right after the card is made.
+  void Init();
+
+  /// Each makes one row as the last child of the card and returns its
+  /// object (owned by the scene), or nullptr.
+  GameObject* CreateHeader(const std::string& label);
+  /// A slot over the decimal texts minVal..maxVal; logs "Incorrect range for
+  /// {0} setting" and makes nothing when maxVal < minVal.
+  GameObject* CreateRangedSlot(const std::string& label, const std::string& settings, int minVal, int maxVal,
+                               bool canOverlap, UIOptionsSlot::ValueChange onValueChange);
+  GameObject* CreateExplicitSlot(const std::string& label, const std::string& settings,
+                                 const std::vector<std::string>& values, bool canOverlap,
+                                 UIOptionsSlot::ValueChange onValueChange);
+  GameObject* CreateSpacer();
+
+  /// The slots' handlers; each gets the new value, already stored.
+  void HandleSoundVolChanged(const std::string& newVal);
+  void HandleMusicVolChanged(const std::string& newVal);
+  void HandleBorderChanged(const std::string& newVal);
+  void HandleLanguageChanged(const std::string& newVal);
+  /// Plays the click, then raises OnReturnClicked.
+  void HandleReturnClicked();
+
+  /// The rows made by Init, in order; an empty handle where a row was not made.
+  const std::vector<Handle<GameObject>>& GetOptions() const { return m_Options; }
+  GameObject* GetReturnButton() const { return m_ReturnButton.Get(); }
+
+  void Awake() override;
+
+  /// Registers "UIOptionsCard" (fields "m_HeaderPrefab", "m_SlotPrefab",
+  /// "m_SpacerPrefab", "m_ReturnButton").
+  static void Register(ComponentRegistry& registry);
+
+ private:
+  GameObject* MakeRow(const TemplateRef& prefab);
+
+  TemplateRef m_HeaderPrefab;
+  TemplateRef m_SlotPrefab;
+  TemplateRef m_SpacerPrefab;
+  Handle<GameObject> m_ReturnButton;
+  std::vector<Handle<GameObject>> m_Options;
+  Handle<RectTransform> rootTransform;
+};
+
+}  // namespace kolva
