@@ -1,5 +1,6 @@
 #include "app/Program.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -88,6 +89,32 @@ bool Program::SaveScreenshot(Renderer& renderer, const std::string& path) {
   return true;
 }
 
+namespace {
+
+/// Notes the first presented frame and, when it goes, how many followed
+/// (scripts/measure-window.sh reads both lines).
+class FrameCounter final {
+ public:
+  FrameCounter() : m_Start(std::chrono::steady_clock::now()) {}
+  ~FrameCounter() {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
+    Log::Info("Presented {0} frames in {1:.2f} s", m_Frames, seconds);
+  }
+  FrameCounter(const FrameCounter&) = delete;
+  FrameCounter& operator=(const FrameCounter&) = delete;
+  void Count() {
+    if (m_Frames++ == 0) {
+      Log::Info("First frame presented");
+    }
+  }
+
+ private:
+  std::chrono::steady_clock::time_point m_Start;
+  long m_Frames = 0;
+};
+
+}  // namespace
+
 int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window, PlaytestSession& session) {
   using Clock = std::chrono::steady_clock;
   FixedStepDriver driver;
@@ -95,6 +122,7 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
   const int limit = m_Options.frames;  // -1: until the window closes
   int stepsRun = 0;
   bool shotsOk = true;
+  FrameCounter presented;
   while (!engine.IsQuitRequested() && !StopSignal::IsRaised()) {
     // Frames are paced to the game's target frame rate, so a display or
     // driver that does not wait (no vsync, a software GL) cannot spin a core.
@@ -125,14 +153,23 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
       std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no vsync to wait for
       continue;
     }
+    if (steps == 0 && !finished && !window.NeedsRedraw()) {
+      // Nothing moved: the frame on screen is still right. Wait for the next
+      // step instead of drawing it again.
+      const double wait = std::max(driver.GetStep() - driver.GetAccumulated(), 0.0005);
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      continue;
+    }
     render.RenderFrame(window.GetRenderer());
     if (finished) {
       // Read the last frame before presenting it.
       const bool ok = m_Options.screenshot.empty() || SaveScreenshot(window.GetRenderer(), m_Options.screenshot);
       window.Present();
+      presented.Count();
       return ok && shotsOk ? 0 : 1;
     }
     window.Present();
+    presented.Count();
     const auto frameEnd = now + minFrame;
     if (Clock::now() < frameEnd) {
       std::this_thread::sleep_until(frameEnd);

@@ -7,6 +7,7 @@
 #include "app/EngineSetup.hpp"
 #include "app/GameContent.hpp"
 #include "app/ShowcasePanel.hpp"
+#include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/LogCapture.hpp"
@@ -15,6 +16,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RawImage.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -47,6 +49,49 @@ TEST_F(ShowcaseTest, BuildsFromTheTemplatesWithoutErrors) {
   ASSERT_NE(animator, nullptr);
   EXPECT_EQ(animator->GetCurrentStateName(), "Run");
   EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.6f);  // the overlay half on
+}
+
+// The world drawn straight onto the screen, with the game image's colour
+// folded into every sprite, looks as it did composed through a render
+// target and copied: the same picture to rounding, tinted or not.
+TEST_F(ShowcaseTest, TheWorldDrawnStraightLooksAsWhenComposedThroughTheGameImage) {
+  BuildShowcase(GetEngine(), KOLVA_TEST_DATA_DIR);
+  RunSteps(30);
+  auto offscreen = OffscreenRenderer::Create(1280, 720);
+  ASSERT_NE(offscreen, nullptr);
+  RenderSystem& render = GetEngine().GetSystem<RenderSystem>();
+  RawImage* gameImage = nullptr;
+  for (GameObject* root : GetScene().GetRootObjects()) {
+    if (auto* raw = root->GetComponentInChildren<RawImage>(); raw != nullptr && raw->ShowsGameImage()) {
+      gameImage = raw;
+    }
+  }
+  ASSERT_NE(gameImage, nullptr);
+  for (const Color tint : {Color::White(), Color{0.55f, 0.45f, 0.85f, 1.0f}}) {
+    SCOPED_TRACE(tint.r);
+    gameImage->SetColor(tint);
+    PixelImage frames[2];
+    for (const bool composed : {true, false}) {
+      render.SetAlwaysCompose(composed);
+      const std::uint64_t before = render.GetComposedFrameCount();
+      render.RenderFrame(offscreen->GetRenderer());
+      EXPECT_EQ(render.GetComposedFrameCount() - before, composed ? 1u : 0u);
+      ASSERT_TRUE(offscreen->Capture(frames[composed ? 0 : 1]));
+    }
+    int worst = 0;
+    long differing = 0;
+    for (std::size_t i = 0; i < frames[0].pixels.size(); ++i) {
+      const Rgba8 a = frames[0].pixels[i];
+      const Rgba8 b = frames[1].pixels[i];
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
+      differing += d > 0 ? 1 : 0;
+    }
+    // A tinted layer's colour is rounded to 8 bits once, not twice: a level
+    // or two per layer where layers overlap.
+    EXPECT_LE(worst, 3) << differing << " pixels differ";
+  }
+  render.ReleaseRenderResources();  // before the offscreen output goes
 }
 
 TEST_F(ShowcaseTest, TheButtonCountsClicksAndFillsTheBarStartingOverPastFull) {

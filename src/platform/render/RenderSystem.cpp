@@ -100,6 +100,7 @@ void RenderSystem::AddAnimatorController(std::shared_ptr<const AnimatorControlle
 void RenderSystem::ReleaseRenderResources() {
   m_Sprites.ClearRasters();
   m_GameImage.reset();
+  m_GameImageFrame = 0;
   m_LastRenderer = nullptr;
   m_PixelsPerUnit = 0.0f;
 }
@@ -145,52 +146,83 @@ void RenderSystem::Unregister(Camera& camera) {
 }
 
 void RenderSystem::RenderFrame(Renderer& renderer) {
+  ++m_Frame;
   const int width = std::max(renderer.GetOutputWidth(), 1);
-  const int height = std::max(renderer.GetOutputHeight(), 1);
-  if (m_LastRenderer != &renderer || m_GameImage == nullptr || m_GameImage->GetWidth() != width ||
-      m_GameImage->GetHeight() != height) {
-    if (m_LastRenderer != &renderer) {
-      m_Sprites.ClearRasters();  // textures belong to the renderer that made them
-    }
+  if (m_LastRenderer != &renderer) {
+    m_Sprites.ClearRasters();  // textures belong to the renderer that made them
+    m_GameImage.reset();
     m_LastRenderer = &renderer;
-    m_GameImage = renderer.CreateRenderTarget(width, height);
-    const float ppu = PixelsPerUnit(width);
-    if (ppu != m_PixelsPerUnit) {
-      // The old sizes are no use any more: rasterise every sprite sharp again.
-      m_Sprites.ClearRasters();
-      m_PixelsPerUnit = ppu;
-      m_Sprites.RasteriseAll(renderer, ppu);
-    }
+  }
+  const float ppu = PixelsPerUnit(width);
+  if (ppu != m_PixelsPerUnit) {
+    // The old sizes are no use any more: sprites are rasterised sharp again
+    // as they are drawn.
+    m_Sprites.ClearRasters();
+    m_PixelsPerUnit = ppu;
   }
   renderer.SetRenderTarget(nullptr);
-  // An opaque game image over the whole output hides whatever is below it.
-  const bool opaqueImage =
-      m_GameImage != nullptr && !IsGameImageShownByUi() && m_GameImageTint.a >= 1.0f && m_Background.a >= 1.0f;
-  if (!opaqueImage) {
-    renderer.Clear(Color::Black());
-  }
-  if (m_GameImage != nullptr) {
-    {
-      RenderTargetScope world(renderer, m_GameImage.get());
-      renderer.Clear(m_Background);
-      DrawWorld(renderer);
+  if (IsGameImageShownByUi()) {
+    renderer.Clear(Color::Black());  // the UI shows the world where it wants
+  } else {
+    if (m_GameImageTint.a < 1.0f || m_Background.a < 1.0f) {
+      renderer.Clear(Color::Black());  // what a translucent world shows through
     }
-    if (!IsGameImageShownByUi()) {
-      TextureDraw draw;
-      draw.destination = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-      draw.color = m_GameImageTint;
-      draw.blend = !opaqueImage;
-      renderer.DrawTexture(*m_GameImage, draw);
-    }
+    const RectF whole{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(renderer.GetOutputHeight())};
+    DrawGameImage(renderer, whole, {0.0f, 0.0f, 1.0f, 1.0f}, m_GameImageTint);
   }
   for (const Overlay& overlay : m_Overlays) {
     overlay.drawer->DrawOverlay(renderer);
   }
 }
 
-void RenderSystem::DrawWorld(Renderer& renderer) {
+void RenderSystem::DrawGameImage(Renderer& renderer, const RectF& destination, const RectF& uv, Color color) {
+  const auto width = static_cast<float>(renderer.GetTargetWidth());
+  const auto height = static_cast<float>(renderer.GetTargetHeight());
+  const bool wholeTarget = std::fabs(destination.x) < 0.5f && std::fabs(destination.y) < 0.5f &&
+                           std::fabs(destination.w - width) < 0.5f && std::fabs(destination.h - height) < 0.5f;
+  const bool wholeImage = uv.x == 0.0f && uv.y == 0.0f && uv.w == 1.0f && uv.h == 1.0f;
+  const bool opaque = color.a >= 1.0f && m_Background.a >= 1.0f;
+  if (!m_AlwaysCompose && wholeTarget && wholeImage && opaque && renderer.GetRenderTarget() == nullptr) {
+    // The common case: the world straight onto the output, the colour folded
+    // into every draw (a tint multiplies each layer as it would the whole).
+    DrawWorld(renderer, color.WithAlpha(1.0f));
+    return;
+  }
+  if (color.a <= 0.0f || destination.IsEmpty()) {
+    return;
+  }
+  const int outputWidth = std::max(renderer.GetOutputWidth(), 1);
+  const int outputHeight = std::max(renderer.GetOutputHeight(), 1);
+  if (m_GameImage == nullptr || m_GameImage->GetWidth() != outputWidth || m_GameImage->GetHeight() != outputHeight) {
+    m_GameImage = renderer.CreateRenderTarget(outputWidth, outputHeight);
+    m_GameImageFrame = 0;
+  }
+  if (m_GameImage == nullptr) {
+    return;
+  }
+  if (m_GameImageFrame != m_Frame) {
+    RenderTargetScope world(renderer, m_GameImage.get());
+    DrawWorld(renderer, Color::White());
+    m_GameImageFrame = m_Frame;
+    ++m_ComposedFrames;
+  }
+  const auto imageWidth = static_cast<float>(m_GameImage->GetWidth());
+  const auto imageHeight = static_cast<float>(m_GameImage->GetHeight());
+  TextureDraw draw;
+  draw.destination = destination;
+  if (!wholeImage) {
+    draw.source = {uv.x * imageWidth, uv.y * imageHeight, uv.w * imageWidth, uv.h * imageHeight};
+  }
+  draw.color = color;
+  // An opaque picture replaces what is below: no blending to pay for.
+  draw.blend = !opaque;
+  renderer.DrawTexture(*m_GameImage, draw);
+}
+
+void RenderSystem::DrawWorld(Renderer& renderer, Color tint) {
   const int width = renderer.GetTargetWidth();
   const int height = renderer.GetTargetHeight();
+  renderer.Clear(m_Background * tint);
   const float ppu = PixelsPerUnit(width);
   const Camera* camera = GetMainCamera();
   const Vec2 center = camera != nullptr ? camera->GetTransform().GetPosition() : Vec2{};
@@ -261,9 +293,9 @@ void RenderSystem::DrawWorld(Renderer& renderer) {
       draw.rotation = -transform.GetRotation();
       renderer.DrawTexture(*texture, draw);
     };
-    drawSprite(*sr->GetSprite(), sr->GetColor());
+    drawSprite(*sr->GetSprite(), sr->GetColor() * tint);
     if (sr->GetOverlaySprite() != nullptr && sr->GetOverlayOpacity() > 0.0f) {
-      const Color c = sr->GetColor();
+      const Color c = sr->GetColor() * tint;
       drawSprite(*sr->GetOverlaySprite(), c.WithAlpha(c.a * std::min(sr->GetOverlayOpacity(), 1.0f)));
     }
   }

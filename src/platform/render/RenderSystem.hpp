@@ -7,6 +7,7 @@
 
 #include "platform/engine/EngineSystem.hpp"
 #include "platform/math/Color.hpp"
+#include "platform/render/RenderTypes.hpp"
 #include "platform/render/SpriteAtlas.hpp"
 
 namespace kolva {
@@ -19,13 +20,25 @@ class Renderer;
 class SpriteRenderer;
 class Texture;
 
-/// Draws a frame: the active SpriteRenderers, sorted by sorting layer then
-/// order (then the order they were enabled), through the main Camera into
-/// the game image (a render target the size of the output); then shows the
-/// game image over the whole output tinted by GetGameImageTint() unless a UI
-/// image shows it (SetGameImageShownByUi); then calls the overlay drawers
-/// in their order. Owns the SpriteAtlas. Added to the Engine by the program
-/// (phase None) before the other systems, so they can find it.
+/// Draws a frame: the game image, then the overlay drawers in their order.
+/// The game image is the world: the active SpriteRenderers, sorted by
+/// sorting layer then order (then the order they were enabled), through the
+/// main Camera, over the background colour. It covers the whole output,
+/// tinted by GetGameImageTint(), unless a UI raw image shows it
+/// (SetGameImageShownByUi), which then draws it where and how it likes
+/// (DrawGameImage).
+///
+/// Shown over the whole output with an opaque colour, which is the common
+/// case, the world is drawn straight onto the output and the colour is
+/// folded into each sprite's (no full-screen copy: on a software renderer
+/// that copy costs more than the world). Shown translucent, over part of
+/// the screen or cut by a UV rectangle, it is drawn into a render target
+/// the size of the output first, once per frame. Both look the same, to
+/// rounding.
+///
+/// Owns the SpriteAtlas; sprites are rasterised when first drawn at a
+/// size. Added to the Engine by the program (phase None) before the other
+/// systems, so they can find it.
 class RenderSystem final : public EngineSystem {
  public:
   RenderSystem();
@@ -55,9 +68,20 @@ class RenderSystem final : public EngineSystem {
   /// call before that renderer goes. The next RenderFrame makes them again.
   void ReleaseRenderResources();
 
-  /// The world picture of the last frame (recreated when the output size
-  /// changes): valid until the next RenderFrame; nullptr before the first.
-  Texture* GetGameImage() const { return m_GameImage.get(); }
+  /// Draws the game image into `destination` (pixels of the current
+  /// target), the part `uv` of it (fractions, x and y from the top-left),
+  /// multiplied by `color`. For UI images that show it; the RenderSystem
+  /// calls it itself otherwise. During RenderFrame only.
+  void DrawGameImage(Renderer& renderer, const RectF& destination, const RectF& uv, Color color);
+  /// The world picture of the last frame when it was drawn through a render
+  /// target (recreated when the output size changes): valid until the next
+  /// RenderFrame; nullptr when the world went straight to the output.
+  Texture* GetGameImage() const { return m_GameImageFrame == m_Frame ? m_GameImage.get() : nullptr; }
+  /// Frames whose world went through the render target (tests, benchmarks).
+  std::uint64_t GetComposedFrameCount() const { return m_ComposedFrames; }
+  /// Draws every game image through the render target, as the engine did
+  /// before it drew the world straight to the output (tests compare the two).
+  void SetAlwaysCompose(bool always) { m_AlwaysCompose = always; }
   /// The colour the RenderSystem shows the game image with when no UI image
   /// shows it.
   Color GetGameImageTint() const { return m_GameImageTint; }
@@ -106,7 +130,9 @@ class RenderSystem final : public EngineSystem {
     int order;
     std::uint64_t sequence;
   };
-  void DrawWorld(Renderer& renderer);
+  /// Draws the world over the background onto the current target, every
+  /// colour multiplied by `tint`.
+  void DrawWorld(Renderer& renderer, Color tint);
 
   SpriteAtlas m_Sprites;
   std::vector<std::shared_ptr<const AnimatorController>> m_Controllers;
@@ -114,8 +140,12 @@ class RenderSystem final : public EngineSystem {
   std::vector<SpriteRenderer*> m_DrawList;  // reused every frame
   std::vector<Camera*> m_Cameras;
   std::vector<Overlay> m_Overlays;
-  std::unique_ptr<Texture> m_GameImage;
+  std::unique_ptr<Texture> m_GameImage;  // the render target, made when first needed
   Renderer* m_LastRenderer = nullptr;
+  std::uint64_t m_Frame = 0;           // RenderFrame calls
+  std::uint64_t m_GameImageFrame = 0;  // the frame whose world m_GameImage holds
+  std::uint64_t m_ComposedFrames = 0;
+  bool m_AlwaysCompose = false;
   Color m_GameImageTint = Color::White();
   Color m_Background{0.55f, 0.78f, 0.93f, 1.0f};
   float m_PixelsPerUnit = 0.0f;

@@ -35,22 +35,26 @@ void RawImage::TellRenderSystem(bool shown) {
 }
 
 void RawImage::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float /*scale*/) {
-  const Texture* texture = m_Texture;
-  if (m_ShowsGameImage) {
-    RenderSystem* render = ui.GetRenderSystem();
-    texture = render != nullptr ? render->GetGameImage() : nullptr;
-  }
   const Color color = GetDrawColor();
-  if (texture == nullptr || color.a <= 0.0f || screenRect.IsEmpty()) {
+  if (color.a <= 0.0f || screenRect.IsEmpty()) {
     return;
   }
-  const float tw = static_cast<float>(texture->GetWidth());
-  const float th = static_cast<float>(texture->GetHeight());
+  if (m_ShowsGameImage) {
+    if (RenderSystem* render = ui.GetRenderSystem()) {
+      render->DrawGameImage(renderer, screenRect, {m_UvRect.x, m_UvRect.y, m_UvRect.width, m_UvRect.height}, color);
+    }
+    return;
+  }
+  if (m_Texture == nullptr) {
+    return;
+  }
+  const float tw = static_cast<float>(m_Texture->GetWidth());
+  const float th = static_cast<float>(m_Texture->GetHeight());
   TextureDraw draw;
   draw.destination = screenRect;
   draw.source = {m_UvRect.x * tw, m_UvRect.y * th, m_UvRect.width * tw, m_UvRect.height * th};
   draw.color = color;
-  renderer.DrawTexture(*texture, draw);
+  renderer.DrawTexture(*m_Texture, draw);
 }
 
 }  // namespace kolva

@@ -133,9 +133,24 @@ TEST_F(RenderSystemTest, GameImageTintAndOverlayDrawersComeAfterTheWorld) {
   EXPECT_EQ(overlay.calls, 1);
   EXPECT_TRUE(Near(image.At(5, 5), 0, 0, 255));
   EXPECT_TRUE(Near(image.At(217, 122), 0, 0, 0));
+  EXPECT_EQ(System().GetGameImage(), nullptr) << "nothing asked for the world";
+  System().RemoveOverlay(overlay);
+
+  // A UI image showing it over part of the screen gets it through the render
+  // target, the size of the output.
+  struct HalfImage final : OverlayDrawer {
+    RenderSystem* render = nullptr;
+    void DrawOverlay(Renderer& r) override { render->DrawGameImage(r, {0, 0, 217, 244}, {0, 0, 1, 1}, Color::White()); }
+  } half;
+  half.render = &System();
+  System().AddOverlay(half);
+  const PixelImage halved = Frame();
+  EXPECT_TRUE(Near(halved.At(108, 122), 255, 0, 0));
+  EXPECT_TRUE(Near(halved.At(300, 122), 0, 0, 0));
   ASSERT_NE(System().GetGameImage(), nullptr);
   EXPECT_EQ(System().GetGameImage()->GetWidth(), WIDTH);
-  System().RemoveOverlay(overlay);
+  System().RemoveOverlay(half);
+  Frame();
   Frame();
   EXPECT_EQ(overlay.calls, 1);
   // Two UI images show it; when one of them stops, the other still does.
@@ -150,7 +165,7 @@ TEST_F(RenderSystemTest, SpritesAreRasterisedOncePerSizeAndAgainForANewSize) {
   Place("red", {0.0f, 0.0f});
   Frame();
   const auto afterFirst = System().GetSprites().GetRasterCount();
-  EXPECT_EQ(afterFirst, 3u);  // every sprite, once, at start-up
+  EXPECT_EQ(afterFirst, 1u);  // the sprite drawn, once; the others wait to be drawn
   Frame();
   Frame();
   EXPECT_EQ(System().GetSprites().GetRasterCount(), afterFirst);
@@ -158,7 +173,7 @@ TEST_F(RenderSystemTest, SpritesAreRasterisedOncePerSizeAndAgainForANewSize) {
   auto wider = OffscreenRenderer::Create(868, 488);  // a resized window: 40 px per unit
   ASSERT_NE(wider, nullptr);
   System().RenderFrame(wider->GetRenderer());
-  EXPECT_EQ(System().GetSprites().GetRasterCount(), afterFirst + 3);
+  EXPECT_EQ(System().GetSprites().GetRasterCount(), afterFirst + 1);
   PixelImage image;
   ASSERT_TRUE(wider->Capture(image));
   EXPECT_TRUE(Near(image.At(434 + 18, 244 - 18), 255, 0, 0));

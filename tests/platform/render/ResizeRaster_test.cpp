@@ -27,13 +27,11 @@ class ResizeTest : public EngineFixture {
     m_System->ReleaseRenderResources();
     EngineFixture::TearDown();
   }
-  /// The texture draws of the world (those into the game image).
+  /// The texture draws of the world (there is no UI: every draw).
   std::vector<TextureDraw> WorldDraws() const {
     std::vector<TextureDraw> draws;
     for (const NullRenderer::Draw& d : m_Renderer.GetDraws()) {
-      if (d.target != nullptr) {
-        draws.push_back(d.draw);
-      }
+      draws.push_back(d.draw);
     }
     return draws;
   }
@@ -56,26 +54,49 @@ class ResizeTest : public EngineFixture {
 TEST_F(ResizeTest, ANewWindowSizeRasterisesAgainAndTheOldSizeIsNotKept) {
   m_System->RenderFrame(m_Renderer);
   EXPECT_EQ(Textures(), 1);
-  EXPECT_EQ(Targets(), 1);
   EXPECT_FLOAT_EQ(LastDraw().destination.w, 20.0f);
 
   m_System->RenderFrame(m_Renderer);
   EXPECT_EQ(Textures(), 1);  // cached
-  EXPECT_EQ(Targets(), 1);
 
   m_Renderer.SetOutputSize(868, 488);  // the window grew: 40 px per unit
   m_System->RenderFrame(m_Renderer);
   EXPECT_EQ(Textures(), 2);
-  EXPECT_EQ(Targets(), 2);
   EXPECT_FLOAT_EQ(LastDraw().destination.w, 40.0f);
   EXPECT_FLOAT_EQ(LastDraw().destination.x, 434.0f - 20.0f);
 
-  // Only the height changed: same pixels per unit, same rasters, a new image.
+  // Only the height changed: same pixels per unit, same rasters.
   m_Renderer.SetOutputSize(868, 600);
   m_System->RenderFrame(m_Renderer);
   EXPECT_EQ(Textures(), 2);
-  EXPECT_EQ(Targets(), 3);
   EXPECT_FLOAT_EQ(LastDraw().destination.y, 300.0f - 20.0f);
+}
+
+TEST_F(ResizeTest, TheWorldGoesStraightToTheOutputUnlessTheGameImageIsShownTranslucentOrInPart) {
+  const struct {
+    const char* shown;
+    Color tint;
+    bool composed;
+  } cases[] = {
+      {"opaque, tinted (day and night)", {0.4f, 0.5f, 0.9f, 1.0f}, false},
+      {"translucent", {1.0f, 1.0f, 1.0f, 0.5f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    m_System->SetGameImageTint(c.tint);
+    const std::uint64_t composedBefore = m_System->GetComposedFrameCount();
+    const std::vector<TextureDraw> draws = Frame();
+    EXPECT_EQ(m_System->GetComposedFrameCount() - composedBefore, c.composed ? 1u : 0u);
+    ASSERT_FALSE(draws.empty());
+    if (c.composed) {
+      EXPECT_FLOAT_EQ(draws.back().destination.w, 434.0f);  // the game image over the whole output
+      EXPECT_EQ(draws.back().color, c.tint);
+    } else {
+      ASSERT_EQ(draws.size(), 1u);              // the square, and no full-screen copy
+      EXPECT_FLOAT_EQ(draws[0].color.b, 0.9f);  // the tint folded into the sprite's colour
+    }
+  }
+  EXPECT_EQ(Targets(), 1);  // made once, for the translucent frame
 }
 
 TEST_F(ResizeTest, ScaledSpritesGetSharpRastersInQuarterSteps) {

@@ -28,6 +28,7 @@ struct SdlWindow::Impl {
   bool subsystemsUp = false;
   bool regainedFocus = false;
   bool vsynced = false;
+  bool needsRedraw = true;
   // The finger that is the primary pointer while it touches; other fingers
   // put down meanwhile are not presses.
   SDL_FingerID primaryFinger = 0;
@@ -181,6 +182,11 @@ bool SdlWindow::IsMinimized() const {
 
 void SdlWindow::Present() {
   SDL_RenderPresent(m_Impl->sdlRenderer);
+  m_Impl->needsRedraw = false;
+}
+
+bool SdlWindow::NeedsRedraw() const {
+  return m_Impl->needsRedraw;
 }
 
 bool SdlWindow::PumpEvents(Input& input, Device& device) {
@@ -200,6 +206,11 @@ bool SdlWindow::PumpEvents(Input& input, Device& device) {
           input.QueueFocus(false);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data2 > 0) {
           device.SetAspectRatio(static_cast<float>(e.window.data1) / static_cast<float>(e.window.data2));
+          m_Impl->needsRedraw = true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          m_Impl->needsRedraw = true;
         }
         break;
       case SDL_KEYDOWN:

@@ -46,6 +46,10 @@ class SdlWindow final {
 
   /// Shows the frame drawn since the last call.
   void Present();
+  /// Whether what is on screen may be lost or stale whatever the game did:
+  /// nothing presented yet, or the window was exposed, resized or restored
+  /// since the last Present.
+  bool NeedsRedraw() const;
 
   /// Whether Present waits for the display's refresh (false for the software
   /// renderer or with WindowOptions::vsync off: the loop paces itself).
