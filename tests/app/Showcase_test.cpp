@@ -15,8 +15,10 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RawImage.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -60,36 +62,45 @@ TEST_F(ShowcaseTest, TheWorldDrawnStraightLooksAsWhenComposedThroughTheGameImage
   auto offscreen = OffscreenRenderer::Create(1280, 720);
   ASSERT_NE(offscreen, nullptr);
   RenderSystem& render = GetEngine().GetSystem<RenderSystem>();
-  RawImage* gameImage = nullptr;
-  for (GameObject* root : GetScene().GetRootObjects()) {
-    if (auto* raw = root->GetComponentInChildren<RawImage>(); raw != nullptr && raw->ShowsGameImage()) {
-      gameImage = raw;
+  // Shown by the render system itself, and by a full-screen UI image (as
+  // the UI manager shows it), each with and without a day-night colour.
+  GameObject& canvas = GetScene().CreateObject("GameImageCanvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  GameObject& shown = GetScene().CreateObject("GameImage", &canvas);
+  auto& stretched = shown.AddComponent<RectTransform>();
+  stretched.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  stretched.SetSizeDelta({0.0f, 0.0f});
+  RawImage& gameImage = shown.AddComponent<RawImage>();
+  gameImage.SetShowsGameImage(true);
+  const Color tints[] = {Color::White(), Color{0.55f, 0.45f, 0.85f, 1.0f}};
+  for (const bool byUi : {false, true}) {
+    for (const Color tint : tints) {
+      SCOPED_TRACE(std::string(byUi ? "UI image " : "render system ") + std::to_string(tint.r));
+      shown.SetActive(byUi);
+      gameImage.SetColor(tint);
+      render.SetGameImageTint(byUi ? Color::White() : tint);
+      PixelImage frames[2];
+      for (const bool composed : {true, false}) {
+        render.SetAlwaysCompose(composed);
+        const std::uint64_t before = render.GetComposedFrameCount();
+        render.RenderFrame(offscreen->GetRenderer());
+        EXPECT_EQ(render.GetComposedFrameCount() - before, composed ? 1u : 0u);
+        ASSERT_TRUE(offscreen->Capture(frames[composed ? 0 : 1]));
+      }
+      int worst = 0;
+      long differing = 0;
+      for (std::size_t i = 0; i < frames[0].pixels.size(); ++i) {
+        const Rgba8 a = frames[0].pixels[i];
+        const Rgba8 b = frames[1].pixels[i];
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, d);
+        differing += d > 0 ? 1 : 0;
+      }
+      // A tinted layer's colour is rounded to 8 bits once, not twice: a level
+      // or two per layer where layers overlap.
+      EXPECT_LE(worst, 3) << differing << " pixels differ";
     }
-  }
-  ASSERT_NE(gameImage, nullptr);
-  for (const Color tint : {Color::White(), Color{0.55f, 0.45f, 0.85f, 1.0f}}) {
-    SCOPED_TRACE(tint.r);
-    gameImage->SetColor(tint);
-    PixelImage frames[2];
-    for (const bool composed : {true, false}) {
-      render.SetAlwaysCompose(composed);
-      const std::uint64_t before = render.GetComposedFrameCount();
-      render.RenderFrame(offscreen->GetRenderer());
-      EXPECT_EQ(render.GetComposedFrameCount() - before, composed ? 1u : 0u);
-      ASSERT_TRUE(offscreen->Capture(frames[composed ? 0 : 1]));
-    }
-    int worst = 0;
-    long differing = 0;
-    for (std::size_t i = 0; i < frames[0].pixels.size(); ++i) {
-      const Rgba8 a = frames[0].pixels[i];
-      const Rgba8 b = frames[1].pixels[i];
-      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      worst = std::max(worst, d);
-      differing += d > 0 ? 1 : 0;
-    }
-    // A tinted layer's colour is rounded to 8 bits once, not twice: a level
-    // or two per layer where layers overlap.
-    EXPECT_LE(worst, 3) << differing << " pixels differ";
   }
   render.ReleaseRenderResources();  // before the offscreen output goes
 }
