@@ -7,6 +7,7 @@
 #include "platform/ui/UiComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "ui/UIComponents.hpp"
+#include "world/SunMoonController.hpp"
 
 namespace kolva {
 
@@ -21,6 +22,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterUiComponents(registry);
   RegisterServicesComponents(registry);
   RegisterGameUiComponents(registry);
+  SunMoonController::Register(registry);
   ShowcasePanel::Register(registry);
 }
 
