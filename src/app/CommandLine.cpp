@@ -1,6 +1,5 @@
 // CLI11 is costly to compile: it is included here and nowhere else.
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <iostream>
 
 #include "app/AppOptions.hpp"
@@ -13,22 +12,11 @@ namespace {
 /// Exit code of a usage error.
 constexpr int USAGE_ERROR = 2;
 
-/// `text` as a step number: decimal digits only, 1 or more (the first step is 1).
-bool ParseStep(std::string_view text, std::uint64_t& out) {
-  std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value == 0) {
-    return false;
-  }
-  out = value;
-  return true;
-}
-
 /// Splits "STEP:REST" at the first colon; false when either side is missing
 /// or the step is not a step number.
 bool SplitStep(const std::string& item, std::uint64_t& step, std::string& rest) {
   const auto colon = item.find(':');
-  if (colon == std::string::npos || colon + 1 >= item.size() || !ParseStep(item.substr(0, colon), step)) {
+  if (colon == std::string::npos || colon + 1 >= item.size() || !InputScript::ParseStep(item.substr(0, colon), step)) {
     return false;
   }
   rest = item.substr(colon + 1);
@@ -38,7 +26,7 @@ bool SplitStep(const std::string& item, std::uint64_t& step, std::string& rest) 
 bool AddPresses(const std::vector<std::string>& items, InputScript& script) {
   for (const std::string& item : items) {
     ScriptAction action;
-    if (!ParseStep(item, action.step)) {
+    if (!InputScript::ParseStep(item, action.step)) {
       std::cerr << "--press expects a step number, 1 or more (for example 30), got '" << item << "'\n";
       return false;
     }

@@ -35,17 +35,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-/// A whole token as a step number: decimal digits only, 1 or more.
-bool ParseStep(std::string_view token, std::uint64_t& out) {
-  std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (ec != std::errc() || end != token.data() + token.size() || value == 0) {
-    return false;
-  }
-  out = value;
-  return true;
-}
-
 /// A whole token as a fraction of the output, 0 to 1.
 bool ParseFraction(std::string_view token, double& out) {
   double value = 0.0;
@@ -106,7 +95,7 @@ class LineReader final {
       return ReadSize();
     }
     ScriptAction action;
-    if (!ParseStep(first, action.step)) {
+    if (!InputScript::ParseStep(first, action.step)) {
       return "expected a step number (1 or more), 'seed' or 'size' at the start of the line, got '" +
              std::string(first) + "'";
     }
@@ -299,6 +288,16 @@ std::size_t InputScript::FormatAction(const ScriptAction& action, char* out) {
       break;
   }
   return n;
+}
+
+bool InputScript::ParseStep(std::string_view text, std::uint64_t& out) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value == 0) {
+    return false;
+  }
+  out = value;
+  return true;
 }
 
 std::string_view InputScript::KeyScriptName(Key key) {

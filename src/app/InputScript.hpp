@@ -71,6 +71,10 @@ struct InputScript final {
   static std::size_t FormatAction(const ScriptAction& action, char* out);
   static constexpr std::size_t LINE_CAPACITY = 96;
 
+  /// `text` as a step number: decimal digits only, 1 or more (the first
+  /// step is 1). False, leaving `out` alone, for anything else ("2x", "-3").
+  static bool ParseStep(std::string_view text, std::uint64_t& out);
+
   /// The script name of a key ("Space", "Return", "F1", "A", "7", "`"), or
   /// empty for Key::Unknown.
   static std::string_view KeyScriptName(kolva::Key key);
