@@ -80,6 +80,18 @@ int ManifestCheck::CheckOne(const SpriteSpec& spec) const {
                    path.c_str(), run);
       ++faults;
     }
+    // An antialiased stroke crossing the band spans a few rows; a haze, a
+    // glow or a translucent ribbon spans many.
+    constexpr int LONGEST_THIN_CROSSING = 6;
+    const int overlap = static_cast<int>(std::lround(Manifest::STRIP_OVERLAP * Manifest::UNITS_PER_WORLD_UNIT));
+    const int doubled = StripSeam::LongestDoubledRun(*raster, overlap);
+    if (doubled > LONGEST_THIN_CROSSING) {
+      std::fprintf(stderr,
+                   "%s: %d rows in a row are see-through at both edges, where the game overlaps its tiles: they show "
+                   "as a brighter line at every join\n",
+                   path.c_str(), doubled);
+      ++faults;
+    }
   }
   if (m_TimingWidth > 0) {
     const float scale = static_cast<float>(m_TimingWidth) / Manifest::VIEW_WIDTH / Manifest::UNITS_PER_WORLD_UNIT;

@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "Manifest.hpp"
 #include "SvgImage.hpp"
 
 namespace spritesheet {
@@ -24,6 +26,13 @@ int Step(Uint32 a, Uint32 b) {
     step = std::max(step, std::abs(channelA - channelB));
   }
   return step;
+}
+
+/// Neither clear nor opaque (antialiased edges of opaque shapes excepted,
+/// since the caller asks for three such pixels side by side).
+bool SeeThrough(Uint32 pixel) {
+  const Uint32 alpha = pixel >> 24;
+  return alpha > 8 && alpha < 247;
 }
 
 }  // namespace
@@ -64,6 +73,29 @@ int StripSeam::LongestBrokenRun(SDL_Surface& raster) {
   return longest;
 }
 
+int StripSeam::LongestDoubledRun(SDL_Surface& raster, int overlap) {
+  if (raster.w < 2 * overlap || overlap < 3 || raster.format->format != SDL_PIXELFORMAT_ARGB8888) {
+    return 0;
+  }
+  SDL_LockSurface(&raster);
+  int longest = 0;
+  int run = 0;
+  const int start = raster.w - overlap;  // the first tile's columns the next one covers
+  for (int y = 0; y < raster.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(raster.pixels) +
+                                                      static_cast<ptrdiff_t>(y) * raster.pitch);
+    bool doubled = false;
+    for (int j = 1; j + 1 < overlap && !doubled; ++j) {
+      doubled = SeeThrough(row[j - 1]) && SeeThrough(row[j]) && SeeThrough(row[j + 1]) &&
+                SeeThrough(row[start + j - 1]) && SeeThrough(row[start + j]) && SeeThrough(row[start + j + 1]);
+    }
+    run = doubled ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  SDL_UnlockSurface(&raster);
+  return longest;
+}
+
 bool StripSeam::RenderJoins(const std::string& dataDir, const std::vector<std::string>& names, int margin, int zoom,
                             const std::string& out) {
   constexpr int GAP = 10;
@@ -81,7 +113,9 @@ bool StripSeam::RenderJoins(const std::string& dataDir, const std::vector<std::s
       return false;
     }
     std::vector<int> rows;
-    std::printf("%-24s %d broken rows of %d (%d in a row):", name.c_str(), CountBrokenRows(*raster, &rows), raster->h,
+    const int overlap = static_cast<int>(std::lround(Manifest::STRIP_OVERLAP * Manifest::UNITS_PER_WORLD_UNIT));
+    std::printf("%-24s %d doubled rows in a row; %d broken rows of %d (%d in a row):", name.c_str(),
+                LongestDoubledRun(*raster, overlap), CountBrokenRows(*raster, &rows), raster->h,
                 LongestBrokenRun(*raster));
     for (std::size_t i = 0; i < rows.size() && i < 12; ++i) {
       std::printf(" %d", rows[i]);
