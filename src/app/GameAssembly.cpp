@@ -1,9 +1,9 @@
 #include "app/GameAssembly.hpp"
 
 #include "app/GameContent.hpp"
+#include "app/GameDataCheck.hpp"
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
-#include "core/PrefabDatabase.hpp"
 #include "flow/GameplayState.hpp"
 #include "flow/LeaderboardsState.hpp"
 #include "flow/SplashScreenState.hpp"
@@ -12,14 +12,24 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/io/PreferenceStore.hpp"
-#include "platform/io/TextResources.hpp"
 #include "platform/io/UserPaths.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "services/Localization.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
 
 namespace kolva {
+
+namespace {
+
+/// The templates, then the records the root is built from (their tables may
+/// name templates). Both ways in read them through here.
+bool LoadRecords(const std::string& dataDir, GameContent& content, GameRootData& data, DataReport& report) {
+  const bool contentOk = content.Load(dataDir, report);
+  const bool recordsOk = GameRootData::Load(dataDir, data, report, &content.GetLibrary());
+  return data.UI.CheckTemplates(content.GetLibrary(), report) && recordsOk && contentOk;
+}
+
+}  // namespace
 
 std::unique_ptr<AState> MakeTopLevelState(EState id) {
   const int stateId = static_cast<int>(id);
@@ -41,8 +51,7 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   GameContent& content = engine.AddSystem(std::make_unique<GameContent>(), StepPhase::None);
   GameRootData data;
   DataReport report;
-  const bool contentOk = content.Load(dataDir, report);
-  if (!GameRootData::Load(dataDir, data, report) || !contentOk) {
+  if (!LoadRecords(dataDir, content, data, report)) {
     report.LogErrors();
     Log::Error("The game data in {0} has {1} problem(s); the game cannot start", dataDir, report.GetErrorCount());
     return false;
@@ -52,42 +61,54 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   paths.PrefsDir = options.prefsDir.empty() ? PreferenceStore::DefaultDirectory() : options.prefsDir;
   paths.StateDir = UserPaths::StateDir();
   paths.AudioDir = AudioDatabaseLoader::DefaultAudioDir();
+  {
+    GameDataCheck::Context check;
+    check.DataDir = dataDir;
+    check.AudioDir = paths.AudioDir;
+    check.Root = &data;
+    check.Templates = &content.GetLibrary();
+    check.Render = engine.FindSystem<RenderSystem>();
+    DataReport found;
+    check.Report = &found;
+    GameDataCheck::Run(check, true);
+    found.LogErrors();  // the game goes on without what is missing
+  }
   GameRootBuilder::Build(engine.GetScene(), std::move(data), paths, MakeTopLevelState, &content.GetLibrary());
   return true;
 }
 
-bool CheckGameData(const std::string& dataDir) {
+bool CheckGameData(const std::string& dataDir, const std::string& audioDir) {
+  const std::uint64_t errorsBefore = Log::GetErrorCount();
+  // What the program loads before it assembles the game, with its loaders:
+  // the sprites and animator controllers, the physics settings.
+  RenderSystem render;
+  render.LoadData(dataDir);
+  {
+    DataReport physics;
+    PhysicsSettings::Load(dataDir + "/physics.json", physics);
+    physics.LogErrors();
+  }
+  GameContent content;
   GameRootData data;
   DataReport report;
-  bool ok = GameRootData::Load(dataDir, data, report);
-  // Every template, and every template the prefab table names.
-  GameContent content;
-  ok = content.Load(dataDir, report) && ok;
-  PrefabDatabase table;
-  table.SetEntries(data.Prefabs);
-  table.Init();
-  ok = table.CheckTemplates(content.GetLibrary(), "prefabs.json", report) && ok;
-  ok = data.UI.CheckTemplates(content.GetLibrary(), report) && ok;
-  // Sprites, animator controllers and the physics settings.
-  ok = RenderSystem::CheckData(dataDir, report) && ok;
-  const std::size_t errorsBefore = report.GetErrorCount();
-  PhysicsSettings::Load(dataDir + "/physics.json", report);
-  ok = report.GetErrorCount() == errorsBefore && ok;
+  LoadRecords(dataDir, content, data, report);
   report.LogErrors();
-  // The dictionary reports its own problems; every language it offers must
-  // have the texts the code asks for.
-  const TextResources resources(dataDir);
-  Localization l10n([&resources](std::string_view name) { return resources.Load(name); }, "English");
-  ok = ok && l10n.GetLoadErrorCount() == 0;
-  for (const std::string& language : l10n.AvailableLanguages()) {
-    for (const std::string& key : Localization::CodeKeys()) {
-      if (l10n.GetText(language, key).starts_with("[MISSINGKEY]")) {
-        Log::Error("[L10N] text/{0}.txt: language {1} has no text for {2}", Localization::RESOURCE_NAME, language, key);
-        ok = false;
-      }
-    }
-  }
-  return ok;
+
+  GameDataCheck::Context check;
+  check.DataDir = dataDir;
+  check.AudioDir = audioDir.empty() ? AudioDatabaseLoader::DefaultAudioDir() : audioDir;
+  check.Root = &data;
+  check.Templates = &content.GetLibrary();
+  check.Render = &render;
+  DataReport found;
+  check.Report = &found;
+  GameDataCheck::Run(check, false);
+  found.LogErrors();
+
+  const std::uint64_t problems = Log::GetErrorCount() - errorsBefore;
+  Log::Info("Data check of {0}: {1}", dataDir,
+            problems == 0 ? std::string("all good") : std::to_string(problems) + " problem(s)");
+  return problems == 0;
 }
 
 }  // namespace kolva

@@ -17,12 +17,20 @@ class Engine;
 std::unique_ptr<AState> MakeTopLevelState(EState id);
 
 /// Builds the game's scene from data: the root object with its managers and
-/// records. Called once by the Program after the engine systems are in.
-/// Returns false, after logging one clear message, when the data is bad.
+/// records. Called once by the Program after the engine systems are in (the
+/// RenderSystem with its sprites loaded first). The records and templates
+/// are checked first: a problem there is logged, once, with its file and
+/// JSON path, and the game does not start (false). Then the cross-file
+/// checks that run at start-up (GameDataCheck) log what they find, and the
+/// game starts anyway: a missing sprite draws nothing.
 bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& dataDir);
 
-/// Loads and checks every data file without starting (--check-data).
-/// Returns false, after logging each problem, when something is wrong.
-bool CheckGameData(const std::string& dataDir);
+/// Loads every data file with the loaders the game uses and runs every check
+/// of GameDataCheck, without starting (--check-data). Each problem is one
+/// error line of the log, with its file and JSON path (or line), the same
+/// line the game's start-up gives. Returns false when there was any.
+/// `audioDir` is the folder of the generated clips ("": where the build put
+/// them).
+bool CheckGameData(const std::string& dataDir, const std::string& audioDir = "");
 
 }  // namespace kolva

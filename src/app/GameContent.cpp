@@ -1,5 +1,8 @@
 #include "app/GameContent.hpp"
 
+#include <fmt/format.h>
+
+#include "app/Showcase.hpp"
 #include "app/ShowcasePanel.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
@@ -26,8 +29,22 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   ShowcasePanel::Register(registry);
 }
 
+std::span<const char* const> GameContent::RequiredTemplates() {
+  static constexpr const char* NAMES[] = {SHOWCASE_TEMPLATE, SHOWCASE_PANEL_TEMPLATE};
+  return NAMES;
+}
+
 bool GameContent::Load(const std::string& dataDir, DataReport& report) {
-  return m_Library->LoadFolder(dataDir + "/templates", report);
+  const std::string folder = dataDir + "/templates";
+  bool ok = m_Library->LoadFolder(folder, report);
+  for (const char* name : RequiredTemplates()) {
+    if (m_Library->Find(name) == nullptr) {
+      report.AddMessage(fmt::format(
+          "{}: expected the template {}.json, which the game builds by name, but there is none", folder, name));
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 }  // namespace kolva

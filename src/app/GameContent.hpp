@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/engine/EngineSystem.hpp"
@@ -24,8 +25,14 @@ class GameContent final : public EngineSystem {
   /// services, the game's UI) with `registry`.
   static void RegisterAllComponents(ComponentRegistry& registry);
 
-  /// Loads every template of `<dataDir>/templates` and checks it; every
-  /// problem goes to `report`. False when there was any.
+  /// The templates the code instantiates by name (not through a table):
+  /// each must be in the library. Add a name here in the commit whose code
+  /// asks for it.
+  static std::span<const char* const> RequiredTemplates();
+
+  /// Loads every template of `<dataDir>/templates` and checks it, and that
+  /// every one of RequiredTemplates() is there; every problem goes to
+  /// `report`. False when there was any.
   bool Load(const std::string& dataDir, DataReport& report);
 
   const ComponentRegistry& GetRegistry() const { return *m_Registry; }

@@ -236,9 +236,7 @@ int Program::Run() {
   }
   const std::string dataDir = FindDataDir(m_Options.dataDir, m_Argv0);
   if (m_Options.checkData) {
-    const bool ok = CheckGameData(dataDir);
-    Log::Info("Data check of {0}: {1}", dataDir, ok ? "all good" : "problems found");
-    return ok ? 0 : 1;
+    return CheckGameData(dataDir) ? 0 : 1;
   }
   // Drawing comes first so the other systems (the UI) can find it.
   RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);

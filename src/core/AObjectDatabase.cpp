@@ -1,6 +1,5 @@
 #include "core/AObjectDatabase.hpp"
 
-#include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
@@ -26,20 +25,6 @@ void AObjectDatabase::SetTemplateLibrary(const TemplateLibrary& library) {
   m_Instantiator = [this, &library](const std::string& name, GameObject* parent) {
     return library.Instantiate(name, GetScene(), parent);
   };
-}
-
-bool AObjectDatabase::CheckTemplates(const TemplateLibrary& library, std::string_view tableName,
-                                     DataReport& report) const {
-  bool ok = true;
-  for (const auto& [id, entry] : m_Objects) {
-    if (library.Find(entry.PrefabObject) == nullptr) {
-      report.AddError(tableName, "/entries",
-                      "id " + std::to_string(id) + " names the template \"" + entry.PrefabObject +
-                          "\", which the template library does not hold");
-      ok = false;
-    }
-  }
-  return ok;
 }
 
 GameObject* AObjectDatabase::GetInstance(int pID) const {

@@ -10,7 +10,6 @@
 
 namespace kolva {
 
-class DataReport;
 class GameObject;
 class TemplateLibrary;
 
@@ -52,10 +51,6 @@ class AObjectDatabase : public Component {
   /// Makes instances with `library` in this component's scene. The library
   /// must outlive the database.
   void SetTemplateLibrary(const TemplateLibrary& library);
-  /// Reports every registered id whose template `library` does not hold
-  /// ("<table>: id <name>: expected a template of the library, got ...").
-  /// False when there was any.
-  bool CheckTemplates(const TemplateLibrary& library, std::string_view tableName, DataReport& report) const;
 
   /// A new instance of the id's template under `parent`; it becomes the
   /// tracked one (an earlier one stays in the scene, untracked). The object

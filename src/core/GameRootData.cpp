@@ -5,6 +5,7 @@
 
 #include "platform/data/DataFile.hpp"
 #include "platform/data/DataReport.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "services/SettingsManager.hpp"
 
 namespace kolva {
@@ -174,7 +175,21 @@ void LoadTelemetry(const std::string& dataDir, GameRootData& out, DataReport& re
   }
 }
 
-void LoadPrefabs(const std::string& dataDir, GameRootData& out, DataReport& report) {
+// The name of a template of `templates` (any name when there is none).
+bool ReadTemplateName(const DataNode& field, const TemplateLibrary* templates, std::string& out) {
+  if (!field.ReadString(out)) {
+    return false;
+  }
+  if (templates != nullptr && templates->Find(out) == nullptr) {
+    const std::string& folder = templates->GetFolder();
+    field.Error("expected the name of a template" + (folder.empty() ? std::string() : " in " + folder) + ", got \"" +
+                out + "\"");
+    return false;
+  }
+  return true;
+}
+
+void LoadPrefabs(const std::string& dataDir, GameRootData& out, DataReport& report, const TemplateLibrary* templates) {
   DataFile file;
   if (!file.Load(PathOf(dataDir, "prefabs.json"), report, "prefabs.json")) {
     return;
@@ -183,24 +198,35 @@ void LoadPrefabs(const std::string& dataDir, GameRootData& out, DataReport& repo
   if (!file.GetRoot(report).GetArray("entries", rows)) {
     return;
   }
+  std::vector<PrefabDatabaseEntry> named;  // rows with an id, whatever their template
   for (std::size_t i = 0; i < rows.Size(); ++i) {
     const DataNode row = rows.At(i);
     PrefabDatabaseEntry entry;
-    if (ReadPrefabId(row.Child("PrefabID"), entry.PrefabID) && row.GetString("PrefabObject", entry.PrefabObject)) {
+    const bool id = ReadPrefabId(row.Child("PrefabID"), entry.PrefabID);
+    const bool tmpl = ReadTemplateName(row.Child("PrefabObject"), templates, entry.PrefabObject);
+    if (id) {
+      named.push_back(entry);
+    }
+    if (id && tmpl) {
       out.Prefabs.push_back(entry);
     }
+  }
+  for (const EPrefab missing : PrefabDatabase::MissingRequired(named)) {
+    rows.Error(std::string("expected a row for ") + ToString(missing) + " (id " +
+               std::to_string(static_cast<int>(missing)) + "), which the game instantiates, but there is none");
   }
 }
 
 }  // namespace
 
-bool GameRootData::Load(const std::string& dataDir, GameRootData& out, DataReport& report) {
+bool GameRootData::Load(const std::string& dataDir, GameRootData& out, DataReport& report,
+                        const TemplateLibrary* templates) {
   const std::size_t before = report.GetErrorCount();
   LoadDefaults(dataDir, out, report);
   LoadGameData(dataDir, out, report);
   LoadRoot(dataDir, out, report);
   LoadTelemetry(dataDir, out, report);
-  LoadPrefabs(dataDir, out, report);
+  LoadPrefabs(dataDir, out, report, templates);
   UIData::Load(dataDir, out.UI, report);
   return report.GetErrorCount() == before;
 }

@@ -1,8 +1,39 @@
 #include "core/PrefabDatabase.hpp"
 
+#include <algorithm>
+
 #include "platform/io/Log.hpp"
 
 namespace kolva {
+
+namespace {
+
+// Flip InUse where the code starts to instantiate the id (see the header).
+constexpr RequiredPrefab REQUIRED_PREFABS[] = {
+    {EPrefab::PlayerObject, false}, {EPrefab::TitleScreenObjects, false},  {EPrefab::PlayerGhostObject, false},
+    {EPrefab::VarrekObject, false}, {EPrefab::LeaderboardsObjects, false}, {EPrefab::World1Object, false},
+    {EPrefab::World2Object, false}, {EPrefab::World3Object, false},        {EPrefab::World4Object, false},
+    {EPrefab::World5Object, false}, {EPrefab::DayNightObjects, false},
+};
+
+}  // namespace
+
+std::span<const RequiredPrefab> PrefabDatabase::RequiredPrefabs() {
+  return REQUIRED_PREFABS;
+}
+
+std::vector<EPrefab> PrefabDatabase::MissingRequired(const std::vector<PrefabDatabaseEntry>& rows,
+                                                     std::span<const RequiredPrefab> required) {
+  std::vector<EPrefab> missing;
+  for (const RequiredPrefab& r : required) {
+    const bool present =
+        std::any_of(rows.begin(), rows.end(), [&r](const PrefabDatabaseEntry& row) { return row.PrefabID == r.Id; });
+    if (r.InUse && !present) {
+      missing.push_back(r.Id);
+    }
+  }
+  return missing;
+}
 
 void PrefabDatabase::SetEntries(std::vector<PrefabDatabaseEntry> entries) {
   m_Entries = std::move(entries);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@ struct PrefabDatabaseEntry final {
   EPrefab PrefabID = EPrefab::PlayerObject;
   /// Name of the template registered under the id.
   std::string PrefabObject;
+};
+
+/// An id the game asks the PrefabDatabase for.
+struct RequiredPrefab final {
+  EPrefab Id = EPrefab::PlayerObject;
+  /// Whether the game's code already instantiates it. Only then is a table
+  /// without a row for it an error; the rest of the set waits for the code
+  /// and the templates behind it.
+  bool InUse = false;
 };
 
 /// The registry of object templates by EPrefab id (the steed, the worlds,
@@ -33,6 +43,16 @@ class PrefabDatabase final : public AObjectDatabase {
   /// "Prefab Database Duplicated entry: {0}" with the id's name and replaces
   /// the first.
   void Init() override;
+
+  /// Every id the game requires in the table (0, 2, 5, 6, 7, 8 to 12 and
+  /// 20) with whether code already instantiates it. Set InUse in the commit
+  /// that makes the code ask for the id and adds its row and template; the
+  /// data check then requires the row (GameRootData::Load).
+  static std::span<const RequiredPrefab> RequiredPrefabs();
+  /// The ids of `required` that are in use and have no row in `rows`, in
+  /// the order of `required`.
+  static std::vector<EPrefab> MissingRequired(const std::vector<PrefabDatabaseEntry>& rows,
+                                              std::span<const RequiredPrefab> required = RequiredPrefabs());
 
   using AObjectDatabase::DestroyInstance;
   using AObjectDatabase::GetInstance;

@@ -199,6 +199,7 @@ std::string Localization::FormatLanguageKey(std::string_view text) {
 
 Localization::Localization(TextLoader loader, SettingsManager& settings) : m_Loader(std::move(loader)) {
   LoadDictionary();
+  ReportGaps();
   m_CurrentLanguage = settings.LoadSetting("language");
   Log::Info("[L10N] {0} languages; current language {1}", m_AvailableLanguages.size(), m_CurrentLanguage);
   OnLangaugeChanged.Raise();
@@ -213,6 +214,7 @@ Localization::Localization(TextLoader loader, std::string language) : m_Loader(s
 void Localization::LoadDictionary() {
   m_Dictionary.clear();
   m_AvailableLanguages.clear();
+  m_KeyLines.clear();
   m_Loaded = true;
   m_LoadErrors = 0;
   Log::Info("[L10N] Loading dictionary");
@@ -279,6 +281,7 @@ void Localization::ParseTable(std::string_view text) {
       ++m_LoadErrors;
       continue;
     }
+    m_KeyLines.emplace_back(lineNumber, std::string(key));
     const std::size_t texts = cells.size() - 1;
     if (texts > columns.size()) {
       Log::Error("[L10N] Dictionary line {0}: key {1} has {2} texts for {3} columns; the extra ones are ignored",
@@ -291,6 +294,37 @@ void Localization::ParseTable(std::string_view text) {
       }
     }
   }
+}
+
+int Localization::ReportGaps() const {
+  if (m_AvailableLanguages.empty()) {
+    return 0;  // no table: LoadDictionary said why
+  }
+  int problems = 0;
+  std::set<std::string_view> keys;
+  for (const auto& [line, key] : m_KeyLines) {
+    keys.insert(key);
+    std::string missing;
+    std::size_t count = 0;
+    for (const std::string& language : m_AvailableLanguages) {
+      const auto& texts = m_Dictionary.find(language)->second;
+      if (texts.find(key) == texts.end()) {
+        missing += (count++ == 0 ? "" : ", ") + language;
+      }
+    }
+    if (count > 0) {
+      Log::Error("[L10N] Dictionary line {0}: key {1} has no text for {2} of the {3} languages ({4})", line, key, count,
+                 m_AvailableLanguages.size(), missing);
+      ++problems;
+    }
+  }
+  for (const std::string& key : CodeKeys()) {
+    if (!keys.contains(key)) {
+      Log::Error("[L10N] Dictionary: there is no line for the key {0}, which the game shows", key);
+      ++problems;
+    }
+  }
+  return problems;
 }
 
 const std::vector<std::string>& Localization::CodeKeys() {

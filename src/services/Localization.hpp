@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Event.hpp"
@@ -27,8 +28,9 @@ class Localization final {
   /// The resource the table is read from.
   static constexpr const char* RESOURCE_NAME = "localization";
 
-  /// Loads the dictionary through `loader`, then sets the current language to
-  /// settings.LoadSetting("language"). `settings` is only used here.
+  /// Loads the dictionary through `loader`, reports its gaps (ReportGaps),
+  /// then sets the current language to settings.LoadSetting("language").
+  /// `settings` is only used here. The game root's start-up uses this one.
   Localization(TextLoader loader, SettingsManager& settings);
   /// Loads the dictionary and starts with `language` (tools and tests).
   Localization(TextLoader loader, std::string language);
@@ -59,6 +61,15 @@ class Localization final {
   /// Problems reported by the last LoadDictionary (a missing resource counts).
   int GetLoadErrorCount() const { return m_LoadErrors; }
 
+  /// Logs, once each, what the table lacks though its lines are readable: a
+  /// line without a text for every language of the header ("[L10N]
+  /// Dictionary line 7: key game_pause has no text for 2 of the 11
+  /// languages (Magyar, Polski)"), and a key of CodeKeys() without a line.
+  /// The game shows the missing-key marker there. Nothing is logged for a
+  /// dictionary that could not be loaded (that was reported). Returns how
+  /// many lines were logged. The data check and the game's start-up run it.
+  int ReportGaps() const;
+
   /// The keys the game's code asks for; every language should have them.
   static const std::vector<std::string>& CodeKeys();
 
@@ -81,6 +92,8 @@ class Localization final {
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> m_Dictionary;
   std::string m_CurrentLanguage;
   std::vector<std::string> m_AvailableLanguages;
+  /// Every key read, with its line number, in table order.
+  std::vector<std::pair<int, std::string>> m_KeyLines;
 };
 
 }  // namespace kolva

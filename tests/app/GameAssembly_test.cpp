@@ -4,12 +4,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/EngineSetup.hpp"
 #include "flow/GameplayState.hpp"
 #include "flow/LeaderboardsState.hpp"
 #include "flow/SplashScreenState.hpp"
 #include "flow/TitleScreenState.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "support/TempDir.hpp"
 
 namespace kolva::testing {
@@ -25,10 +32,55 @@ class DataCopy final {
   void Write(const std::string& relative, const std::string& text) const {
     std::ofstream(m_Dir.Path() + "/" + relative, std::ios::binary | std::ios::trunc) << text;
   }
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(m_Dir.Path() + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  /// Replaces the first `from` of the file by `to`.
+  void Replace(const std::string& relative, const std::string& from, const std::string& to) const {
+    std::string text = Read(relative);
+    ASSERT_NE(text.find(from), std::string::npos) << relative << " has no " << from;
+    Write(relative, text.replace(text.find(from), from.size(), to));
+  }
+  void Remove(const std::string& relative) const { fs::remove(m_Dir.Path() + "/" + relative); }
 
  private:
   TempDir m_Dir;
 };
+
+/// The error lines of a headless start-up on `dataDir`, as the program
+/// makes it: the drawing data first, the engine's systems, then the game.
+std::vector<std::string> StartUpErrors(const std::string& dataDir) {
+  const TempDir home;
+  const char* oldState = std::getenv("XDG_STATE_HOME");
+  const std::string savedState = oldState != nullptr ? oldState : "";
+  setenv("XDG_STATE_HOME", home.Path().c_str(), 1);  // the analytics file and the log
+  LogCapture log;
+  {
+    Engine engine;
+    engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(dataDir);
+    AppOptions options;
+    options.headless = true;
+    options.prefsDir = home.Path() + "/prefs";
+    InstallEngineSystems(engine, options, dataDir);
+    if (AssembleGame(engine, options, dataDir)) {
+      engine.Step();
+    }
+  }
+  if (oldState != nullptr) {
+    setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
+  return log.At(LogLevel::Error);
+}
+
+int CountContaining(const std::vector<std::string>& lines, const std::string& fragment) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != l.npos; }));
+}
 
 template <class T>
 bool Is(const AState* state) {
@@ -79,6 +131,106 @@ TEST(GameAssemblyTest, ABrokenFileFailsTheCheckWithAMessageNamingIt) {
     const std::string name = fs::path(c.file).filename().string();
     EXPECT_TRUE(log.Contains(LogLevel::Error, name)) << "no error names " << name;
   }
+}
+
+// Each kind of damage gives one clear line from --check-data, with its file
+// and where in it, and the same line once from a start-up. Where the start-up
+// cannot go on, the line is followed by the one saying so; where it can, the
+// game starts without what is broken.
+TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtStartUp) {
+  const std::string sound = R"({"EntryName": "Kolva_Jump", "SoundID": 0, "Variants": [{"Clip": "sounds/jump_1.wav"}]})";
+  const struct {
+    const char* what;
+    std::function<void(const DataCopy&)> damage;
+    const char* message;
+    bool stopsTheStart;
+    bool atStartUp;  // false: only the check rasterises every sprite
+  } cases[] = {
+      {"a truncated sprite",
+       [](const DataCopy& d) { d.Write("sprites/cloud.svg", d.Read("sprites/cloud.svg").substr(0, 400)); },
+       "sprites/cloud.svg is not a complete SVG document (line", false, true},
+      {"a sprite that draws nothing",
+       [](const DataCopy& d) {
+         d.Write("sprites/cloud.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="40"></svg>)");
+       },
+       "sprites/cloud.svg draws nothing: it rasterises to an empty picture", false, false},
+      {"a template naming a sprite that is not there",
+       [](const DataCopy& d) {
+         d.Write("templates/Extra.json", R"({"components": [{"type": "SpriteRenderer", "sprite": "nowhere"}]})");
+       },
+       "templates/Extra.json: /components/0/sprite: expected the name of a sprite, got \"nowhere\"", false, true},
+      {"a template naming an animator controller that is not there",
+       [](const DataCopy& d) {
+         d.Write("templates/Extra.json", R"({"components": [{"type": "Animator", "controller": "galloper"}]})");
+       },
+       "templates/Extra.json: /components/0/controller: expected the name of an animator controller", false, true},
+      {"a prefab row naming a template that is not there",
+       [](const DataCopy& d) {
+         d.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"}]})");
+       },
+       "prefabs.json: /entries/0/PrefabObject: expected the name of a template", true, true},
+      {"a prefab row twice",
+       [](const DataCopy& d) {
+         d.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Showcase"},
+                                                 {"PrefabID": "VarrekObject", "PrefabObject": "Showcase"}]})");
+       },
+       "Prefab Database Duplicated entry: VarrekObject", false, true},
+      {"a template the game builds by name is gone",
+       [](const DataCopy& d) { d.Remove("templates/ShowcasePanel.json"); },
+       "expected the template ShowcasePanel.json, which the game builds by name", true, true},
+      {"a sound entry with a wrong field",
+       [&sound](const DataCopy& d) {
+         std::string entry = sound;
+         d.Write("audio/sounds.json",
+                 "{\"sounds\": [" + entry.replace(entry.find("}]"), 2, ", \"Volume\": 2}]") + "]}");
+       },
+       "audio/sounds.json: /sounds/0/Variants/0/Volume: expected a number from 0 to 1, got 2", false, true},
+      {"a sound clip that is not there",
+       [&sound](const DataCopy& d) {
+         std::string entry = sound;
+         d.Write("audio/sounds.json", "{\"sounds\": [" + entry.replace(entry.find("jump_1"), 6, "jump_0") + "]}");
+       },
+       "[Audio] Cannot load sound file", false, true},
+      {"a music entry with an unknown id",
+       [](const DataCopy& d) { d.Replace("audio/music.json", "\"MusicID\": 0", "\"MusicID\": 9"); },
+       "audio/music.json: /music/0/MusicID: expected a music id (0 to 4)", false, true},
+      {"a dictionary line without every language",
+       [](const DataCopy& d) {
+         d.Replace("text/localization.txt", "game_pause;Paused;Pause;Pausa;", "game_pause;Paused;");
+       },
+       "[L10N] Dictionary line 4: key game_pause has no text for", false, true},
+      {"a dictionary without a key the game shows",
+       [](const DataCopy& d) { d.Replace("text/localization.txt", "game_score;", "game_scor;"); },
+       "[L10N] Dictionary: there is no line for the key game_score", false, true},
+      {"a dictionary header naming a language twice",
+       [](const DataCopy& d) { d.Replace("text/localization.txt", ";Magyar;", ";English;"); },
+       "[L10N] Dictionary header: language English (cell 9) is named twice", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataCopy data;
+    c.damage(data);
+    std::vector<std::string> checked;
+    {
+      LogCapture log;
+      EXPECT_FALSE(CheckGameData(data.Path()));
+      checked = log.At(LogLevel::Error);
+    }
+    ASSERT_EQ(checked.size(), 1u) << ::testing::PrintToString(checked);
+    EXPECT_NE(checked[0].find(c.message), std::string::npos) << checked[0];
+
+    const std::vector<std::string> started = StartUpErrors(data.Path());
+    EXPECT_EQ(CountContaining(started, c.message), c.atStartUp ? 1 : 0) << ::testing::PrintToString(started);
+    EXPECT_EQ(started.size(), (c.atStartUp ? 1u : 0u) + (c.stopsTheStart ? 1u : 0u))
+        << ::testing::PrintToString(started);
+    if (c.stopsTheStart) {
+      EXPECT_EQ(CountContaining(started, "the game cannot start"), 1);
+    }
+  }
+}
+
+TEST(GameAssemblyTest, TheShippedDataStartsWithoutAnError) {
+  EXPECT_TRUE(StartUpErrors(KOLVA_TEST_DATA_DIR).empty());
 }
 
 }  // namespace

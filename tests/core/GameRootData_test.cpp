@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/data/DataReport.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "support/TempDir.hpp"
 
 namespace kolva {
@@ -89,6 +91,25 @@ TEST_F(GameRootDataTest, DevKeyComesFromTheEnvironmentWhenSet) {
   ASSERT_TRUE(GameRootData::Load(Dir(), data, report));
   ::unsetenv(GameRootData::DEV_KEY_VARIABLE);
   EXPECT_EQ(data.Telemetry.AnalyticsDevKey, "from-env");
+}
+
+TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
+  ComponentRegistry registry;
+  TemplateLibrary templates(registry);
+  DataReport loaded;
+  templates.AddFromText("Varrek", "{}", "Varrek.json", loaded);
+  ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
+  copy.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"},
+                                              {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"}]})");
+  GameRootData data;
+  DataReport report;
+  EXPECT_FALSE(GameRootData::Load(Dir(), data, report, &templates));
+  ASSERT_EQ(report.GetErrorCount(), 1u) << report.ToString();
+  EXPECT_NE(report.ToString().find("prefabs.json: /entries/1/PrefabObject: expected the name of a template"),
+            std::string::npos)
+      << report.ToString();
+  ASSERT_EQ(data.Prefabs.size(), 1u);  // the good row stays
+  EXPECT_EQ(data.Prefabs[0].PrefabObject, "Varrek");
 }
 
 }  // namespace

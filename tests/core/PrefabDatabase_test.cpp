@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/io/LogCapture.hpp"
 #include "support/EngineFixture.hpp"
@@ -111,6 +112,23 @@ TEST_F(PrefabDatabaseTest, SecondInitForgetsTrackedInstances) {
   EXPECT_FALSE(player->IsDestroyed());
 }
 
+TEST(PrefabRequirementsTest, OnlyIdsInUseNeedARow) {
+  const RequiredPrefab required[] = {{EPrefab::PlayerObject, true},
+                                     {EPrefab::VarrekObject, false},
+                                     {EPrefab::World1Object, true},
+                                     {EPrefab::DayNightObjects, true}};
+  const std::vector<PrefabDatabaseEntry> rows{{"", EPrefab::World1Object, "world1"},
+                                              {"", EPrefab::UITitleScreen, "title"}};
+  EXPECT_EQ(PrefabDatabase::MissingRequired(rows, required),
+            (std::vector<EPrefab>{EPrefab::PlayerObject, EPrefab::DayNightObjects}));
+  // The game's list holds the whole set the game needs, each id once.
+  std::vector<int> ids;
+  for (const RequiredPrefab& r : PrefabDatabase::RequiredPrefabs()) {
+    ids.push_back(static_cast<int>(r.Id));
+  }
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 5, 6, 7, 8, 9, 10, 11, 12, 20}));
+}
+
 TEST(EPrefabTest, NamesRoundTrip) {
   EXPECT_STREQ(ToString(EPrefab::Obstacle_FenceTallDouble), "Obstacle_FenceTallDouble");
   EXPECT_EQ(EPrefabFromName("World5Object"), EPrefab::World5Object);
@@ -128,7 +146,7 @@ TEST(EPrefabTest, NamesRoundTrip) {
 namespace kolva {
 namespace {
 
-TEST_F(PrefabDatabaseTest, InstantiatesFromTheTemplateLibraryAndChecksTheTable) {
+TEST_F(PrefabDatabaseTest, InstantiatesFromTheTemplateLibrary) {
   ComponentRegistry registry;
   registry.Register<Marker>("Marker");
   TemplateLibrary library(registry);
@@ -139,10 +157,10 @@ TEST_F(PrefabDatabaseTest, InstantiatesFromTheTemplateLibraryAndChecksTheTable) 
   Marker* marker = db->InstantiatePrefabAs<Marker>(EPrefab::PlayerObject, nullptr);
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->GetGameObject().GetName(), "player");
-
-  EXPECT_FALSE(db->CheckTemplates(library, "prefabs.json", report));
-  EXPECT_EQ(report.GetErrorCount(), 2u);  // varrek and world1 are not in the library
-  EXPECT_NE(report.ToString().find("id 6 names the template \"varrek\""), std::string::npos) << report.ToString();
+  // A row whose template is not in the library (varrek) yields none, with a message.
+  LogCapture log;
+  EXPECT_EQ(db->InstantiatePrefab(EPrefab::VarrekObject, nullptr), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'varrek'")) << ::testing::PrintToString(log.At(LogLevel::Error));
 }
 
 }  // namespace

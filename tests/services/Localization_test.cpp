@@ -120,6 +120,36 @@ TEST(LocalizationTest, BrokenLinesAreReportedOnceEachAndLoadingGoesOn) {
   EXPECT_NE(errors[3].find("line 4: key a stands on an earlier line"), std::string::npos);
 }
 
+TEST(LocalizationTest, GapsAreReportedOnceEachWithTheLineAndTheLanguages) {
+  std::string table = "KEY;English;Polski;Deutsch\n";
+  for (const std::string& key : Localization::CodeKeys()) {
+    if (key != "options_music") {
+      table += key + ";a;b;c\n";
+    }
+  }
+  table += "game_pause;Paused;\n";  // an empty text is a text: only Deutsch lacks one
+  table += "lonely\n\n";
+  LogCapture log;
+  Localization l10n(From(table), "English");
+  EXPECT_TRUE(log.At(LogLevel::Error).empty()) << "the table reads as the rules allow";
+  EXPECT_EQ(l10n.ReportGaps(), 3);
+  const auto errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("[L10N] Dictionary line 10: key game_pause has no text for 1 of the 3 languages (Deutsch)"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[1].find("line 11: key lonely has no text for 3 of the 3 languages (English, Polski, Deutsch)"),
+            std::string::npos)
+      << errors[1];
+  EXPECT_NE(errors[2].find("there is no line for the key options_music"), std::string::npos) << errors[2];
+  EXPECT_EQ(l10n.GetText("Deutsch", "game_pause"), "[MISSINGKEY]game_pause");  // what the player sees there
+
+  LogCapture none;
+  const Localization missing([](std::string_view) { return std::optional<std::string>(); }, "English");
+  EXPECT_EQ(missing.ReportGaps(), 0) << "a table that could not be read was reported already";
+  EXPECT_EQ(none.At(LogLevel::Error).size(), 1u);
+}
+
 TEST(LocalizationTest, EmptyKeyHeadingIsReported) {
   LogCapture log;
   Localization l10n(From(";English\nk;v\n"), "English");
@@ -136,6 +166,7 @@ TEST(LocalizationTest, ShippedTableHasElevenLanguagesAndEveryKeyTheCodeAsksFor) 
                                            "Čeština", "Magyar",   "Polski",   "Русский", "Türkçe"};
   EXPECT_EQ(l10n.AvailableLanguages(), languages);
   EXPECT_EQ(l10n.GetLoadErrorCount(), 0);
+  EXPECT_EQ(l10n.ReportGaps(), 0) << ::testing::PrintToString(log.At(LogLevel::Error));
   for (const std::string& lang : languages) {
     for (const std::string& key : Localization::CodeKeys()) {
       const std::string text = l10n.GetText(lang, key);

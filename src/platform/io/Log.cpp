@@ -21,6 +21,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> logger;
   Log::Listener listener;
   std::atomic<LogLevel> level{LogLevel::Info};
+  std::atomic<std::uint64_t> errors{0};
 };
 
 LogState& State() {
@@ -72,6 +73,14 @@ bool Log::OpenFile(const std::string& path) {
     return false;
   }
   return true;
+}
+
+std::uint64_t Log::GetErrorCount() {
+  return State().errors.load();
+}
+
+void Log::CountError() {
+  State().errors.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Log::SetLevel(LogLevel level) {

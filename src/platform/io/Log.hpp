@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,16 +43,24 @@ class Log final {
   }
   template <class... Args>
   static void Error(fmt::format_string<Args...> format, Args&&... args) {
+    CountError();
     if (GetLevel() <= LogLevel::Error) {
       Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
   }
+
+  /// How many error lines were asked for since the program started, those
+  /// the level filter dropped included (a data check fails on any).
+  static std::uint64_t GetErrorCount();
 
   /// Called with every line written (after the level filter), on the thread
   /// that wrote it. One listener at a time; pass nullptr to remove it. Tests
   /// use LogCapture instead of calling this.
   using Listener = std::function<void(LogLevel, std::string_view)>;
   static void SetListener(Listener listener);
+
+ private:
+  static void CountError();
 };
 
 }  // namespace kolva

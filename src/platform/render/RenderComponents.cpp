@@ -16,7 +16,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& sr, ComponentData& data) {
     const DataNode& json = data.GetNode();
     std::string sprite;
-    if (json.GetString("sprite", sprite, Presence::Optional)) {
+    if (data.GetAssetName("sprite", AssetKind::Sprite, sprite, Presence::Optional)) {
       sr.SetSpriteName(std::move(sprite));
     }
     Color color;
@@ -40,7 +40,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   });
   registry.Register<Animator>("Animator", [](Animator& animator, ComponentData& data) {
     std::string controller;
-    if (data.GetNode().GetString("controller", controller, Presence::Required)) {
+    if (data.GetAssetName("controller", AssetKind::AnimatorController, controller, Presence::Required)) {
       animator.SetControllerName(std::move(controller));
     }
     // Optional starting weight of each layer (layer 1 is the overlay's opacity).

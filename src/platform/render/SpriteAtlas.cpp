@@ -117,6 +117,10 @@ const Sprite* SpriteAtlas::Get(std::string_view name) {
   return nullptr;
 }
 
+bool SpriteAtlas::MarkMissingReported(std::string_view name) {
+  return m_ReportedMissing.insert(std::string(name)).second;
+}
+
 const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);

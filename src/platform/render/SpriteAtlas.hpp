@@ -53,6 +53,11 @@ class SpriteAtlas final {
   /// file that was expected; none when loading its file already reported it.
   /// For load-time lookups, not per step.
   const Sprite* Get(std::string_view name);
+  /// Notes that a missing `name` has been reported elsewhere (the data check,
+  /// naming the file and field that asks for it), so Get adds no second
+  /// error. False when it had been reported already (its file failed to
+  /// load, or it was noted before): then nothing new needs saying.
+  bool MarkMissingReported(std::string_view name);
   /// Every sprite, in load order.
   const std::vector<std::unique_ptr<Sprite>>& GetSprites() const { return m_Sprites; }
 

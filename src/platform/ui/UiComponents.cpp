@@ -87,7 +87,7 @@ void ReadImage(Image& image, ComponentData& data) {
   const DataNode& json = data.GetNode();
   ReadGraphic(image, json);
   std::string sprite;
-  if (json.GetString("sprite", sprite, Presence::Optional)) {
+  if (data.GetAssetName("sprite", AssetKind::Sprite, sprite, Presence::Optional)) {
     image.SetSpriteName(std::move(sprite));
   }
   float fill = 1.0f;

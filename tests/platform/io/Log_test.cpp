@@ -41,5 +41,17 @@ TEST(LogTest, LevelNamesParseAndUnknownOnesAreRefused) {
   EXPECT_EQ(level, LogLevel::Error);
 }
 
+// A data check fails on any error line, even when the log shows none.
+TEST(LogTest, ErrorLinesAreCountedWhateverTheLevel) {
+  const LogLevel level = Log::GetLevel();
+  const std::uint64_t before = Log::GetErrorCount();
+  Log::Info("not an error");
+  Log::Error("one {0}", 1);
+  Log::SetLevel(LogLevel::Off);
+  Log::Error("two");
+  Log::SetLevel(level);
+  EXPECT_EQ(Log::GetErrorCount() - before, 2u);
+}
+
 }  // namespace
 }  // namespace kolva::testing

@@ -226,6 +226,29 @@ TEST_F(RenderSystemTest, UnreadableSpriteFileIsReportedByNameAndLeftOut) {
   fs::remove_all(dir);
 }
 
+TEST_F(RenderSystemTest, ATruncatedSpriteFileIsAnErrorNotAPartialPicture) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/kolva-sprites-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir(pattern);
+  const std::string whole = SolidSvg(50, 50, "#00ff00");
+  // Cut inside the rectangle: the size is there, the picture is not.
+  std::ofstream(dir / "cut.svg") << whole.substr(0, whole.find("<rect") + 12);
+  std::ofstream(dir / "whole.svg") << whole;
+  LogCapture log;
+  SpriteAtlas atlas;
+  EXPECT_EQ(atlas.LoadDirectory(dir.string()), 1);
+  EXPECT_EQ(atlas.Find("cut"), nullptr);
+  const auto errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find((dir / "cut.svg").string() + " is not a readable SVG"), std::string::npos)
+      << errors[0];
+  EXPECT_EQ(atlas.Get("cut"), nullptr);
+  EXPECT_EQ(log.At(LogLevel::Error).size(), 1u) << "asking for it adds no second error";
+  EXPECT_FALSE(atlas.AddSvg("cut again", whole.substr(0, whole.size() - 3)));
+  fs::remove_all(dir);
+}
+
 TEST_F(RenderSystemTest, HugeSpriteIsRefusedWithoutRasterisingIt) {
   LogCapture log;
   SpriteAtlas atlas;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "render/SvgDocumentCases.hpp"
@@ -62,6 +64,27 @@ TEST(SvgDocumentTest, CommentsDeclarationsAndQuotedBracketsAreNotMarkup) {
   ASSERT_TRUE(SvgDocument::Read(svg, width, height, error)) << error;
   EXPECT_EQ(width, 30);
   EXPECT_EQ(height, 10);
+}
+
+// However a real sprite is cut short, the cut is found: the rasteriser
+// would otherwise draw the part it got, or nothing.
+TEST(SvgDocumentTest, EveryTruncationOfAShippedSpriteIsRefused) {
+  std::ifstream in(KOLVA_TEST_DATA_DIR "/sprites/steed/run_0.svg", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string svg = text.str();
+  while (!svg.empty() && (svg.back() == '\n' || svg.back() == ' ')) {
+    svg.pop_back();
+  }
+  int width = 0;
+  int height = 0;
+  std::string error;
+  ASSERT_TRUE(SvgDocument::Read(svg, width, height, error)) << error;
+  ASSERT_GT(svg.size(), 200u);
+  for (std::size_t length = 0; length < svg.size(); ++length) {
+    ASSERT_FALSE(SvgDocument::Read(std::string_view(svg).substr(0, length), width, height, error))
+        << "cut at " << length << ": ..." << svg.substr(length > 40 ? length - 40 : 0, 40);
+  }
 }
 
 }  // namespace

@@ -47,6 +47,16 @@ bool ComponentData::GetObjectRef(std::string_view key, Handle<GameObject>& out, 
                       [&out](GameObject* object, Component*) { out = Handle<GameObject>(object); });
 }
 
+bool ComponentData::GetAssetName(std::string_view key, AssetKind kind, std::string& out, Presence presence) {
+  if (!m_Node.GetString(key, out, presence)) {
+    return false;
+  }
+  if (m_Assets != nullptr) {
+    m_Assets->push_back(AssetRef::At(m_Node.Child(key), kind, out));
+  }
+  return true;
+}
+
 bool ComponentData::ReadTemplateName(const DataNode& field, TemplateRef& out) {
   std::string name;
   if (!field.ReadString(name)) {

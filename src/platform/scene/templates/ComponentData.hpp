@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/AssetRef.hpp"
 #include "platform/data/DataNode.hpp"
 #include "platform/scene/ComponentType.hpp"
 #include "platform/scene/Handle.hpp"
@@ -46,9 +47,11 @@ class ComponentData final {
     std::function<void(GameObject* object, Component* component)> assign;
   };
 
-  /// Made by the template builder; `references` collects bindings to resolve.
-  ComponentData(DataNode node, const TemplateLibrary& library, std::vector<Reference>& references)
-      : m_Node(std::move(node)), m_Library(&library), m_References(&references) {}
+  /// Made by the template builder; `references` collects bindings to
+  /// resolve, `assets` (nullptr: none are kept) the asset names read.
+  ComponentData(DataNode node, const TemplateLibrary& library, std::vector<Reference>& references,
+                std::vector<AssetRef>* assets = nullptr)
+      : m_Node(std::move(node)), m_Library(&library), m_References(&references), m_Assets(assets) {}
 
   /// The component's JSON object; its path and report are set.
   const DataNode& GetNode() const { return m_Node; }
@@ -63,6 +66,14 @@ class ComponentData final {
   /// Binds `out` to the object named by field `key` ({"object": "path"}).
   bool GetObjectRef(std::string_view key, Handle<GameObject>& out, Presence presence = Presence::Required);
 
+  /// Reads field `key` as the name of an asset of `kind` (a sprite, an
+  /// animator controller) that another loader provides. Only its type is
+  /// checked here; the name is kept with its file and JSON path, and the
+  /// game's data check looks it up once everything is loaded
+  /// (TemplateLibrary::GetAssetRefs). Read every such field with this call,
+  /// so that a misspelt name is found at start-up and by --check-data.
+  bool GetAssetName(std::string_view key, AssetKind kind, std::string& out, Presence presence = Presence::Required);
+
   /// Reads field `key` as the name of a template of the library.
   bool GetTemplateRef(std::string_view key, TemplateRef& out, Presence presence = Presence::Required);
   /// Reads field `key` as an array of template names (appended to `out`).
@@ -76,6 +87,7 @@ class ComponentData final {
   DataNode m_Node;
   const TemplateLibrary* m_Library;
   std::vector<Reference>* m_References;
+  std::vector<AssetRef>* m_Assets;
 };
 
 }  // namespace kolva

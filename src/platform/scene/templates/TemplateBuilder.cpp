@@ -16,13 +16,15 @@ namespace kolva {
 TemplateBuilder::TemplateBuilder(const TemplateLibrary& library, const ComponentRegistry& registry)
     : m_Library(&library), m_Registry(&registry) {}
 
-bool TemplateBuilder::Check(const Template& tmpl, DataReport& report) {
+bool TemplateBuilder::Check(const Template& tmpl, DataReport& report, std::vector<AssetRef>* assets) {
   const std::size_t before = report.GetErrorCount();
   m_Report = &report;
+  m_Assets = assets;
   m_Scene = nullptr;
   m_CycleAt.clear();
   BuildInstance(tmpl, nullptr, true);
   m_Report = nullptr;
+  m_Assets = nullptr;
   return report.GetErrorCount() == before;
 }
 
@@ -174,7 +176,7 @@ void TemplateBuilder::AddComponents(const Template::Node& node, Built& built, Sc
       component->SetEnabled(false);
     }
     if (entry->read) {
-      ComponentData data(json, *m_Library, scope.references);
+      ComponentData data(json, *m_Library, scope.references, scope.loud ? m_Assets : nullptr);
       entry->read(*component, data);
     }
     json.ReportUnusedFields(declared.type);

@@ -29,8 +29,10 @@ class TemplateBuilder final {
   TemplateBuilder(const TemplateLibrary& library, const ComponentRegistry& registry);
 
   /// Checks `tmpl`: component types, fields, references, nested templates.
-  /// Adds every problem to `report`; true when there was none.
-  bool Check(const Template& tmpl, DataReport& report);
+  /// Adds every problem to `report`; true when there was none. The asset
+  /// names its own components read (not those of nested templates, which
+  /// are collected when they are checked) are appended to `assets`.
+  bool Check(const Template& tmpl, DataReport& report, std::vector<AssetRef>* assets = nullptr);
 
   /// Builds a fresh instance of `tmpl` under `parent` (nullptr: at the root)
   /// inside one Scene::ConstructionScope: every reference is resolved before
@@ -67,10 +69,11 @@ class TemplateBuilder final {
 
   const TemplateLibrary* m_Library;
   const ComponentRegistry* m_Registry;
-  Scene* m_Scene = nullptr;              // set while building for real
-  DataReport* m_Report = nullptr;        // set while checking
-  std::vector<const Template*> m_Stack;  // templates being expanded, outermost first
-  std::string m_CycleAt;                 // set when a nested template leads back into the stack
+  Scene* m_Scene = nullptr;                   // set while building for real
+  DataReport* m_Report = nullptr;             // set while checking
+  std::vector<AssetRef>* m_Assets = nullptr;  // set while checking
+  std::vector<const Template*> m_Stack;       // templates being expanded, outermost first
+  std::string m_CycleAt;                      // set when a nested template leads back into the stack
 };
 
 }  // namespace kolva

@@ -35,6 +35,7 @@ TemplateLibrary::~TemplateLibrary() = default;
 bool TemplateLibrary::LoadFolder(const std::string& folder, DataReport& report) {
   namespace fs = std::filesystem;
   m_Templates.clear();
+  m_AssetRefs.clear();
   m_Folder = folder;
   const std::size_t before = report.GetErrorCount();
   std::error_code ec;
@@ -84,6 +85,7 @@ bool TemplateLibrary::AddFromText(std::string name, std::string_view text, std::
 bool TemplateLibrary::CheckAll(DataReport& report) {
   const std::size_t before = report.GetErrorCount();
   TemplateBuilder builder(*this, *m_Registry);
+  m_AssetRefs.clear();
   for (const auto& tmpl : m_Templates) {
     if (!tmpl->GetFile().IsLoaded()) {
       tmpl->SetValid(false);  // its file was reported when it was read
@@ -91,7 +93,7 @@ bool TemplateLibrary::CheckAll(DataReport& report) {
     }
     // Shape problems were reported by Parse; a template that had any stays
     // invalid, but its components are still checked to report all at once.
-    const bool checked = builder.Check(*tmpl, report);
+    const bool checked = builder.Check(*tmpl, report, &m_AssetRefs);
     tmpl->SetValid(tmpl->IsWellFormed() && checked);
   }
   PropagateInvalid();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/AssetRef.hpp"
 #include "platform/scene/templates/Template.hpp"
 #include "platform/scene/templates/TemplateRef.hpp"
 
@@ -53,6 +54,11 @@ class TemplateLibrary final {
   TemplateRef GetRef(std::string_view name) const;
   /// Names of every template, in load order.
   std::vector<std::string> GetNames() const;
+  /// Every asset name the templates' components read with
+  /// ComponentData::GetAssetName (sprites, animator controllers), with the
+  /// file and JSON path naming it, for the data check to look up. Filled by
+  /// CheckAll; valid until the next load.
+  const std::vector<AssetRef>& GetAssetRefs() const { return m_AssetRefs; }
   /// The folder given to LoadFolder ("" otherwise), as messages name it.
   const std::string& GetFolder() const { return m_Folder; }
 
@@ -79,6 +85,7 @@ class TemplateLibrary final {
   const ComponentRegistry* m_Registry;
   std::string m_Folder;
   std::vector<std::unique_ptr<Template>> m_Templates;
+  std::vector<AssetRef> m_AssetRefs;
 };
 
 }  // namespace kolva

@@ -133,5 +133,40 @@ TEST_F(TemplateLibraryTest, UnknownOrInvalidTemplatesAreNotBuilt) {
   EXPECT_NE(m_Library.Instantiate("Player", GetScene()), nullptr);
 }
 
+class Picture final : public Component {
+  KOLVA_COMPONENT(Picture, Component)
+ public:
+  std::string m_Sprite;
+};
+
+// The names a template gives to sprites are looked up once the sprites are
+// loaded (the data check): each is kept once, with the file and field that
+// names it, however many templates include it.
+TEST(TemplateAssetNamesTest, EachNameIsKeptOnceWithItsFileAndPath) {
+  ComponentRegistry registry;
+  registry.Register<Picture>("Picture", [](Picture& c, ComponentData& data) {
+    data.GetAssetName("sprite", AssetKind::Sprite, c.m_Sprite, Presence::Optional);
+  });
+  TemplateLibrary library(registry);
+  DataReport report;
+  library.AddFromText("Fruit", R"({"components": [{"type": "Picture", "sprite": "apple"}]})", "Fruit.json", report);
+  library.AddFromText("Bowl", R"({"children": [{"template": "Fruit"},
+      {"template": "Fruit", "components": [{"type": "Picture", "sprite": "pear"}]},
+      {"name": "Empty", "components": [{"type": "Picture"}, {"type": "Picture", "sprite": 7}]}]})",
+                      "Bowl.json", report);
+  EXPECT_FALSE(library.CheckAll(report));
+  EXPECT_NE(report.ToString().find("Bowl.json: /children/2/components/1/sprite: expected a string"), std::string::npos)
+      << report.ToString();
+  std::vector<std::string> refs;
+  for (const AssetRef& ref : library.GetAssetRefs()) {
+    EXPECT_EQ(ref.Kind, AssetKind::Sprite);
+    refs.push_back(ref.Name + " " + ref.File + " " + ref.Path);
+  }
+  EXPECT_THAT(refs, ::testing::UnorderedElementsAre("apple Fruit.json /components/0/sprite",
+                                                    "pear Bowl.json /children/1/components/0/sprite"));
+  library.CheckAll(report);
+  EXPECT_EQ(library.GetAssetRefs().size(), 2u) << "checking again keeps one each";
+}
+
 }  // namespace
 }  // namespace kolva::testing

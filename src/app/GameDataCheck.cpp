@@ -1,0 +1,155 @@
+#include "app/GameDataCheck.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/GameRootData.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/backend/sdl/SdlSvgRasterizer.hpp"
+#include "platform/data/DataReport.hpp"
+#include "platform/io/TextResources.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
+#include "services/Localization.hpp"
+#include "services/audio/AudioDatabaseLoader.hpp"
+
+namespace kolva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Why `sprite` draws nothing, or nullopt when something of it shows.
+/// Rasterised small (PROBE_SIDE on its longest side: any shape still covers
+/// part of a pixel) rather than at its own size as SpriteAtlas::CheckFile
+/// does: the check runs over every sprite, big backdrops included, at every
+/// --check-data.
+std::optional<std::string> WhyNothingDraws(const Sprite& sprite, const SvgRasterizer& rasterizer) {
+  constexpr int PROBE_SIDE = 64;
+  const int longest = std::max({sprite.GetNativeWidth(), sprite.GetNativeHeight(), 1});
+  const int width = std::max(1, sprite.GetNativeWidth() * PROBE_SIDE / longest);
+  const int height = std::max(1, sprite.GetNativeHeight() * PROBE_SIDE / longest);
+  std::vector<std::uint32_t> argb;
+  int outWidth = 0;
+  int outHeight = 0;
+  if (!rasterizer.Rasterise(sprite.GetSvg(), width, height, argb, outWidth, outHeight)) {
+    return std::string("it cannot be rasterised");
+  }
+  if (std::none_of(argb.begin(), argb.end(), [](std::uint32_t pixel) { return (pixel >> 24) != 0; })) {
+    return fmt::format("it rasterises to an empty picture (nothing visible at {}x{} pixels)", outWidth, outHeight);
+  }
+  return std::nullopt;
+}
+
+/// Every asset name of the templates and records is loaded.
+void CheckAssetNames(const GameDataCheck::Context& context) {
+  if (context.Render == nullptr) {
+    return;
+  }
+  SpriteAtlas& sprites = context.Render->GetSprites();
+  std::vector<AssetRef> refs = context.Templates->GetAssetRefs();
+  refs.insert(refs.end(), context.Root->AssetRefs.begin(), context.Root->AssetRefs.end());
+  for (const AssetRef& ref : refs) {
+    switch (ref.Kind) {
+      case AssetKind::Sprite:
+        // A sprite whose file failed to load was reported with that file.
+        if (sprites.Find(ref.Name) == nullptr && sprites.MarkMissingReported(ref.Name)) {
+          context.Report->AddError(ref.File, ref.Path,
+                                   fmt::format("expected the name of a sprite, got \"{}\" (there is no {}/{}.svg)",
+                                               ref.Name, sprites.GetDirectory(), ref.Name));
+        }
+        break;
+      case AssetKind::AnimatorController: {
+        const fs::path file = fs::path(context.DataDir) / "animators" / (ref.Name + ".json");
+        std::error_code ec;
+        // A controller whose file is there but broken was reported with it.
+        if (context.Render->FindAnimatorController(ref.Name) == nullptr && !fs::exists(file, ec)) {
+          context.Report->AddError(ref.File, ref.Path,
+                                   fmt::format("expected the name of an animator controller, got \"{}\" (there is no "
+                                               "{})",
+                                               ref.Name, file.string()));
+        }
+        break;
+      }
+    }
+  }
+}
+
+/// Every loaded sprite shows something when the backend's SVG engine draws it.
+void CheckSpritesDraw(const GameDataCheck::Context& context) {
+  if (context.Render == nullptr) {
+    return;
+  }
+  const SdlSvgRasterizer rasterizer;
+  for (const auto& sprite : context.Render->GetSprites().GetSprites()) {
+    if (const auto why = WhyNothingDraws(*sprite, rasterizer)) {
+      context.Report->AddMessage(fmt::format("Sprite {} draws nothing: {}", sprite->GetPath(), *why));
+    }
+  }
+}
+
+/// The root's start-up logs a duplicated id of the template table when it
+/// builds the table's map: the same here.
+void CheckPrefabTable(const GameDataCheck::Context& context) {
+  PrefabDatabase table;
+  table.SetEntries(context.Root->Prefabs);
+  table.Init();
+}
+
+/// The sound and music tables, and every clip they name decodes.
+void CheckAudioTables(const GameDataCheck::Context& context) {
+  const AudioDatabaseLoader::Rows rows = AudioDatabaseLoader::Read(context.DataDir, *context.Report);
+  std::vector<std::string> clips;
+  for (const auto& sound : rows.Sounds) {
+    for (const auto& variant : sound.Variants) {
+      clips.push_back(variant.Clip);
+    }
+  }
+  for (const auto& music : rows.Music) {
+    clips.push_back(music.Clip.Clip);
+  }
+  std::sort(clips.begin(), clips.end());
+  clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
+  for (const std::string& clip : clips) {
+    // The same call the audio system makes: a bad clip gets its one line.
+    AudioClip::LoadWav(context.AudioDir + "/" + clip);
+  }
+}
+
+/// The dictionary, read as the game's start-up reads it.
+void CheckDictionary(const GameDataCheck::Context& context) {
+  const TextResources resources(context.DataDir);
+  const Localization l10n([&resources](std::string_view name) { return resources.Load(name); }, "English");
+  l10n.ReportGaps();
+}
+
+// The checks, in order. Add yours here (see the header for when to).
+constexpr GameDataCheck::Entry ENTRIES[] = {
+    {"sprites and animator controllers named by templates and records", &CheckAssetNames, true},
+    {"every sprite draws something", &CheckSpritesDraw, false},
+    {"prefab table", &CheckPrefabTable, false},
+    {"sound and music tables and their clips", &CheckAudioTables, false},
+    {"dictionary", &CheckDictionary, false},
+};
+
+}  // namespace
+
+std::span<const GameDataCheck::Entry> GameDataCheck::Entries() {
+  return ENTRIES;
+}
+
+void GameDataCheck::Run(const Context& context, bool startUp) {
+  for (const Entry& entry : ENTRIES) {
+    if (entry.AtStartUp || !startUp) {
+      entry.Run(context);
+    }
+  }
+}
+
+}  // namespace kolva
