@@ -148,7 +148,7 @@ TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtSta
   } cases[] = {
       {"a truncated sprite",
        [](const DataCopy& d) { d.Write("sprites/cloud.svg", d.Read("sprites/cloud.svg").substr(0, 400)); },
-       "sprites/cloud.svg is not a complete SVG document (line", false, true},
+       "sprites/cloud.svg is not a readable SVG (the document ends inside", false, true},
       {"a sprite that draws nothing",
        [](const DataCopy& d) {
          d.Write("sprites/cloud.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="40"></svg>)");

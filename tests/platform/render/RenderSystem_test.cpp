@@ -241,8 +241,7 @@ TEST_F(RenderSystemTest, ATruncatedSpriteFileIsAnErrorNotAPartialPicture) {
   EXPECT_EQ(atlas.Find("cut"), nullptr);
   const auto errors = log.At(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find((dir / "cut.svg").string() + " is not a readable SVG"), std::string::npos)
-      << errors[0];
+  EXPECT_NE(errors[0].find((dir / "cut.svg").string() + " is not a readable SVG"), std::string::npos) << errors[0];
   EXPECT_EQ(atlas.Get("cut"), nullptr);
   EXPECT_EQ(log.At(LogLevel::Error).size(), 1u) << "asking for it adds no second error";
   EXPECT_FALSE(atlas.AddSvg("cut again", whole.substr(0, whole.size() - 3)));
