@@ -3,13 +3,17 @@
 #include <cctype>
 
 #include "core/Game.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/ButtonHandlers.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/LayoutRebuilder.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
@@ -53,6 +57,42 @@ void UIOptionsCard::Awake() {
   });
 }
 
+EventSystem* UIOptionsCard::Events() const {
+  UiSystem* ui = GetEngine().FindSystem<UiSystem>();
+  return ui != nullptr ? &ui->GetEventSystem() : nullptr;
+}
+
+void UIOptionsCard::OnEnable() {
+  if (EventSystem* events = Events()) {
+    events->PushNavigationScope(GetGameObject());
+    events->SelectFirst(&GetGameObject());  // none before Init: Init selects then
+  }
+}
+
+void UIOptionsCard::OnDisable() {
+  EventSystem* events = Events();
+  if (events == nullptr) {
+    return;
+  }
+  events->RemoveNavigationScope(GetGameObject());
+  // A hidden row must not stay selected for Enter to press.
+  if (const Button* selected = events->GetSelected()) {
+    for (const GameObject* o = &selected->GetGameObject(); o != nullptr; o = o->GetParent()) {
+      if (o == &GetGameObject()) {
+        events->ClearSelection();
+        break;
+      }
+    }
+  }
+}
+
+void UIOptionsCard::Update() {
+  EventSystem* events = Events();
+  if (events != nullptr && events->WasCancelPressed() && events->GetNavigationScope() == &GetGameObject()) {
+    HandleReturnClicked();
+  }
+}
+
 void UIOptionsCard::Init() {
   rootTransform = Handle<RectTransform>(GetGameObject().GetComponent<RectTransform>());
   m_Options.clear();
@@ -93,6 +133,9 @@ void UIOptionsCard::Init() {
   if (auto* group = GetGameObject().GetComponent<VerticalLayoutGroup>(); group != nullptr && rootTransform) {
     rootTransform->SetHeight(group->GetContentHeight());
     LayoutRebuilder::ForceRebuildLayoutImmediate(GetGameObject());
+  }
+  if (EventSystem* events = Events(); events != nullptr && GetGameObject().IsActiveInHierarchy()) {
+    events->SelectFirst(&GetGameObject());
   }
 }
 

@@ -36,6 +36,12 @@ class RectTransform;
 /// the rows, and the fields m_HeaderPrefab, m_SlotPrefab, m_SpacerPrefab
 /// (template names) and m_ReturnButton (an object). Uses the game root's
 /// managers: build it once the root has started.
+///
+/// Without a pointer: while shown, the card is the navigation scope and its
+/// first row is selected; up and down move between the rows and the return
+/// button, left and right step the selected row's value, Enter or the
+/// gamepad's south button steps it too (or presses return), and Escape or the
+/// gamepad's east button returns.
 class UIOptionsCard final : public AUIPanel {
  public:
   KOLVA_COMPONENT(UIOptionsCard, AUIPanel)
@@ -80,6 +86,12 @@ class UIOptionsCard final : public AUIPanel {
   GameObject* GetReturnButton() const { return m_ReturnButton.Get(); }
 
   void Awake() override;
+  /// Takes the keys and selects the first row.
+  void OnEnable() override;
+  /// Gives the keys back.
+  void OnDisable() override;
+  /// Escape or the gamepad's east button returns while the card has the keys.
+  void Update() override;
 
   /// Registers "UIOptionsCard" (fields "m_HeaderPrefab", "m_SlotPrefab",
   /// "m_SpacerPrefab", "m_ReturnButton").
@@ -87,6 +99,8 @@ class UIOptionsCard final : public AUIPanel {
 
  private:
   GameObject* MakeRow(const TemplateRef& prefab);
+  /// The engine's selection, or nullptr without a UI system.
+  class EventSystem* Events() const;
 
   TemplateRef m_HeaderPrefab;
   TemplateRef m_SlotPrefab;

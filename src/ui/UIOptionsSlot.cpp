@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/ButtonHandlers.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/Localization.hpp"
@@ -42,6 +43,21 @@ void UIOptionsSlot::Awake() {
       slot->HandleNextValue();
     }
   });
+  // Selected by keys, the row steps its value with left and right.
+  if (auto* row = GetGameObject().GetComponent<Button>()) {
+    row->SetMoveHandler([self](MoveDirection direction) {
+      UIOptionsSlot* slot = self.Get();
+      if (slot == nullptr || (direction != MoveDirection::Left && direction != MoveDirection::Right)) {
+        return false;
+      }
+      if (direction == MoveDirection::Left) {
+        slot->HandlePrevValue();
+      } else {
+        slot->HandleNextValue();
+      }
+      return true;
+    });
+  }
 }
 
 void UIOptionsSlot::Setup(const std::string& label, const std::string& key, const std::vector<std::string>& values,

@@ -20,7 +20,8 @@ class Text;
 ///
 /// The row's template names m_UILabel, m_LocalizedLabel and m_UIValue, and
 /// carries a ButtonHandlers on which the slot puts "HandlePrevValue" and
-/// "HandleNextValue" for its arrows. Reaches the settings, the dictionary
+/// "HandleNextValue" for its arrows. When the row itself is a Button (what
+/// keys and the gamepad select), left and right on it step the value. Reaches the settings, the dictionary
 /// and the sounds through Game; use it once the game root has started.
 class UIOptionsSlot final : public Component {
  public:
@@ -56,7 +57,8 @@ class UIOptionsSlot final : public Component {
   std::string GetShownValue() const;
   Text* GetLabel() const { return m_UILabel.Get(); }
 
-  /// Adds the arrows' handlers to the row's ButtonHandlers.
+  /// Adds the arrows' handlers to the row's ButtonHandlers, and the row's
+  /// left and right moves.
   void Awake() override;
 
   /// Registers "UIOptionsSlot" (fields "m_UILabel", "m_LocalizedLabel", "m_UIValue").

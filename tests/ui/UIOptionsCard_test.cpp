@@ -7,6 +7,7 @@
 
 #include "GameUiFixture.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
@@ -187,6 +188,52 @@ TEST_F(UIOptionsCardTest, EveryLabelFitsItsRowInEveryLanguageAtBothScreenShapes)
       EXPECT_EQ(LabelsThatOverflow(card.GetGameObject()), std::vector<std::string>()) << language << " " << width;
     }
   }
+}
+
+TEST_F(UIOptionsCardTest, KeysAndTheGamepadWorkTheWholeCardWithoutAPointer) {
+  stored = {{"soundVol", "5"}, {"musicVol", "5"}};
+  UIOptionsCard& card = OpenCard();
+  EventSystem& events = GetEngine().GetSystem<UiSystem>().GetEventSystem();
+  int returns = 0;
+  card.OnReturnClicked.SubscribeFunction([&] { ++returns; });
+  auto press = [&](Key key) {
+    GetEngine().GetInput().QueueKeyDown(key);
+    RunSteps(1);
+    GetEngine().GetInput().QueueKeyUp(key);
+  };
+  auto pad = [&](GamepadButton button) {
+    GetEngine().GetInput().QueueGamepadButtonDown(button);
+    RunSteps(1);
+    GetEngine().GetInput().QueueGamepadButtonUp(button);
+  };
+  auto row = [&](const char* label) { return Slot(card, label).GetGameObject().GetComponent<Button>(); };
+  EXPECT_EQ(events.GetSelected(), row("options_sounds")) << "the first row is selected when the card opens";
+  RunSteps(1);
+  EXPECT_TRUE(row("options_sounds")->GetGameObject().FindChild("Highlight")->IsActiveSelf()) << "and drawn so";
+  press(Key::Right);
+  EXPECT_EQ(Game::Settings().LoadSetting("soundVol"), "6");
+  pad(GamepadButton::South);
+  EXPECT_EQ(Game::Settings().LoadSetting("soundVol"), "7") << "south steps the value too";
+  pad(GamepadButton::DpadDown);
+  EXPECT_EQ(events.GetSelected(), row("options_music"));
+  pad(GamepadButton::DpadLeft);
+  EXPECT_EQ(Game::Settings().LoadSetting("musicVol"), "4");
+  press(Key::Down);
+  EXPECT_EQ(events.GetSelected(), row("options_language")) << "the spacer is passed";
+  press(Key::Down);
+  EXPECT_EQ(events.GetSelected(), card.GetReturnButton()->GetComponent<Button>());
+  press(Key::Down);
+  EXPECT_EQ(events.GetSelected(), card.GetReturnButton()->GetComponent<Button>()) << "the bottom stops";
+  press(Key::Enter);
+  EXPECT_EQ(returns, 1);
+  press(Key::Escape);
+  pad(GamepadButton::East);
+  EXPECT_EQ(returns, 3) << "Escape and east go back";
+
+  card.GetGameObject().SetActive(false);
+  EXPECT_EQ(events.GetSelected(), nullptr) << "a hidden card leaves nothing selected";
+  press(Key::Escape);
+  EXPECT_EQ(returns, 3);
 }
 
 }  // namespace

@@ -93,7 +93,17 @@ void Button::Start() {
   }
 }
 
+void Button::SetSelectedLook(GameObject* object) {
+  m_SelectedLook = Handle<GameObject>(object);
+}
+
 void Button::LateUpdate() {
+  const UiSystem* ui = GetEngine().FindSystem<UiSystem>();
+  const EventSystem* events = ui != nullptr ? &ui->GetEventSystem() : nullptr;
+  const bool selected = events != nullptr && events->GetSelected() == this;
+  if (GameObject* look = m_SelectedLook.Get()) {
+    look->SetActive(selected && m_Interactable);
+  }
   Graphic* target = GetTarget();
   if (target == nullptr) {
     return;
@@ -101,13 +111,12 @@ void Button::LateUpdate() {
   Color tint = m_Tints.normal;
   if (!m_Interactable) {
     tint = m_Tints.disabled;
-  } else if (const UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
-    const EventSystem& events = ui->GetEventSystem();
-    if (events.GetPressed() == this) {
+  } else if (events != nullptr) {
+    if (events->GetPressed() == this) {
       tint = m_Tints.pressed;
-    } else if (events.GetHovered() == this) {
+    } else if (events->GetHovered() == this) {
       tint = m_Tints.highlighted;
-    } else if (events.GetSelected() == this) {
+    } else if (selected) {
       tint = m_Tints.selected;
     }
   }
@@ -117,6 +126,9 @@ void Button::LateUpdate() {
 void Button::OnDisable() {
   if (Graphic* target = GetTarget()) {
     target->SetStateTint(m_Tints.normal);
+  }
+  if (GameObject* look = m_SelectedLook.Get()) {
+    look->SetActive(false);
   }
 }
 

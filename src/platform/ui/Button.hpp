@@ -11,7 +11,11 @@
 namespace kolva {
 
 class ButtonHandlers;
+class GameObject;
 class Graphic;
+
+/// A step of keyboard or gamepad navigation (arrow keys, the D-pad).
+enum class MoveDirection : unsigned char { Up, Down, Left, Right };
 
 /// Tints a button multiplies its target graphic's colour with, by state.
 struct ButtonTints final {
@@ -28,7 +32,12 @@ struct ButtonTints final {
 /// decides what was clicked; a press on a button also selects it.
 ///
 /// The look: the target graphic (the Graphic on this object unless set) is
-/// tinted by state after every step.
+/// tinted by state after every step, and the selected-look object (if any)
+/// is shown exactly while the button is the selected one.
+///
+/// Navigation (EventSystem): arrows and the D-pad move the selection among
+/// the navigable buttons; a button may take some moves itself (a value row
+/// that steps its value on left and right).
 class Button final : public Component {
   KOLVA_COMPONENT(Button, Component)
 
@@ -59,6 +68,23 @@ class Button final : public Component {
   /// The handle behind SetTargetGraphic, for template readers that bind it.
   Handle<Graphic>& GetTargetGraphicSlot() { return m_Target; }
 
+  /// Whether arrows and the D-pad can select it (default true; false for a
+  /// control that only the pointer reaches, like a row's small arrows).
+  bool IsNavigable() const { return m_Navigable; }
+  void SetNavigable(bool navigable) { m_Navigable = navigable; }
+  /// Takes a navigation move while the button is selected: returns true when
+  /// it used the move (the selection then stays); empty: never.
+  using MoveHandler = std::function<bool(MoveDirection)>;
+  void SetMoveHandler(MoveHandler handler) { m_MoveHandler = std::move(handler); }
+  /// Offers `direction` to the move handler; true when it used it.
+  bool HandleMove(MoveDirection direction) const { return m_MoveHandler && m_MoveHandler(direction); }
+
+  /// An object shown while the button is selected and hidden otherwise (a
+  /// glow around it): the selection stays visible on any colour.
+  void SetSelectedLook(GameObject* object);
+  /// The handle behind SetSelectedLook, for template readers.
+  Handle<GameObject>& GetSelectedLookSlot() { return m_SelectedLook; }
+
   /// Clicks the button: handler, then listeners. Ignored unless it is active,
   /// enabled and interactable. Returns whether it ran.
   bool Click();
@@ -80,6 +106,9 @@ class Button final : public Component {
   bool m_Interactable = true;
   ButtonTints m_Tints;
   Handle<Graphic> m_Target;
+  bool m_Navigable = true;
+  MoveHandler m_MoveHandler;
+  Handle<GameObject> m_SelectedLook;
   int m_ClickCount = 0;
 };
 

@@ -151,6 +151,11 @@ void ReadButton(Button& button, ComponentData& data) {
     button.SetInteractable(interactable);
   }
   data.GetComponentRef("targetGraphic", button.GetTargetGraphicSlot(), Presence::Optional);
+  bool navigable = true;
+  if (json.GetBool("navigable", navigable, Presence::Optional)) {
+    button.SetNavigable(navigable);
+  }
+  data.GetObjectRef("selectedLook", button.GetSelectedLookSlot(), Presence::Optional);
   ButtonTints tints = button.GetTints();
   json.GetColor("normalColor", tints.normal, Presence::Optional);
   json.GetColor("highlightedColor", tints.highlighted, Presence::Optional);

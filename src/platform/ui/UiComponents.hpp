@@ -17,7 +17,9 @@ class ComponentRegistry;
 ///   Sans), "bold", "richText", "wrap", "alignX" ("Left", "Center", "Right"),
 ///   "alignY" ("Top", "Middle", "Bottom"), "color", "raycastTarget";
 /// - "Button": "handler" (a name of the panel's ButtonHandlers),
-///   "interactable", "targetGraphic" (a reference), "normalColor",
+///   "interactable", "targetGraphic" (a reference), "navigable" (reached by
+///   arrows and the D-pad, default true), "selectedLook" (an object shown
+///   while the button is selected), "normalColor",
 ///   "highlightedColor", "pressedColor", "selectedColor", "disabledColor";
 /// - "VerticalLayoutGroup": "spacing", "padding" [left, right, top, bottom],
 ///   "controlChildWidth", "childAlignment" ("Left", "Center", "Right");

@@ -56,7 +56,7 @@ GameObject* HitObject(GameObject& object, const UiRect& parentRect, Vec2 point, 
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : m_Engine(engine), m_Fonts(std::make_unique<FontCache>()) {}
+UiSystem::UiSystem(Engine& engine) : m_Engine(engine), m_Fonts(std::make_unique<FontCache>()), m_Events(*this) {}
 
 UiSystem::~UiSystem() {
   if (m_Overlay) {

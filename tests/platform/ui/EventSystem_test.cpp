@@ -198,5 +198,151 @@ TEST_F(EventSystemTest, UnknownHandlerNameIsReportedOnceAtBindTime) {
   EXPECT_EQ(log.At(LogLevel::Error).size(), 1u);
 }
 
+/// The panel's two buttons with two more above them, a 2 x 2 grid:
+///   upLeft  upRight
+///   pause   resume
+class NavigationTest : public EventSystemTest {
+ protected:
+  NavigationTest() {
+    upLeft = &MakeButton("UpLeft", {10, 150}, "OnPauseClicked");
+    upRight = &MakeButton("UpRight", {200, 150}, "OnResumeClicked");
+    RunSteps(1);
+  }
+  void Key(kolva::Key key) {
+    GetEngine().GetInput().QueueKeyDown(key);
+    RunSteps(1);
+    GetEngine().GetInput().QueueKeyUp(key);
+  }
+  void Pad(GamepadButton button) {
+    GetEngine().GetInput().QueueGamepadButtonDown(button);
+    RunSteps(1);
+    GetEngine().GetInput().QueueGamepadButtonUp(button);
+  }
+  Button* upLeft = nullptr;
+  Button* upRight = nullptr;
+};
+
+TEST_F(NavigationTest, ArrowsAndTheDpadMoveToTheNearestButtonThatWayAndStopAtTheEdge) {
+  struct Case {
+    Button* from;
+    kolva::Key key;
+    GamepadButton pad;
+    Button* to;
+  };
+  const Case cases[] = {
+      {pause, Key::Right, GamepadButton::DpadRight, resume}, {resume, Key::Left, GamepadButton::DpadLeft, pause},
+      {pause, Key::Up, GamepadButton::DpadUp, upLeft},       {upRight, Key::Down, GamepadButton::DpadDown, resume},
+      {pause, Key::Left, GamepadButton::DpadLeft, pause},    {upLeft, Key::Up, GamepadButton::DpadUp, upLeft},
+  };
+  for (const Case& c : cases) {
+    Events().SetSelected(c.from);
+    Key(c.key);
+    EXPECT_EQ(Events().GetSelected(), c.to) << c.from->GetGameObject().GetName() << " key";
+    Events().SetSelected(c.from);
+    Pad(c.pad);
+    EXPECT_EQ(Events().GetSelected(), c.to) << c.from->GetGameObject().GetName() << " pad";
+  }
+}
+
+TEST_F(NavigationTest, WithNothingSelectedAMoveSelectsTheFirstButtonAndOnlyVisibleOnesAreReached) {
+  Key(Key::Down);
+  EXPECT_EQ(Events().GetSelected(), pause) << "the first in tree order";
+  resume->GetGameObject().SetActive(false);
+  upLeft->SetInteractable(false);
+  upRight->SetNavigable(false);
+  Key(Key::Right);
+  Key(Key::Up);
+  EXPECT_EQ(Events().GetSelected(), pause) << "hidden, disabled and pointer-only buttons are passed over";
+  pause->GetGameObject().SetActive(false);
+  Key(Key::Up);
+  EXPECT_EQ(Events().GetSelected(), pause) << "nothing left to select: the selection stays";
+}
+
+TEST_F(NavigationTest, ASelectedButtonMayTakeAMoveItself) {
+  std::vector<MoveDirection> taken;
+  pause->SetMoveHandler([&](MoveDirection d) {
+    taken.push_back(d);
+    return d == MoveDirection::Left || d == MoveDirection::Right;
+  });
+  Events().SetSelected(pause);
+  Key(Key::Right);
+  EXPECT_EQ(Events().GetSelected(), pause);
+  Key(Key::Up);
+  EXPECT_EQ(Events().GetSelected(), upLeft);
+  EXPECT_EQ(taken, (std::vector<MoveDirection>{MoveDirection::Right, MoveDirection::Up}));
+}
+
+TEST_F(NavigationTest, TheLastShownScopeKeepsTheKeysToItself) {
+  GameObject& overlay = MakeRect(*panel, "Overlay", {0, 0}, {400, 0}, {200, 400});
+  Button& inner = MakeButton("Inner", {420, 150}, "OnPauseClicked");
+  inner.GetGameObject().SetParent(&overlay);
+  RunSteps(1);
+  Events().PushNavigationScope(*panel);
+  Events().PushNavigationScope(overlay);
+  EXPECT_EQ(Events().GetNavigationScope(), &overlay);
+  Events().SetSelected(upRight);  // outside the scope
+  Key(Key::Left);
+  EXPECT_EQ(Events().GetSelected(), &inner) << "a selection outside the scope goes to its first button";
+  Key(Key::Left);
+  EXPECT_EQ(Events().GetSelected(), &inner) << "keys stay inside the scope";
+  overlay.SetActive(false);
+  EXPECT_EQ(Events().GetNavigationScope(), panel) << "a hidden scope gives the keys back";
+  EXPECT_EQ(Events().SelectFirst(), pause) << "the first of the panel, in tree order";
+  overlay.SetActive(true);
+  Events().RemoveNavigationScope(overlay);
+  EXPECT_EQ(Events().GetNavigationScope(), panel);
+}
+
+TEST_F(NavigationTest, EnterOrSouthClicksTheSelectionAndTheOtherButtonsAreOnlyNoted) {
+  Pad(GamepadButton::South);
+  EXPECT_FALSE(Events().WasSubmitUsed()) << "nothing selected: the press is the game's";
+  EXPECT_TRUE(clicks.empty());
+  Events().SetSelected(resume);
+  Pad(GamepadButton::South);
+  EXPECT_TRUE(Events().WasSubmitUsed());
+  EXPECT_EQ(clicks, std::vector<std::string>{"resume"});
+  RunSteps(1);
+  EXPECT_FALSE(Events().WasSubmitUsed()) << "one step only";
+  struct Case {
+    bool key;
+    kolva::Key k;
+    GamepadButton p;
+    bool cancel;
+    bool menu;
+  };
+  const Case cases[] = {{true, Key::Escape, GamepadButton::Count, true, false},
+                        {false, Key::Unknown, GamepadButton::East, true, false},
+                        {false, Key::Unknown, GamepadButton::Start, false, true}};
+  for (const Case& c : cases) {
+    if (c.key) {
+      GetEngine().GetInput().QueueKeyDown(c.k);
+    } else {
+      GetEngine().GetInput().QueueGamepadButtonDown(c.p);
+    }
+    RunSteps(1);
+    EXPECT_EQ(Events().WasCancelPressed(), c.cancel);
+    EXPECT_EQ(Events().WasMenuPressed(), c.menu);
+    GetEngine().GetInput().QueueKeyUp(c.k);
+    RunSteps(1);
+    EXPECT_FALSE(Events().WasCancelPressed());
+  }
+  EXPECT_EQ(clicks.size(), 1u) << "they click nothing themselves";
+}
+
+TEST_F(NavigationTest, TheSelectedLookShowsExactlyWhileTheButtonIsSelected) {
+  GameObject& glow = MakeRect(pause->GetGameObject(), "Glow", {0, 0}, {0, 0}, {100, 50});
+  glow.SetActive(false);
+  pause->SetSelectedLook(&glow);
+  Events().SetSelected(pause);
+  RunSteps(1);
+  EXPECT_TRUE(glow.IsActiveSelf());
+  Key(Key::Right);
+  EXPECT_FALSE(glow.IsActiveSelf());
+  Events().SetSelected(pause);
+  RunSteps(1);
+  pause->GetGameObject().SetActive(false);
+  EXPECT_FALSE(glow.IsActiveSelf()) << "hidden with its button";
+}
+
 }  // namespace
 }  // namespace kolva::testing
