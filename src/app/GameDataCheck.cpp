@@ -12,6 +12,7 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/backend/sdl/SdlSvgRasterizer.hpp"
 #include "platform/data/DataReport.hpp"
+#include "platform/io/Log.hpp"
 #include "platform/io/TextResources.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Sprite.hpp"
@@ -131,8 +132,8 @@ void CheckDictionary(const GameDataCheck::Context& context) {
 
 // The checks, in order. Add yours here (see the header for when to).
 constexpr GameDataCheck::Entry ENTRIES[] = {
-    {"sprites and animator controllers named by templates and records", &CheckAssetNames, true},
-    {"every sprite draws something", &CheckSpritesDraw, false},
+    {"sprites and animator controllers that templates and records name", &CheckAssetNames, true},
+    {"pictures every sprite draws", &CheckSpritesDraw, false},
     {"prefab table", &CheckPrefabTable, false},
     {"sound and music tables and their clips", &CheckAudioTables, false},
     {"dictionary", &CheckDictionary, false},
@@ -147,6 +148,7 @@ std::span<const GameDataCheck::Entry> GameDataCheck::Entries() {
 void GameDataCheck::Run(const Context& context, bool startUp) {
   for (const Entry& entry : ENTRIES) {
     if (entry.AtStartUp || !startUp) {
+      Log::Debug("[DATA] Checking the {0}", entry.Name);
       entry.Run(context);
     }
   }
