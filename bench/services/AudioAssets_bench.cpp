@@ -85,7 +85,7 @@ void BM_DecodedResidentSizeOfAllClips(benchmark::State& state) {
         state.SkipWithError("a generated clip failed to load");
         return;
       }
-      bytes += static_cast<double>(clip->GetFrameCount()) * 2.0 * sizeof(float);
+      bytes += static_cast<double>(clip->GetDecodedBytes());
       seconds += clip->GetLength();
       clips.push_back(std::move(clip));
     }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <new>
 #include <vector>
@@ -43,7 +44,13 @@ std::vector<std::vector<float>> MakeClips() {
 }
 
 void StartVoices(Mixer& mixer, const std::vector<std::vector<float>>& clips) {
+  static std::deque<ClipSamples> views;  // what the mixer reads of each clip
+  views.clear();
   for (int v = 0; v < VOICES; ++v) {
+    ClipSamples& view = views.emplace_back();
+    view.f32 = clips[static_cast<std::size_t>(v)].data();
+    view.frameCount = static_cast<std::uint32_t>(clips[static_cast<std::size_t>(v)].size() / 2);
+    view.framesReady.store(view.frameCount);
     MixerCommand play;
     play.type = MixerCommand::Type::Play;
     play.index = static_cast<std::uint16_t>(v);
@@ -51,7 +58,7 @@ void StartVoices(Mixer& mixer, const std::vector<std::vector<float>>& clips) {
     play.flag = true;
     play.value = 0.5f;
     play.sequence = static_cast<std::uint32_t>(v + 1);
-    play.samples = clips[static_cast<std::size_t>(v)].data();
+    play.clip = &view;
     play.frameCount = static_cast<std::uint32_t>(clips[static_cast<std::size_t>(v)].size() / 2);
     play.startFrame = 37 * v;  // staggered starts
     mixer.Push(play);

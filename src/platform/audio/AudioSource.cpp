@@ -70,7 +70,7 @@ void AudioSource::StartAt(std::int64_t startFrame) {
     return;
   }
   AudioSystem* system = FindSystem();
-  if (system == nullptr || m_Clip == nullptr || !PrepareVoice(*system)) {
+  if (system == nullptr || m_Clip == nullptr || !system->PrepareToPlay(m_Clip) || !PrepareVoice(*system)) {
     return;
   }
   m_Sequence = system->NextSequence();
@@ -80,7 +80,7 @@ void AudioSource::StartAt(std::int64_t startFrame) {
   command.flag = m_Loop;
   command.value = m_Volume;
   command.sequence = m_Sequence;
-  command.samples = m_Clip->GetSamples();
+  command.clip = &m_Clip->GetData();
   command.frameCount = m_Clip->GetFrameCount();
   command.startFrame = startFrame;
   system->Submit(command, m_Clip);

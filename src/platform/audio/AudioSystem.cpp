@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioDevice.hpp"
+#include "platform/audio/ClipDecoder.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 
@@ -27,8 +28,10 @@ AudioSystem::AudioSystem() : m_Mixer(std::make_unique<Mixer>()) {
 }
 
 AudioSystem::~AudioSystem() {
-  // The device goes first: its callback reads the mixer and the clips.
+  // The device goes first: its callback reads the mixer and the clips; then
+  // the decoder, which writes into clips.
   m_Device.reset();
+  m_Decoder.reset();
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::CreateOffline() {
@@ -60,9 +63,16 @@ void AudioSystem::ReleaseEndedClips() {
       ++i;
       continue;
     }
-    held.clips.clear();  // keeps its capacity for the voice's next plays
     m_VoicesHoldingClips[i] = m_VoicesHoldingClips.back();
     m_VoicesHoldingClips.pop_back();
+    for (const auto& clip : held.clips) {
+      // A piece of music nobody plays gives its frames back; short sounds
+      // stay decoded (they come again soon, and cost little).
+      if (clip->GetFrameCount() > LONG_CLIP_FRAMES && !IsHeld(*clip)) {
+        clip->Unload();
+      }
+    }
+    held.clips.clear();  // keeps its capacity for the voice's next plays
   }
 }
 
@@ -119,9 +129,44 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& path) 
   if (found != m_Clips.end()) {
     return found->second;
   }
-  std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(path);
+  std::shared_ptr<const AudioClip> clip = AudioClip::FromFile(path);
   m_Clips.emplace(path, clip);
   return clip;
+}
+
+bool AudioSystem::PrepareToPlay(const std::shared_ptr<const AudioClip>& clip) {
+  if (clip == nullptr || !clip->Open()) {
+    return false;  // reported once by the clip
+  }
+  if (!IsAudible()) {
+    return true;
+  }
+  if (m_Output == Output::Offline) {
+    clip->Load();
+  } else if (clip->BeginDecoding()) {
+    if (m_Decoder == nullptr) {
+      m_Decoder = std::make_unique<ClipDecoder>();
+    }
+    m_Decoder->Decode(clip);
+  }
+  return clip->GetState() != AudioClip::State::Failed;
+}
+
+void AudioSystem::WaitForDecoding() {
+  if (m_Decoder != nullptr) {
+    m_Decoder->WaitIdle();
+  }
+}
+
+bool AudioSystem::IsHeld(const AudioClip& clip) const {
+  for (const int voice : m_VoicesHoldingClips) {
+    for (const auto& held : m_VoiceClips[static_cast<std::size_t>(voice)].clips) {
+      if (held.get() == &clip) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 int AudioSystem::AcquireVoice() {

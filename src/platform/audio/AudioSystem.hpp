@@ -16,6 +16,7 @@
 namespace kolva {
 
 class AudioDevice;
+class ClipDecoder;
 
 /// The engine's sound: owns the Mixer, the clip cache and the mixer groups,
 /// and hands voices to AudioSource components. Added once to the Engine (in
@@ -85,10 +86,25 @@ class AudioSystem final : public EngineSystem {
   /// Index of the group called `name`, or -1.
   int FindGroup(std::string_view name) const;
 
-  /// The clip of the WAV file at `path`, decoded on first use and cached
-  /// (the cache shares it). A file that fails is reported once and gives
-  /// nullptr from then on. Load time only: reads the file.
+  /// The clip of the WAV file at `path`, one per path (the cache shares it).
+  /// Reads nothing: the file is opened when the clip first plays, and a
+  /// missing or broken one is one error then (and silence). Load time.
   std::shared_ptr<const AudioClip> LoadClip(const std::string& path);
+  /// Gets `clip` ready to play now: opens its file the first time, and when
+  /// somebody can hear it starts decoding it (offline with a block listener:
+  /// whole, at once, so the rendering stays in step; through a sound device:
+  /// on the decoding thread, a block ahead of the mixer). Nothing is decoded
+  /// where nobody listens (SDL's dummy driver, offline without a listener):
+  /// the clip then plays silently for its length. False when it cannot play.
+  bool PrepareToPlay(const std::shared_ptr<const AudioClip>& clip);
+  /// Whether what the mixer renders reaches anyone (a sound device, or a
+  /// block listener offline).
+  bool IsAudible() const { return m_Output == Output::Device || (m_Output == Output::Offline && m_Listener); }
+  /// Waits until the decoding thread has caught up (tests).
+  void WaitForDecoding();
+  /// Clips longer than this many frames give back their decoded frames when
+  /// no voice plays them any more (music; short sounds stay decoded).
+  static constexpr std::uint32_t LONG_CLIP_FRAMES = AUDIO_SAMPLE_RATE * 5;
 
   /// Offline output: called after every rendered block with its interleaved
   /// stereo samples, frame count and the frame number of its first frame.
@@ -122,8 +138,12 @@ class AudioSystem final : public EngineSystem {
     float decibels = 0.0f;
   };
 
+  /// Whether any voice still holds `clip`.
+  bool IsHeld(const AudioClip& clip) const;
+
   std::unique_ptr<Mixer> m_Mixer;
   std::unique_ptr<AudioDevice> m_Device;
+  std::unique_ptr<ClipDecoder> m_Decoder;  // made when a clip first needs it
   Output m_Output = Output::Offline;
   std::vector<Group> m_Groups;
   std::vector<int> m_FreeVoices;

@@ -56,8 +56,8 @@ void Mixer::Apply(const MixerCommand& command) {
       if (!voice.playing) {
         voice.currentVolume = voice.volume;
       }
-      voice.pendingSamples = command.samples;
-      voice.pendingFrameCount = command.samples != nullptr ? command.frameCount : 0;
+      voice.pendingClip = command.clip;
+      voice.pendingFrameCount = command.clip != nullptr ? command.frameCount : 0;
       // A start "now" is a start at the first frame of this block.
       voice.pendingStart = command.startFrame < 0 ? 0 : command.startFrame;
       voice.active = true;
@@ -112,7 +112,7 @@ void Mixer::RenderVoice(Voice& voice, float* out, int frames, std::uint64_t bloc
     }
   }
   if (startOffset < frames) {
-    voice.samples = voice.pendingSamples;
+    voice.clip = voice.pendingClip;
     voice.frameCount = voice.pendingFrameCount;
     voice.position = 0;
     voice.pendingStart = -1;
@@ -121,6 +121,21 @@ void Mixer::RenderVoice(Voice& voice, float* out, int frames, std::uint64_t bloc
   }
   voice.currentVolume = voice.volume;
 }
+
+namespace {
+
+/// Adds `count` frames of `source` × `scale` to `target`, frame `first + k`
+/// of the block at gain `gain0 + gainStep × (first + k)`.
+template <class Sample>
+void Accumulate(const Sample* source, float scale, float* target, int count, float gain0, float gainStep, int first) {
+  for (int k = 0; k < count; ++k) {
+    const float gain = gain0 + gainStep * static_cast<float>(first + k);
+    target[2 * k] += static_cast<float>(source[2 * k]) * scale * gain;
+    target[2 * k + 1] += static_cast<float>(source[2 * k + 1]) * scale * gain;
+  }
+}
+
+}  // namespace
 
 void Mixer::MixRange(Voice& voice, float* out, int from, int to, float gain0, float gainStep) {
   int i = from;
@@ -135,12 +150,16 @@ void Mixer::MixRange(Voice& voice, float* out, int from, int to, float gain0, fl
       }
     }
     const int count = std::min(to - i, static_cast<int>(voice.frameCount - voice.position));
-    const float* source = voice.samples + static_cast<std::size_t>(voice.position) * AUDIO_CHANNELS;
+    // Frames not decoded yet (or not at all, where nobody listens) pass in
+    // silence: the voice keeps its time.
+    const std::uint32_t ready = voice.clip->framesReady.load(std::memory_order_acquire);
+    const int audible = voice.position < ready ? std::min(count, static_cast<int>(ready - voice.position)) : 0;
+    const std::size_t offset = static_cast<std::size_t>(voice.position) * AUDIO_CHANNELS;
     float* target = out + static_cast<std::size_t>(i) * AUDIO_CHANNELS;
-    for (int k = 0; k < count; ++k) {
-      const float gain = gain0 + gainStep * static_cast<float>(i + k);
-      target[2 * k] += source[2 * k] * gain;
-      target[2 * k + 1] += source[2 * k + 1] * gain;
+    if (voice.clip->f32 != nullptr) {
+      Accumulate(voice.clip->f32 + offset, 1.0f, target, audible, gain0, gainStep, i);
+    } else if (voice.clip->s16 != nullptr) {
+      Accumulate(voice.clip->s16 + offset, 1.0f / 32768.0f, target, audible, gain0, gainStep, i);
     }
     voice.position += static_cast<std::uint32_t>(count);
     i += count;

@@ -4,13 +4,14 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/audio/ClipSamples.hpp"
 #include "platform/audio/MixerCommand.hpp"
 #include "platform/audio/SpscQueue.hpp"
 
 namespace kolva {
 
-/// The mixing core, with no device behind it: voices playing decoded 48 kHz
-/// stereo float clips, groups with a gain, and the count of frames rendered
+/// The mixing core, with no device behind it: voices playing 48 kHz stereo
+/// clips (float or 16-bit frames, as far as they are decoded), groups with a gain, and the count of frames rendered
 /// (the audio clock). Both the SDL callback and the offline renderer call
 /// Render; the game thread only pushes commands and reads the atomics.
 ///
@@ -59,10 +60,10 @@ class Mixer final {
 
  private:
   struct Voice {
-    const float* samples = nullptr;
+    const ClipSamples* clip = nullptr;
     std::uint32_t frameCount = 0;
     std::uint32_t position = 0;
-    const float* pendingSamples = nullptr;
+    const ClipSamples* pendingClip = nullptr;
     std::uint32_t pendingFrameCount = 0;
     std::int64_t pendingStart = -1;  // absolute frame of a booked start, -1: none
     std::uint32_t sequence = 0;      // of the latest play applied

@@ -4,11 +4,13 @@
 
 namespace kolva {
 
+struct ClipSamples;
+
 /// One instruction from the game thread to the mixer, carried by value through
 /// the command queue. Applied at the start of the next rendered block.
 struct MixerCommand final {
   enum class Type : std::uint8_t {
-    Play,          ///< start `samples` on `index` at `startFrame` (or at once)
+    Play,          ///< start `clip` on `index` at `startFrame` (or at once)
     Stop,          ///< stop voice `index` (declicked over the block) and cancel a booked start
     SetVolume,     ///< voice `index` linear volume `value`, smoothed over the block
     SetLoop,       ///< voice `index` loop flag `flag`
@@ -27,9 +29,10 @@ struct MixerCommand final {
   std::uint32_t sequence = 0;           ///< Play: the play's number, reported back when it ends
   std::uint32_t frameCount = 0;         ///< Play: frames of `samples`
   std::int64_t startFrame = START_NOW;  ///< Play: absolute frame of the first sample
-  /// Play: interleaved stereo frames; must stay alive until the mixer is gone
-  /// (AudioSystem keeps every clip it has handed out).
-  const float* samples = nullptr;
+  /// Play: the clip's frames; must stay alive while the voice may read them
+  /// (AudioSystem keeps the clip until the voice's play has ended). nullptr
+  /// plays nothing.
+  const ClipSamples* clip = nullptr;
 };
 
 }  // namespace kolva

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WavWriter.hpp"
+#include "platform/audio/AudioDevice.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/io/LogCapture.hpp"
@@ -27,13 +28,12 @@ TEST(AudioClipTest, StereoPcmAt48kKeepsEverySample) {
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(log.At(LogLevel::Error).empty());
   ASSERT_EQ(clip->GetFrameCount(), 3U);
-  const float* s = clip->GetSamples();
-  EXPECT_FLOAT_EQ(s[0], 0.5f);
-  EXPECT_FLOAT_EQ(s[1], -0.5f);
-  EXPECT_FLOAT_EQ(s[2], 0.25f);
-  EXPECT_FLOAT_EQ(s[3], 0.0f);
-  EXPECT_FLOAT_EQ(s[4], -1.0f);
-  EXPECT_NEAR(s[5], 1.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(clip->GetSample(0), 0.5f);
+  EXPECT_FLOAT_EQ(clip->GetSample(1), -0.5f);
+  EXPECT_FLOAT_EQ(clip->GetSample(2), 0.25f);
+  EXPECT_FLOAT_EQ(clip->GetSample(3), 0.0f);
+  EXPECT_FLOAT_EQ(clip->GetSample(4), -1.0f);
+  EXPECT_NEAR(clip->GetSample(5), 1.0f, 1e-4f);
 }
 
 TEST(AudioClipTest, MonoAtAnotherRateBecomesStereoAt48kWithTheSameLength) {
@@ -47,8 +47,8 @@ TEST(AudioClipTest, MonoAtAnotherRateBecomesStereoAt48kWithTheSameLength) {
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->GetLength(), 0.1, 0.001);
   const std::uint32_t middle = clip->GetFrameCount() / 2;
-  EXPECT_NEAR(clip->GetSamples()[2 * middle], 0.25f, 0.01f);
-  EXPECT_NEAR(clip->GetSamples()[2 * middle + 1], 0.25f, 0.01f);
+  EXPECT_NEAR(clip->GetSample(2 * middle), 0.25f, 0.01f);
+  EXPECT_NEAR(clip->GetSample(2 * middle + 1), 0.25f, 0.01f);
 }
 
 struct BadWav {
@@ -122,9 +122,10 @@ TEST_F(ClipCacheTest, BrokenFileIsReportedOnceAndItsSourceStaysSilent) {
   AudioSource& source = GetScene().CreateObject("sfx").AddComponent<AudioSource>();
   source.SetClip(audio.LoadClip(path));
   source.SetClip(audio.LoadClip(path));
-  EXPECT_EQ(source.GetClip(), nullptr);
+  EXPECT_TRUE(log.At(LogLevel::Error).empty()) << "the file is read when the clip is first needed";
   source.Play();
   RunSteps(10);
+  source.Play();
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(loudest, 0.0f);
   EXPECT_EQ(log.At(LogLevel::Error).size(), 1U);
@@ -139,6 +140,111 @@ TEST_F(ClipCacheTest, SameFileIsDecodedOnceAndShared) {
   const auto first = audio.LoadClip(path);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(audio.LoadClip(path), first);
+}
+
+/// A sound device that renders nothing by itself: the test renders the
+/// mixer when it wants, as the device's thread would.
+class HandDevice final : public AudioDevice {
+ public:
+  const std::string& GetDriver() const override { return m_Name; }
+
+ private:
+  std::string m_Name = "hand";
+};
+
+class ClipLoadingTest : public EngineFixture {
+ protected:
+  /// A 16-bit stereo file of `seconds` of a steady 0.25.
+  std::string WriteTone(const std::string& name, double seconds) {
+    const std::string path = m_Dir.Path() + "/" + name;
+    const auto samples = static_cast<std::size_t>(seconds * 48000.0) * 2;
+    WriteFile(path, MakeWav(WavSpec{}, Pcm16(std::vector<std::int16_t>(samples, 8192))));
+    return path;
+  }
+  AudioSource& Source(const std::shared_ptr<const AudioClip>& clip) {
+    AudioSource& source = GetScene().CreateObject("sfx").AddComponent<AudioSource>();
+    source.SetClip(clip);
+    return source;
+  }
+
+  TempDir m_Dir;
+};
+
+TEST_F(ClipLoadingTest, NothingIsReadUntilAClipPlaysAndNothingDecodedWhereNobodyListens) {
+  AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateOffline(), StepPhase::EndOfStep);
+  const auto clip = audio.LoadClip(WriteTone("tone.wav", 0.5));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->GetState(), AudioClip::State::Unopened);
+  AudioSource& source = Source(clip);
+  source.Play();
+  // Offline without a listener: the file is opened for its length, and the
+  // clip plays silently for exactly that long.
+  EXPECT_EQ(clip->GetState(), AudioClip::State::Opened);
+  EXPECT_EQ(clip->GetDecodedBytes(), 0u);
+  RunSteps(29);
+  EXPECT_TRUE(source.IsPlaying());
+  RunSteps(2);
+  EXPECT_FALSE(source.IsPlaying());
+
+  float loudest = 0.0f;
+  audio.SetBlockListener([&](const float* samples, int frames, std::uint64_t) {
+    for (int i = 0; i < 2 * frames; ++i) {
+      loudest = std::max(loudest, std::abs(samples[i]));
+    }
+  });
+  source.Play();  // somebody listens: decoded whole, at once, in step
+  EXPECT_EQ(clip->GetState(), AudioClip::State::Decoded);
+  EXPECT_EQ(clip->GetDecodedBytes(), 24000u * 2 * sizeof(std::int16_t));
+  RunSteps(2);
+  EXPECT_FLOAT_EQ(loudest, 0.25f);
+}
+
+TEST_F(ClipLoadingTest, ThroughASoundDeviceClipsDecodeOnTheirOwnThreadAndLongOnesAreGivenBackAfterPlaying) {
+  AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateOffline(), StepPhase::EndOfStep);
+  audio.AttachDevice(std::make_unique<HandDevice>(), AudioSystem::Output::Device);
+  const auto shortClip = audio.LoadClip(WriteTone("short.wav", 0.5));
+  const auto longClip = audio.LoadClip(WriteTone("long.wav", 6.0));
+  AudioSource& shortSource = Source(shortClip);
+  AudioSource& longSource = Source(longClip);
+  shortSource.Play();
+  longSource.Play();
+  audio.WaitForDecoding();
+  EXPECT_EQ(shortClip->GetState(), AudioClip::State::Decoded);
+  ASSERT_EQ(longClip->GetState(), AudioClip::State::Decoded);
+  EXPECT_FLOAT_EQ(longClip->GetSample(2 * 200000), 0.25f);
+
+  std::vector<float> block(2 * 4800);
+  float loudest = 0.0f;
+  for (int i = 0; i < 70; ++i) {  // seven seconds, rendered as the device would
+    audio.GetMixer().Render(block.data(), 4800);
+    loudest = std::max(loudest, *std::max_element(block.begin(), block.end()));
+    RunSteps(1);
+  }
+  EXPECT_FLOAT_EQ(loudest, 0.5f);  // both together
+  EXPECT_FALSE(longSource.IsPlaying());
+  EXPECT_EQ(longClip->GetDecodedBytes(), 0u) << "nobody plays the long clip any more";
+  EXPECT_EQ(shortClip->GetState(), AudioClip::State::Decoded) << "short sounds stay";
+  longSource.Play();  // and it comes back when it plays again
+  audio.WaitForDecoding();
+  EXPECT_EQ(longClip->GetState(), AudioClip::State::Decoded);
+}
+
+TEST(AudioClipCheckTest, TheDataCheckDecodesEachFileToItsEnd) {
+  TempDir dir;
+  const std::string good = dir.Path() + "/good.wav";
+  WriteFile(good, MakeWav(WavSpec{}, Pcm16(std::vector<std::int16_t>(4000, 100))));
+  std::string error;
+  EXPECT_TRUE(AudioClip::CheckFile(good, error)) << error;
+  for (const BadWav& bad : BadWavs()) {
+    SCOPED_TRACE(bad.name);
+    const std::string path = dir.Path() + "/" + bad.name + ".wav";
+    if (bad.bytes.size() > 1) {
+      WriteFile(path, bad.bytes);
+    }
+    error.clear();
+    EXPECT_FALSE(AudioClip::CheckFile(path, error));
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace

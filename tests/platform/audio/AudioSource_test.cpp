@@ -169,7 +169,7 @@ TEST_F(AudioSourceTest, TheSystemKeepsAClipWhileTheMixerMayReadItAndLetsGoAfter)
   play.index = static_cast<std::uint16_t>(voice);
   play.value = 1.0f;
   play.sequence = audio.NextSequence();
-  play.samples = clip->GetSamples();
+  play.clip = &clip->GetData();
   play.frameCount = clip->GetFrameCount();
   audio.Submit(play, clip);
   clip.reset();  // only the system holds it now

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -24,12 +25,26 @@ std::vector<float> MarkerClip(int frames, float body = 0.25f) {
   return samples;
 }
 
+/// What the mixer reads of a clip kept as a plain vector (one view per
+/// vector; the tests run one at a time).
+const ClipSamples* View(const std::vector<float>& clip) {
+  static std::map<const float*, std::unique_ptr<ClipSamples>> views;
+  std::unique_ptr<ClipSamples>& view = views[clip.data()];
+  if (view == nullptr) {
+    view = std::make_unique<ClipSamples>();
+  }
+  view->f32 = clip.data();
+  view->frameCount = static_cast<std::uint32_t>(clip.size() / 2);
+  view->framesReady.store(view->frameCount);
+  return view.get();
+}
+
 MixerCommand PlayCommand(int voice, const std::vector<float>& clip, std::int64_t startFrame, std::uint32_t sequence = 1,
                          float volume = 1.0f, bool loop = false) {
   MixerCommand c;
   c.type = MixerCommand::Type::Play;
   c.index = static_cast<std::uint16_t>(voice);
-  c.samples = clip.data();
+  c.clip = View(clip);
   c.frameCount = static_cast<std::uint32_t>(clip.size() / 2);
   c.startFrame = startFrame;
   c.sequence = sequence;

@@ -55,6 +55,7 @@ TEST_F(AudioTablesTest, EverySoundAndMusicIdHasAnEntryWithClips) {
     EXPECT_TRUE(sounds.emplace(entry.SoundID, &entry).second) << "twice: " << entry.EntryName;
     for (const auto& variant : entry.AudioSourceVariants) {
       ASSERT_NE(variant->GetClip(), nullptr) << entry.EntryName;
+      EXPECT_TRUE(variant->GetClip()->Open()) << entry.EntryName;
       EXPECT_GT(variant->GetClip()->GetFrameCount(), 0u);
       EXPECT_EQ(variant->GetOutputGroup(), "Sound");
     }
@@ -91,7 +92,9 @@ TEST_F(AudioTablesTest, MusicTableMatchesItsScoresAndTailsStayWithinOneSegment) 
     const std::string score = std::string(KOLVA_TEST_DATA_DIR) + "/audio/music/" + entry.EntryName + ".score";
     EXPECT_EQ(ScoreValue(score, "tempo"), track.GetBPM()) << score;
     EXPECT_EQ(ScoreValue(score, "beats"), track.GetBeatsPerSegment()) << score;
-    const double length = track.GetGameObject().GetComponent<AudioSource>()->GetClip()->GetLength();
+    const AudioClip& clip = *track.GetGameObject().GetComponent<AudioSource>()->GetClip();
+    ASSERT_TRUE(clip.Open()) << clip.GetName();
+    const double length = clip.GetLength();
     EXPECT_GT(length, track.GetSegmentLength()) << entry.EntryName << " has no tail";
     EXPECT_LE(length, 2.0 * track.GetSegmentLength()) << entry.EntryName << " rings longer than a segment";
   }
@@ -117,31 +120,36 @@ TEST_F(AudioTablesTest, ABrokenEntryIsReportedOnceAndStaysSilent) {
   GameObject& root = GetScene().CreateObject("audio");
   const auto tables = AudioDatabaseLoader::Load(root, dir.Path() + "/data", dir.Path() + "/wav", report);
 
-  const auto errors = log.At(LogLevel::Error);
-  auto mentions = [&errors](const std::string& text) {
+  auto mentions = [&log](const std::string& text) {
+    const auto errors = log.At(LogLevel::Error);
     return std::count_if(errors.begin(), errors.end(),
                          [&text](const std::string& line) { return line.find(text) != std::string::npos; });
   };
-  EXPECT_EQ(mentions("missing.wav"), 1);
-  EXPECT_EQ(mentions("broken.wav"), 1) << "one error, though two entries name the file";
+  EXPECT_EQ(mentions("missing.wav") + mentions("broken.wav"), 0) << "no clip is read before it plays";
   const std::string messages = report.ToString();
   EXPECT_NE(messages.find("/sounds/2/SoundID"), std::string::npos) << messages;
   EXPECT_NE(messages.find("/sounds/3/Variants/0/Clip"), std::string::npos) << messages;
   EXPECT_NE(messages.find("/music/0/BPM"), std::string::npos) << messages;
 
   ASSERT_EQ(tables.Sounds.size(), 3u);  // the unknown id is left out
-  EXPECT_EQ(tables.Sounds[0].AudioSourceVariants[0]->GetClip(), nullptr);
-  EXPECT_EQ(tables.Sounds[1].AudioSourceVariants[0]->GetClip(), nullptr);
   EXPECT_TRUE(tables.Sounds[2].AudioSourceVariants.empty());
   EXPECT_TRUE(tables.Music.empty());
 
   AudioManager& manager = root.AddComponent<AudioManager>(tables.Sounds, tables.Music);
   manager.Init(10, 10);
-  manager.PlaySound(ESound::Kolva_Jump);
-  manager.PlaySound(ESound::UI_Click);
-  manager.PlayMusic(EMusic::Brannoch);
-  RunSteps(10);
+  for (int i = 0; i < 2; ++i) {
+    manager.PlaySound(ESound::Kolva_Jump);
+    manager.PlaySound(ESound::Kolva_Point);
+    manager.PlaySound(ESound::UI_Click);
+    manager.PlayMusic(EMusic::Brannoch);
+    RunSteps(10);
+  }
   EXPECT_TRUE(marks.empty());
+  // Each bad file is one error, when it is first needed, though two entries
+  // name the broken one.
+  EXPECT_EQ(mentions("missing.wav"), 1);
+  EXPECT_EQ(mentions("broken.wav"), 1);
+  EXPECT_FALSE(tables.Sounds[0].AudioSourceVariants[0]->IsPlaying());
 }
 
 // A sound that does not loop ends in its own decay: nothing of it is still
@@ -159,18 +167,19 @@ TEST_F(AudioTablesTest, SoundsThatDoNotLoopDieAwayBeforeTheirClipEnds) {
         continue;
       }
       const AudioClip& clip = *variant->GetClip();
-      const float* c = clip.GetSamples();
+      ASSERT_TRUE(clip.Load()) << clip.GetName();
+      const auto c = [&clip](std::int64_t i) { return clip.GetSample(static_cast<std::uint32_t>(i)); };
       const std::int64_t frames = clip.GetFrameCount();
       float peak = 0.0f;
       for (std::int64_t i = 0; i < 2 * frames; ++i) {
-        peak = std::max(peak, std::fabs(c[i]));
+        peak = std::max(peak, std::fabs(c(i)));
       }
       float loudestEnd = 0.0f;
       for (std::int64_t from = std::max<std::int64_t>(0, frames - 5 * WINDOW); from + WINDOW <= frames;
            from += WINDOW) {
         double sum = 0.0;
         for (std::int64_t i = 2 * from; i < 2 * (from + WINDOW); ++i) {
-          sum += static_cast<double>(c[i]) * c[i];
+          sum += static_cast<double>(c(i)) * c(i);
         }
         loudestEnd = std::max(loudestEnd, static_cast<float>(std::sqrt(sum / (2.0 * WINDOW))));
       }
@@ -189,16 +198,17 @@ TEST_F(AudioTablesTest, LoopedMusicHasNoClickAtTheSeams) {
   for (const auto& entry : tables.Music) {
     MusicTrack& track = *entry.Track.Get();
     const AudioClip& clip = *track.GetGameObject().GetComponent<AudioSource>()->GetClip();
-    const float* c = clip.GetSamples();
+    ASSERT_TRUE(clip.Load()) << clip.GetName();
+    const auto c = [&clip](std::int64_t i) { return clip.GetSample(static_cast<std::uint32_t>(i)); };
     const std::int64_t clipFrames = clip.GetFrameCount();
     float clipStep = 0.0f;
     for (std::int64_t i = 1; i < clipFrames; ++i) {
       for (int ch = 0; ch < 2; ++ch) {
-        clipStep = std::max(clipStep, std::fabs(c[2 * i + ch] - c[2 * (i - 1) + ch]));
+        clipStep = std::max(clipStep, std::fabs(c(2 * i + ch) - c(2 * (i - 1) + ch)));
       }
     }
-    EXPECT_LT(std::fabs(c[0]) + std::fabs(c[1]), 1e-3f) << entry.EntryName << " starts on a step";
-    EXPECT_LT(std::fabs(c[2 * clipFrames - 1]), 1e-3f) << entry.EntryName << " ends on a step";
+    EXPECT_LT(std::fabs(c(0)) + std::fabs(c(1)), 1e-3f) << entry.EntryName << " starts on a step";
+    EXPECT_LT(std::fabs(c(2 * clipFrames - 1)), 1e-3f) << entry.EntryName << " ends on a step";
 
     std::vector<float> heard;
     audio.SetBlockListener(
@@ -211,6 +221,7 @@ TEST_F(AudioTablesTest, LoopedMusicHasNoClickAtTheSeams) {
     track.Stop(0.0f, {});
     RunSteps(2);
     audio.SetBlockListener({});
+    ASSERT_TRUE(clip.Load()) << "a piece nobody plays gives its frames back; read it again";
 
     const double needed = 3.0 * segment + 0.2;
     ASSERT_GT(heard.size(), static_cast<size_t>(2 * AudioTimeToFrame(needed)));
@@ -224,8 +235,8 @@ TEST_F(AudioTablesTest, LoopedMusicHasNoClickAtTheSeams) {
       for (std::int64_t i = at - 4800; i < at + 4800; ++i) {
         for (int ch = 0; ch < 2; ++ch) {
           const std::int64_t o = 2 * i + ch;
-          const float expected = (i - prev < clipFrames ? c[2 * (i - prev) + ch] : 0.0f) +
-                                 (i >= at && i - at < clipFrames ? c[2 * (i - at) + ch] : 0.0f);
+          const float expected = (i - prev < clipFrames ? c(2 * (i - prev) + ch) : 0.0f) +
+                                 (i >= at && i - at < clipFrames ? c(2 * (i - at) + ch) : 0.0f);
           worstError = std::max(worstError, std::fabs(heard[static_cast<size_t>(o)] - expected));
           seamStep = std::max(seamStep, std::fabs(heard[static_cast<size_t>(o)] - heard[static_cast<size_t>(o - 2)]));
         }
