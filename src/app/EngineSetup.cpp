@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/backend/sdl/SdlAudioDevice.hpp"
+#include "platform/backend/sdl/SdlAudioStarter.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
@@ -26,9 +26,12 @@ bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::
   UiSystem::Install(engine, options.safeArea);
   engine.AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
   // Headless runs render audio offline, in step with the simulation; otherwise
-  // the sound device plays it (or SDL's dummy driver, silently).
-  engine.AddSystem(options.headless ? AudioSystem::CreateOffline() : SdlAudioDevice::CreateSystem(),
-                   StepPhase::EndOfStep);
+  // the sound device plays it (or SDL's dummy driver, silently), opened in
+  // the background so start-up does not wait for it.
+  AudioSystem& audio = engine.AddSystem(AudioSystem::CreateOffline(), StepPhase::EndOfStep);
+  if (!options.headless) {
+    engine.AddSystem(std::make_unique<SdlAudioStarter>(audio), StepPhase::EndOfStep);
+  }
   (void)options;
   (void)dataDir;
   return true;

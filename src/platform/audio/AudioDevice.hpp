@@ -17,6 +17,9 @@ class AudioDevice {
 
   /// Name of the driver in use ("pulseaudio", "dummy"...).
   virtual const std::string& GetDriver() const = 0;
+  /// Starts the callbacks (a device is made paused: nothing renders the
+  /// mixer before the AudioSystem hands output over).
+  virtual void Start() = 0;
 };
 
 }  // namespace kolva

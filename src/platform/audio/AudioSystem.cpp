@@ -41,6 +41,10 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateOffline() {
 void AudioSystem::AttachDevice(std::unique_ptr<AudioDevice> device, Output output) {
   m_Device = std::move(device);
   m_Output = m_Device != nullptr ? output : Output::Offline;
+  m_DeviceExpected = false;
+  if (m_Device != nullptr) {
+    m_Device->Start();
+  }
 }
 
 void AudioSystem::OnStep(Engine& /*engine*/) {
@@ -141,7 +145,7 @@ bool AudioSystem::PrepareToPlay(const std::shared_ptr<const AudioClip>& clip) {
   if (!IsAudible()) {
     return true;
   }
-  if (m_Output == Output::Offline) {
+  if (m_Output == Output::Offline && !m_DeviceExpected) {
     clip->Load();
   } else if (clip->BeginDecoding()) {
     if (m_Decoder == nullptr) {

@@ -59,9 +59,13 @@ class AudioSystem final : public EngineSystem {
   /// The mixer a device renders; lives as long as this system. For backends
   /// opening a device (its callback calls Mixer::Render).
   Mixer& GetMixer() { return *m_Mixer; }
-  /// Hands output to `device`, which already renders GetMixer() (Device: a
-  /// sound card; Silent: a driver nobody hears). Before the first step.
+  /// Hands output to `device`, made to render GetMixer() and still paused
+  /// (Device: a sound card; Silent: a driver nobody hears), and starts it.
+  /// Between steps, on the main thread: offline rendering stops here.
   void AttachDevice(std::unique_ptr<AudioDevice> device, Output output);
+  /// A device is being opened and will be attached (a backend opening it in
+  /// the background): clips that play meanwhile are decoded for it.
+  void SetDeviceExpected(bool expected) { m_DeviceExpected = expected; }
 
   /// Offline output: renders OFFLINE_STEP_FRAMES frames. Nothing otherwise.
   void OnStep(Engine& engine) override;
@@ -99,7 +103,9 @@ class AudioSystem final : public EngineSystem {
   bool PrepareToPlay(const std::shared_ptr<const AudioClip>& clip);
   /// Whether what the mixer renders reaches anyone (a sound device, or a
   /// block listener offline).
-  bool IsAudible() const { return m_Output == Output::Device || (m_Output == Output::Offline && m_Listener); }
+  bool IsAudible() const {
+    return m_Output == Output::Device || (m_Output == Output::Offline && (m_Listener || m_DeviceExpected));
+  }
   /// Waits until the decoding thread has caught up (tests).
   void WaitForDecoding();
   /// Clips longer than this many frames give back their decoded frames when
@@ -164,6 +170,7 @@ class AudioSystem final : public EngineSystem {
   std::vector<MixerCommand> m_Backlog;  // commands the full queue refused, oldest first
   std::size_t m_BacklogHead = 0;        // first of m_Backlog not yet handed over
   BlockListener m_Listener;
+  bool m_DeviceExpected = false;
   bool m_ReportedNoVoice = false;
   bool m_ReportedQueueFull = false;
 };

@@ -147,6 +147,7 @@ TEST_F(ClipCacheTest, SameFileIsDecodedOnceAndShared) {
 class HandDevice final : public AudioDevice {
  public:
   const std::string& GetDriver() const override { return m_Name; }
+  void Start() override {}
 
  private:
   std::string m_Name = "hand";

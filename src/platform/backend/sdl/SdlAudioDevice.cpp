@@ -19,32 +19,49 @@ void SDLCALL RenderCallback(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
-std::unique_ptr<AudioSystem> SdlAudioDevice::CreateSystem(const std::string& driver) {
-  std::unique_ptr<AudioSystem> system = AudioSystem::CreateOffline();
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenBest(Mixer& mixer, const std::string& driver,
+                                                         AudioSystem::Output& output, std::vector<std::string>& log) {
   const int frames = AudioSystem::DEVICE_BUFFER_FRAMES;
   std::string reason;
   if (driver.empty()) {
-    std::unique_ptr<SdlAudioDevice> device = Open(system->GetMixer(), {}, frames, reason);
+    std::unique_ptr<SdlAudioDevice> device = Open(mixer, {}, frames, reason);
     if (device != nullptr && device->GetDriver() != "dummy") {
-      Log::Info("[Audio] Playing through {0}", device->GetDriver());
-      system->AttachDevice(std::move(device), AudioSystem::Output::Device);
-      return system;
+      log.push_back("[Audio] Playing through " + device->GetDriver());
+      output = AudioSystem::Output::Device;
+      return device;
     }
     if (device == nullptr) {
-      Log::Debug("[Audio] The sound device did not open: {0}", reason);
+      log.push_back("[Audio] The sound device did not open: " + reason);
     }
   }
   const std::string fallback = driver.empty() ? std::string("dummy") : driver;
-  std::unique_ptr<SdlAudioDevice> device = Open(system->GetMixer(), fallback, frames, reason);
+  std::unique_ptr<SdlAudioDevice> device = Open(mixer, fallback, frames, reason);
   if (device == nullptr) {
-    Log::Debug("[Audio] SDL's {0} driver did not open: {1}", fallback, reason);
+    log.push_back("[Audio] SDL's " + fallback + " driver did not open: " + reason);
+    output = AudioSystem::Output::Offline;
   } else {
-    const bool silent = device->GetDriver() == "dummy";
-    system->AttachDevice(std::move(device), silent ? AudioSystem::Output::Silent : AudioSystem::Output::Device);
+    output = device->GetDriver() == "dummy" ? AudioSystem::Output::Silent : AudioSystem::Output::Device;
   }
-  if (system->GetOutput() != AudioSystem::Output::Device) {
+  return device;
+}
+
+void SdlAudioDevice::Attach(AudioSystem& system, std::unique_ptr<SdlAudioDevice> device, AudioSystem::Output output,
+                            const std::vector<std::string>& log) {
+  for (const std::string& line : log) {
+    (line.find("Playing through") != std::string::npos ? Log::Info("{0}", line) : Log::Debug("{0}", line));
+  }
+  system.AttachDevice(std::move(device), output);
+  if (system.GetOutput() != AudioSystem::Output::Device) {
     Log::Info("[Audio] No sound device, running silent");
   }
+}
+
+std::unique_ptr<AudioSystem> SdlAudioDevice::CreateSystem(const std::string& driver) {
+  std::unique_ptr<AudioSystem> system = AudioSystem::CreateOffline();
+  AudioSystem::Output output = AudioSystem::Output::Offline;
+  std::vector<std::string> log;
+  std::unique_ptr<SdlAudioDevice> device = OpenBest(system->GetMixer(), driver, output, log);
+  Attach(*system, std::move(device), output, log);
   return system;
 }
 
@@ -85,8 +102,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, const std::st
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  SDL_PauseAudioDevice(id, 0);
-  return std::make_unique<SdlAudioDevice>(id, current != nullptr ? current : "");
+  return std::make_unique<SdlAudioDevice>(id, current != nullptr ? current : "");  // paused until Start
+}
+
+void SdlAudioDevice::Start() {
+  SDL_PauseAudioDevice(m_Id, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioDevice.hpp"
+#include "platform/audio/AudioSystem.hpp"
 
 namespace kolva {
 
-class AudioSystem;
 class Mixer;
 
 /// An open SDL audio device (48 kHz, stereo, float) whose callback renders a
@@ -23,9 +24,19 @@ class SdlAudioDevice final : public AudioDevice {
   /// before offline output.
   static std::unique_ptr<AudioSystem> CreateSystem(const std::string& driver = {});
 
-  /// Opens a device with SDL's `driver` (empty: SDL's own choice) and starts
-  /// it rendering `mixer`. nullptr when the driver or the device does not
-  /// open; `reason` then says why.
+  /// The best device for `mixer` (SDL's default, else its dummy driver; only
+  /// `driver` when one is named), paused, with the Output it gives; nullptr
+  /// (Offline) when none opens. What happened goes to `log` as lines to
+  /// write on the main thread (Attach writes them). Any one thread.
+  static std::unique_ptr<SdlAudioDevice> OpenBest(Mixer& mixer, const std::string& driver, AudioSystem::Output& output,
+                                                  std::vector<std::string>& log);
+  /// Writes `log` and hands `device` (may be nullptr) to `system`. Main thread.
+  static void Attach(AudioSystem& system, std::unique_ptr<SdlAudioDevice> device, AudioSystem::Output output,
+                     const std::vector<std::string>& log);
+
+  /// Opens a device with SDL's `driver` (empty: SDL's own choice) rendering
+  /// `mixer`, paused until Start. nullptr when the driver or the device does
+  /// not open; `reason` then says why.
   static std::unique_ptr<SdlAudioDevice> Open(Mixer& mixer, const std::string& driver, int bufferFrames,
                                               std::string& reason);
 
@@ -34,6 +45,7 @@ class SdlAudioDevice final : public AudioDevice {
   ~SdlAudioDevice() override;
 
   const std::string& GetDriver() const override { return m_Driver; }
+  void Start() override;
 
  private:
   std::uint32_t m_Id;

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/backend/sdl/SdlAudioStarter.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -56,6 +57,22 @@ TEST_F(SdlAudioDeviceTest, UnknownDriverFallsBackToOfflineWithOneInfoLine) {
   EXPECT_EQ(log.Count(LogLevel::Info, "[Audio] No sound device, running silent"), 1);
   RunSteps(2);
   EXPECT_EQ(audio.GetFramesRendered(), 2U * AudioSystem::OFFLINE_STEP_FRAMES);
+}
+
+TEST_F(SdlAudioDeviceTest, TheStarterOpensTheDeviceInTheBackgroundAndHandsItOverBetweenSteps) {
+  LogCapture log;
+  AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateOffline(), StepPhase::EndOfStep);
+  auto& starter = GetEngine().AddSystem(std::make_unique<SdlAudioStarter>(audio), StepPhase::EndOfStep);
+  EXPECT_TRUE(audio.IsAudible()) << "clips that play meanwhile are decoded for the device";
+  for (int i = 0; i < 400 && !starter.IsDone(); ++i) {
+    RunSteps(1);  // offline until the device is there
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(starter.IsDone());
+  EXPECT_NE(audio.GetOutput(), AudioSystem::Output::Offline);  // a sound card, or SDL's dummy driver
+  const std::uint64_t frames = audio.GetFramesRendered();
+  EXPECT_TRUE(WaitForFrames(audio, frames + 2 * AudioSystem::DEVICE_BUFFER_FRAMES));
+  EXPECT_TRUE(log.At(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "platform/backend/sdl/SdlAudioStarter.hpp"
+
+#include "platform/backend/sdl/SdlAudioDevice.hpp"
+
+namespace kolva {
+
+SdlAudioStarter::SdlAudioStarter(AudioSystem& system) : m_System(system) {
+  m_System.SetDeviceExpected(true);
+  m_Thread = std::thread([this] {
+    m_Device = SdlAudioDevice::OpenBest(m_System.GetMixer(), {}, m_Output, m_Log);
+    m_Opened.store(true, std::memory_order_release);
+  });
+}
+
+SdlAudioStarter::~SdlAudioStarter() {
+  if (m_Thread.joinable()) {
+    m_Thread.join();
+  }
+}
+
+void SdlAudioStarter::OnStep(Engine& /*engine*/) {
+  if (m_Done || !m_Opened.load(std::memory_order_acquire)) {
+    return;
+  }
+  m_Thread.join();
+  m_Done = true;
+  SdlAudioDevice::Attach(m_System, std::move(m_Device), m_Output, m_Log);
+}
+
+}  // namespace kolva
