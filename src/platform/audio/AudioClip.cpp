@@ -88,14 +88,13 @@ bool AudioClip::Open() const {
   if (state != State::Unopened) {
     return state != State::Failed;
   }
-  auto decoder = std::make_unique<WavDecoder>();
+  WavDecoder decoder;  // the header only; the file is closed again
   std::string error;
-  if (!decoder->Open(m_Name, error)) {
+  if (!decoder.Open(m_Name, error)) {
     Fail(error);
     return false;
   }
-  m_Data.frameCount = decoder->GetFrameCount();
-  m_Decoder = std::move(decoder);
+  m_Data.frameCount = decoder.GetFrameCount();
   m_State.store(State::Opened, std::memory_order_release);
   return true;
 }
@@ -104,6 +103,13 @@ bool AudioClip::BeginDecoding() const {
   if (!Open() || GetState() != State::Opened) {
     return false;
   }
+  auto decoder = std::make_unique<WavDecoder>();
+  std::string error;
+  if (!decoder->Open(m_Name, error) || decoder->GetFrameCount() != m_Data.frameCount) {
+    Fail(error.empty() ? std::string("the file changed since it was first read") : error);
+    return false;
+  }
+  m_Decoder = std::move(decoder);
   // Not zero-filled: every page is written once, by the decoder.
   m_Decoded =
       std::make_unique_for_overwrite<std::int16_t[]>(static_cast<std::size_t>(m_Data.frameCount) * AUDIO_CHANNELS);

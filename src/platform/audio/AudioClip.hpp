@@ -18,13 +18,13 @@ class WavDecoder;
 /// the AudioSystem while the mixer may read it.
 ///
 /// A clip made from samples is whole at once. A clip of a WAV file
-/// (FromFile) costs nothing until it is needed: its file is opened and
-/// checked when it first plays (Open), and its frames are decoded as 16-bit
-/// integers, each written once, only where someone can hear them: by the
-/// AudioSystem's decoding thread ahead of the mixer, or at once (Load) when
-/// the mixer renders offline for a listener. A long clip nobody plays any
-/// more can give its frames back (Unload) and is decoded again when it next
-/// plays.
+/// (FromFile) holds no frame until it plays: its header is read and checked
+/// once (Open, at load: a bad file is one error then), and its frames are
+/// decoded as 16-bit integers, each written once, only where someone can
+/// hear them: by the AudioSystem's decoding thread ahead of the mixer, or at
+/// once (Load) when the mixer renders offline for a listener. A long clip
+/// nobody plays any more can give its frames back (Unload) and is decoded
+/// again when it next plays.
 ///
 /// Threads: everything but DecodeBlock is for the main thread; DecodeBlock
 /// runs on one decoding thread at a time; the mixer reads GetData().
@@ -73,7 +73,8 @@ class AudioClip final {
   /// Bytes of decoded frames held (0 for a clip not decoded).
   std::size_t GetDecodedBytes() const;
 
-  /// Reads the file's header, once: the length is known from then on.
+  /// Reads the file's header, once, and closes the file: the length is
+  /// known from then on.
   /// False (after one error naming the file, the first time) when it is
   /// missing or broken. True at once for a clip made from samples.
   bool Open() const;

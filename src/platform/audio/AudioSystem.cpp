@@ -133,7 +133,12 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& path) 
   if (found != m_Clips.end()) {
     return found->second;
   }
+  // The header only: a missing or broken file is one error now, at load,
+  // and its sources stay silent; the frames wait until the clip plays.
   std::shared_ptr<const AudioClip> clip = AudioClip::FromFile(path);
+  if (!clip->Open()) {
+    clip = nullptr;
+  }
   m_Clips.emplace(path, clip);
   return clip;
 }

@@ -91,8 +91,9 @@ class AudioSystem final : public EngineSystem {
   int FindGroup(std::string_view name) const;
 
   /// The clip of the WAV file at `path`, one per path (the cache shares it).
-  /// Reads nothing: the file is opened when the clip first plays, and a
-  /// missing or broken one is one error then (and silence). Load time.
+  /// Reads the header only: a file that is missing or broken is reported
+  /// once and gives nullptr from then on; the frames are decoded when the
+  /// clip plays (PrepareToPlay). Load time.
   std::shared_ptr<const AudioClip> LoadClip(const std::string& path);
   /// Gets `clip` ready to play now: opens its file the first time, and when
   /// somebody can hear it starts decoding it (offline with a block listener:

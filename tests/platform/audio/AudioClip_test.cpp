@@ -122,10 +122,9 @@ TEST_F(ClipCacheTest, BrokenFileIsReportedOnceAndItsSourceStaysSilent) {
   AudioSource& source = GetScene().CreateObject("sfx").AddComponent<AudioSource>();
   source.SetClip(audio.LoadClip(path));
   source.SetClip(audio.LoadClip(path));
-  EXPECT_TRUE(log.At(LogLevel::Error).empty()) << "the file is read when the clip is first needed";
+  EXPECT_EQ(source.GetClip(), nullptr);
   source.Play();
   RunSteps(10);
-  source.Play();
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(loudest, 0.0f);
   EXPECT_EQ(log.At(LogLevel::Error).size(), 1U);
@@ -171,16 +170,17 @@ class ClipLoadingTest : public EngineFixture {
   TempDir m_Dir;
 };
 
-TEST_F(ClipLoadingTest, NothingIsReadUntilAClipPlaysAndNothingDecodedWhereNobodyListens) {
+TEST_F(ClipLoadingTest, NothingIsDecodedUntilAClipPlaysNorWhereNobodyListens) {
   AudioSystem& audio = GetEngine().AddSystem(AudioSystem::CreateOffline(), StepPhase::EndOfStep);
   const auto clip = audio.LoadClip(WriteTone("tone.wav", 0.5));
   ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(clip->GetState(), AudioClip::State::Unopened);
+  // Loading reads the header alone (a missing or broken file is one error
+  // at start-up); no frame is decoded before the clip plays.
+  EXPECT_EQ(clip->GetState(), AudioClip::State::Opened);
+  EXPECT_EQ(clip->GetFrameCount(), 24000u);
   AudioSource& source = Source(clip);
   source.Play();
-  // Offline without a listener: the file is opened for its length, and the
-  // clip plays silently for exactly that long.
-  EXPECT_EQ(clip->GetState(), AudioClip::State::Opened);
+  // Offline without a listener, the clip plays silently for exactly its length.
   EXPECT_EQ(clip->GetDecodedBytes(), 0u);
   RunSteps(29);
   EXPECT_TRUE(source.IsPlaying());

@@ -55,7 +55,6 @@ TEST_F(AudioTablesTest, EverySoundAndMusicIdHasAnEntryWithClips) {
     EXPECT_TRUE(sounds.emplace(entry.SoundID, &entry).second) << "twice: " << entry.EntryName;
     for (const auto& variant : entry.AudioSourceVariants) {
       ASSERT_NE(variant->GetClip(), nullptr) << entry.EntryName;
-      EXPECT_TRUE(variant->GetClip()->Open()) << entry.EntryName;
       EXPECT_GT(variant->GetClip()->GetFrameCount(), 0u);
       EXPECT_EQ(variant->GetOutputGroup(), "Sound");
     }
@@ -92,9 +91,7 @@ TEST_F(AudioTablesTest, MusicTableMatchesItsScoresAndTailsStayWithinOneSegment) 
     const std::string score = std::string(KOLVA_TEST_DATA_DIR) + "/audio/music/" + entry.EntryName + ".score";
     EXPECT_EQ(ScoreValue(score, "tempo"), track.GetBPM()) << score;
     EXPECT_EQ(ScoreValue(score, "beats"), track.GetBeatsPerSegment()) << score;
-    const AudioClip& clip = *track.GetGameObject().GetComponent<AudioSource>()->GetClip();
-    ASSERT_TRUE(clip.Open()) << clip.GetName();
-    const double length = clip.GetLength();
+    const double length = track.GetGameObject().GetComponent<AudioSource>()->GetClip()->GetLength();
     EXPECT_GT(length, track.GetSegmentLength()) << entry.EntryName << " has no tail";
     EXPECT_LE(length, 2.0 * track.GetSegmentLength()) << entry.EntryName << " rings longer than a segment";
   }
@@ -120,36 +117,31 @@ TEST_F(AudioTablesTest, ABrokenEntryIsReportedOnceAndStaysSilent) {
   GameObject& root = GetScene().CreateObject("audio");
   const auto tables = AudioDatabaseLoader::Load(root, dir.Path() + "/data", dir.Path() + "/wav", report);
 
-  auto mentions = [&log](const std::string& text) {
-    const auto errors = log.At(LogLevel::Error);
+  const auto errors = log.At(LogLevel::Error);
+  auto mentions = [&errors](const std::string& text) {
     return std::count_if(errors.begin(), errors.end(),
                          [&text](const std::string& line) { return line.find(text) != std::string::npos; });
   };
-  EXPECT_EQ(mentions("missing.wav") + mentions("broken.wav"), 0) << "no clip is read before it plays";
+  EXPECT_EQ(mentions("missing.wav"), 1);
+  EXPECT_EQ(mentions("broken.wav"), 1) << "one error, though two entries name the file";
   const std::string messages = report.ToString();
   EXPECT_NE(messages.find("/sounds/2/SoundID"), std::string::npos) << messages;
   EXPECT_NE(messages.find("/sounds/3/Variants/0/Clip"), std::string::npos) << messages;
   EXPECT_NE(messages.find("/music/0/BPM"), std::string::npos) << messages;
 
   ASSERT_EQ(tables.Sounds.size(), 3u);  // the unknown id is left out
+  EXPECT_EQ(tables.Sounds[0].AudioSourceVariants[0]->GetClip(), nullptr);
+  EXPECT_EQ(tables.Sounds[1].AudioSourceVariants[0]->GetClip(), nullptr);
   EXPECT_TRUE(tables.Sounds[2].AudioSourceVariants.empty());
   EXPECT_TRUE(tables.Music.empty());
 
   AudioManager& manager = root.AddComponent<AudioManager>(tables.Sounds, tables.Music);
   manager.Init(10, 10);
-  for (int i = 0; i < 2; ++i) {
-    manager.PlaySound(ESound::Kolva_Jump);
-    manager.PlaySound(ESound::Kolva_Point);
-    manager.PlaySound(ESound::UI_Click);
-    manager.PlayMusic(EMusic::Brannoch);
-    RunSteps(10);
-  }
+  manager.PlaySound(ESound::Kolva_Jump);
+  manager.PlaySound(ESound::UI_Click);
+  manager.PlayMusic(EMusic::Brannoch);
+  RunSteps(10);
   EXPECT_TRUE(marks.empty());
-  // Each bad file is one error, when it is first needed, though two entries
-  // name the broken one.
-  EXPECT_EQ(mentions("missing.wav"), 1);
-  EXPECT_EQ(mentions("broken.wav"), 1);
-  EXPECT_FALSE(tables.Sounds[0].AudioSourceVariants[0]->IsPlaying());
 }
 
 // A sound that does not loop ends in its own decay: nothing of it is still
