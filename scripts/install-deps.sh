@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   espeak-ng sox
-  xvfb xauth xdotool
+  xvfb xauth util-linux libgl1-mesa-dri libglx-mesa0 xdotool
   clang libclang-rt-14-dev clang-format
 )
 

@@ -36,7 +36,7 @@ void ShowcasePanel::Awake() {
 void ShowcasePanel::OnClicked() {
   ++m_Clicks;
   if (Text* label = m_ClicksLabel.Get()) {
-    label->SetText("Clicks: " + std::to_string(m_Clicks));
+    label->SetTextFormat("Clicks: {0}", m_Clicks);
   }
   if (Image* fill = m_Fill.Get()) {
     const float next = fill->GetFillAmount() + FILL_STEP;

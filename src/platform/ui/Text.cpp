@@ -16,9 +16,9 @@ namespace kolva {
 Text::Text() = default;
 Text::~Text() = default;
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
   if (text != m_Text) {
-    m_Text = std::move(text);
+    m_Text.assign(text);
     Invalidate();
   }
 }

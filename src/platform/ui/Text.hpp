@@ -1,8 +1,12 @@
 #pragma once
 
+#include <fmt/core.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Graphic.hpp"
 
@@ -30,8 +34,20 @@ class Text final : public Graphic {
   ~Text() override;
 
   const std::string& GetText() const { return m_Text; }
-  /// Sets the text; setting the same text again changes nothing.
-  void SetText(std::string text);
+  /// Sets the text; setting the same text again changes nothing. Copied into
+  /// the label's own buffer, which keeps its size: a label whose text changes
+  /// every step (a score) allocates nothing once it has held its longest.
+  void SetText(std::string_view text);
+  /// Sets the text formatted with fmt's `{}` rules ("Score {0}"), without
+  /// allocating: formatted into a buffer on the stack, then as SetText. A
+  /// result longer than MAX_FORMATTED bytes is cut there.
+  template <class... Args>
+  void SetTextFormat(fmt::format_string<Args...> format, Args&&... args) {
+    char buffer[MAX_FORMATTED];
+    const auto result = fmt::format_to_n(buffer, sizeof buffer, format, std::forward<Args>(args)...);
+    SetText(std::string_view(buffer, std::min(result.size, sizeof buffer)));
+  }
+  static constexpr std::size_t MAX_FORMATTED = 256;
 
   /// Font size in canvas units (default 36).
   float GetFontSize() const { return m_FontSize; }

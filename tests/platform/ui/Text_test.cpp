@@ -13,6 +13,7 @@
 #include "platform/render/FontLibrary.hpp"
 #include "platform/ui/FontCache.hpp"
 #include "platform/ui/TextLayout.hpp"
+#include "support/NewCounter.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -137,6 +138,25 @@ TEST_F(TextTest, LabelIsRasterisedOnlyWhenTextSizeOrStyleChanges) {
     EXPECT_EQ(Ui().GetTextRasterCount(), expected);
     EXPECT_EQ(other.GetRasterCount(), both ? 2u : 1u);
   }
+}
+
+TEST_F(TextTest, AScoreFormattedEveryStepAllocatesNothingAndRasterisesOncePerChange) {
+  Text& score = MakeLabel("");
+  score.SetTextFormat("Score {0}", 999999);  // the longest it gets: the buffer grows once
+  DrawUiWithoutPixels();
+  const std::uint64_t rasters = score.GetRasterCount();
+  const std::uint64_t before = NewCount();
+  for (int points = 0; points < 100; ++points) {
+    score.SetTextFormat("Score {0}", 100000 + points / 10);
+  }
+  EXPECT_EQ(NewCount() - before, 0u);
+  EXPECT_EQ(score.GetText(), "Score 100009");
+  DrawUiWithoutPixels();
+  DrawUiWithoutPixels();
+  EXPECT_EQ(score.GetRasterCount(), rasters + 1);
+  score.SetTextFormat("Score {0}", 100009);  // the same score again
+  DrawUiWithoutPixels();
+  EXPECT_EQ(score.GetRasterCount(), rasters + 1);
 }
 
 TEST_F(TextTest, CyrillicTurkishAndLatinDiacriticsDrawGlyphs) {
