@@ -10,6 +10,7 @@
 #include "platform/ui/UiComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "ui/UIComponents.hpp"
+#include "ui/UIGameplayPanel.hpp"
 #include "world/SunMoonController.hpp"
 
 namespace kolva {
@@ -26,6 +27,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterServicesComponents(registry);
   RegisterGameUiComponents(registry);
   SunMoonController::Register(registry);
+  UIGameplayPanel::Register(registry);
   ShowcasePanel::Register(registry);
 }
 

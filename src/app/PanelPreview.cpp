@@ -3,12 +3,13 @@
 #include "core/Game.hpp"
 #include "platform/io/Log.hpp"
 #include "ui/UI.hpp"
+#include "ui/UIGameplayPanel.hpp"
 #include "ui/UIOptionsCard.hpp"
 
 namespace kolva {
 
 const std::vector<std::string>& PreviewPanelNames() {
-  static const std::vector<std::string> names{"Options"};
+  static const std::vector<std::string> names{"Options", "Gameplay"};
   return names;
 }
 
@@ -25,6 +26,19 @@ bool ShowPreviewPanel(const std::string& name) {
       return false;
     }
     card->Init();
+    return true;
+  }
+  if (name == "Gameplay") {
+    auto* hud = dynamic_cast<UIGameplayPanel*>(ui.InstantiatePanel(EUIPanel::GameplayScreen, true));
+    if (hud == nullptr) {
+      Log::Error("--show-panel Gameplay: the panel table has no HUD");
+      return false;
+    }
+    // A run under way, so that every part of the HUD is on screen.
+    hud->SetPoints(1250);
+    hud->SetLevel(2, 3);
+    hud->ShowPopup(10);
+    hud->SetCooldownBarFill(0.6f);
     return true;
   }
   Log::Error("--show-panel {0}: no such panel to show", name);

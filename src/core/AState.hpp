@@ -46,6 +46,11 @@ class AState {
   /// Per-frame work while the state is current.
   virtual void HandleUpdate() = 0;
 
+  /// The machine of the state's own sub-states (the gameplay state's game
+  /// loop, level transition and game over), or nullptr for a state without
+  /// any. Lets lower parts ask which sub-state runs without knowing the class.
+  virtual FiniteStateMachine* SubStates() const { return nullptr; }
+
   /// Raised when the state has been entered (after HandleEnter).
   Event OnStateEnter;
   /// Raised when the state has been left (after HandleLeave).

@@ -1,5 +1,6 @@
 #include "ui/UI.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/data/DataNode.hpp"
@@ -14,6 +15,8 @@
 #include "platform/ui/LayoutRebuilder.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/SafeArea.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiTween.hpp"
 #include "services/SettingsManager.hpp"
 #include "ui/AUIPanel.hpp"
@@ -58,6 +61,7 @@ void UI::Register(ComponentRegistry& registry) {
     const DataNode& node = data.GetNode();
     data.GetComponentRef("m_MainCanvas", ui.m_MainCanvas, Presence::Optional);
     data.GetComponentRef("m_SafeArea", ui.m_SafeArea, Presence::Optional);
+    data.GetComponentRef("m_SafeAreaOverlay", ui.m_SafeAreaOverlay, Presence::Optional);
     data.GetComponentRef("m_FadeOutImage", ui.m_FadeOutImage, Presence::Optional);
     data.GetComponentRef("m_FullScreenFadeOutImage", ui.m_FullScreenFadeOutImage, Presence::Optional);
     node.GetFloatInRange("m_FadeOutDuration", 0.0f, 60.0f, ui.m_FadeOutDuration, Presence::Optional);
@@ -144,6 +148,7 @@ void UI::DestroyPanel(EUIPanel panel) {
 }
 
 void UI::RebuildSafeArea() {
+  FrameGame();
   if (RectTransform* safeArea = m_SafeArea.Get()) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(safeArea->GetGameObject());
   }
@@ -183,10 +188,9 @@ void UI::SetupBorders(const UIBorderSetting* settings) {
 }
 
 void UI::LateUpdate() {
-  const Canvas* canvas = m_MainCanvas.Get();
-  if (canvas != nullptr && canvas->GetCanvasRect().Size() != m_FramedFor) {
-    FrameGame();
-  }
+  // The screen may have been resized or its safe area changed: a handful of
+  // rectangles, laid out again every step.
+  FrameGame();
 }
 
 void UI::FrameGame() {
@@ -195,10 +199,30 @@ void UI::FrameGame() {
     return;
   }
   const UiRect screen = canvas->GetCanvasRect();
-  m_FramedFor = screen.Size();
   // A framed game keeps the reference shape in the middle of a wider screen.
   const bool wider = screen.height > 0.0f && screen.width / screen.height > m_AspectRatioLimit;
   const float gameWidth = m_Framed && wider ? screen.height * m_AspectRatioLimit : screen.width;
+  // The safe area: the device's, and never beyond the game's frame, so that
+  // no panel lies over the borders.
+  const UiSystem* system = GetEngine().FindSystem<UiSystem>();
+  const UiMargins device = system != nullptr ? system->GetSafeAreaMargins() : UiMargins{};
+  Vec2 offsetMin;
+  Vec2 offsetMax;
+  SafeArea::OffsetsFor(device, canvas->GetScaleFactor(), offsetMin, offsetMax);
+  float frame = (screen.width - gameWidth) * 0.5f;
+  if (const GameObject* left = m_LeftBorder.Get(); left != nullptr && left->IsActiveSelf() && frame > 0.0f) {
+    if (const auto* rect = left->GetComponent<RectTransform>()) {
+      frame += rect->GetSizeDelta().x * 0.5f;  // the inner half of a border lies over the game
+    }
+  }
+  offsetMin.x = std::max(offsetMin.x, frame);
+  offsetMax.x = std::min(offsetMax.x, -frame);
+  for (RectTransform* area : {m_SafeArea.Get(), m_SafeAreaOverlay.Get()}) {
+    if (area != nullptr) {
+      area->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+      area->SetOffsets(offsetMin, offsetMax);
+    }
+  }
   if (RawImage* image = m_GameImage.Get()) {
     if (auto* rect = image->GetGameObject().GetComponent<RectTransform>()) {
       rect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});

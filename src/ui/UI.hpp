@@ -34,6 +34,10 @@ class SettingsManager;
 ///   setting shows a background or borders, the game image is shown in the
 ///   middle of the screen at the reference shape (the centre of the world
 ///   picture, not squeezed); otherwise it covers the screen;
+/// - laying out the safe area (m_SafeArea, where panels go, and
+///   m_SafeAreaOverlay above them, which holds the hours-later card, the wipe
+///   and the fade image): the device's safe area, narrowed to the framed
+///   game when there is a frame, after every step;
 /// - screen transitions: fades to and from black on the fade image inside
 ///   the safe area or on the full-screen one, and a left-to-right wipe;
 /// - shared display objects: the hours-later card and the game image, whose
@@ -132,7 +136,7 @@ class UI final : public AObjectDatabase {
   float GetFadeOutDuration() const { return m_FadeOutDuration; }
   float GetWipeDuration() const { return m_SafeAreaFadeOutDuration; }
 
-  /// Re-frames the game when the screen's size changed since the last step.
+  /// Frames the game and lays out the safe area for this step's screen.
   void LateUpdate() override;
 
   /// Registers the "UI" component for templates (fields: the references and
@@ -140,7 +144,7 @@ class UI final : public AObjectDatabase {
   static void Register(ComponentRegistry& registry);
 
  private:
-  /// Places the game image, background and borders for the current screen.
+  /// Places the game image, the borders and the safe area for the current screen.
   void FrameGame();
   /// WipeOut (covering) or WipeIn.
   void Wipe(bool covering, Callback callback);
@@ -149,6 +153,7 @@ class UI final : public AObjectDatabase {
   // Authored on the template.
   Handle<Canvas> m_MainCanvas;
   Handle<RectTransform> m_SafeArea;
+  Handle<RectTransform> m_SafeAreaOverlay;
   Handle<Image> m_FadeOutImage;
   Handle<Image> m_FullScreenFadeOutImage;
   float m_FadeOutDuration = 0.5f;
@@ -169,8 +174,7 @@ class UI final : public AObjectDatabase {
 
   // Computed.
   std::vector<UIBorderSetting> m_AvailableBorderSettings;
-  bool m_Framed = false;           // the applied setting shows a background or borders
-  Vec2 m_FramedFor{-1.0f, -1.0f};  // canvas size the game was last framed for
+  bool m_Framed = false;  // the applied setting shows a background or borders
 };
 
 }  // namespace kolva

@@ -58,8 +58,7 @@ void UIOptionsCard::Awake() {
 }
 
 EventSystem* UIOptionsCard::Events() const {
-  UiSystem* ui = GetEngine().FindSystem<UiSystem>();
-  return ui != nullptr ? &ui->GetEventSystem() : nullptr;
+  return UiSystem::FindEventSystem(GetEngine());
 }
 
 void UIOptionsCard::OnEnable() {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/input/Input.hpp"
+
 namespace kolva::testing {
 
 EngineFixture::EngineFixture() : m_Engine(std::make_unique<Engine>(1)) {}
@@ -24,6 +26,18 @@ bool EngineFixture::RunUntil(const std::function<bool()>& done, int maxSteps) {
 
 void EngineFixture::RunSeconds(float seconds) {
   RunSteps(static_cast<int>(std::lround(seconds / Engine::FIXED_STEP)));
+}
+
+void EngineFixture::TapKey(Key key) {
+  m_Engine->GetInput().QueueKeyDown(key);
+  m_Engine->Step();
+  m_Engine->GetInput().QueueKeyUp(key);
+}
+
+void EngineFixture::TapPad(GamepadButton button) {
+  m_Engine->GetInput().QueueGamepadButtonDown(button);
+  m_Engine->Step();
+  m_Engine->GetInput().QueueGamepadButtonUp(button);
 }
 
 void EngineFixture::ResetEngine() {

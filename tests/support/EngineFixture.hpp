@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.hpp"
+#include "platform/input/Key.hpp"
 #include "platform/scene/GameObject.hpp"
 
 namespace kolva::testing {
@@ -31,6 +32,11 @@ class EngineFixture : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, int maxSteps = 10000);
   /// Runs steps that together last about `seconds` of unscaled time.
   void RunSeconds(float seconds);
+
+  /// Presses `key` for one step (it is released before the next one).
+  void TapKey(Key key);
+  /// Presses a gamepad button for one step.
+  void TapPad(GamepadButton button);
 
   /// Replaces the engine by a fresh one (same seed).
   void ResetEngine();

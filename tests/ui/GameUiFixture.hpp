@@ -30,6 +30,7 @@
 #include "support/TempDir.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
+#include "ui/UIGameplayPanel.hpp"
 
 namespace kolva::testing {
 
@@ -40,13 +41,14 @@ namespace kolva::testing {
 class GameUiFixture : public EngineFixture {
  protected:
   /// The templates the game UI's tests instantiate.
-  static constexpr const char* TEMPLATES[] = {"UI", "UIOptionsCard", "UIOptionsHeader", "UIOptionsSlot",
-                                              "UIOptionsSpacer"};
+  static constexpr const char* TEMPLATES[] = {
+      "UI", "UIOptionsCard", "UIOptionsHeader", "UIOptionsSlot", "UIOptionsSpacer", "UIGameplayPanel"};
 
   GameUiFixture() {
     RegisterUiComponents(registry);
     RegisterServicesComponents(registry);
     RegisterGameUiComponents(registry);
+    UIGameplayPanel::Register(registry);
     DataReport report;
     for (const char* name : TEMPLATES) {
       std::ifstream in(std::string(KOLVA_TEST_DATA_DIR "/templates/") + name + ".json");

@@ -196,43 +196,33 @@ TEST_F(UIOptionsCardTest, KeysAndTheGamepadWorkTheWholeCardWithoutAPointer) {
   EventSystem& events = GetEngine().GetSystem<UiSystem>().GetEventSystem();
   int returns = 0;
   card.OnReturnClicked.SubscribeFunction([&] { ++returns; });
-  auto press = [&](Key key) {
-    GetEngine().GetInput().QueueKeyDown(key);
-    RunSteps(1);
-    GetEngine().GetInput().QueueKeyUp(key);
-  };
-  auto pad = [&](GamepadButton button) {
-    GetEngine().GetInput().QueueGamepadButtonDown(button);
-    RunSteps(1);
-    GetEngine().GetInput().QueueGamepadButtonUp(button);
-  };
   auto row = [&](const char* label) { return Slot(card, label).GetGameObject().GetComponent<Button>(); };
   EXPECT_EQ(events.GetSelected(), row("options_sounds")) << "the first row is selected when the card opens";
   RunSteps(1);
   EXPECT_TRUE(row("options_sounds")->GetGameObject().FindChild("Highlight")->IsActiveSelf()) << "and drawn so";
-  press(Key::Right);
+  TapKey(Key::Right);
   EXPECT_EQ(Game::Settings().LoadSetting("soundVol"), "6");
-  pad(GamepadButton::South);
+  TapPad(GamepadButton::South);
   EXPECT_EQ(Game::Settings().LoadSetting("soundVol"), "7") << "south steps the value too";
-  pad(GamepadButton::DpadDown);
+  TapPad(GamepadButton::DpadDown);
   EXPECT_EQ(events.GetSelected(), row("options_music"));
-  pad(GamepadButton::DpadLeft);
+  TapPad(GamepadButton::DpadLeft);
   EXPECT_EQ(Game::Settings().LoadSetting("musicVol"), "4");
-  press(Key::Down);
+  TapKey(Key::Down);
   EXPECT_EQ(events.GetSelected(), row("options_language")) << "the spacer is passed";
-  press(Key::Down);
+  TapKey(Key::Down);
   EXPECT_EQ(events.GetSelected(), card.GetReturnButton()->GetComponent<Button>());
-  press(Key::Down);
+  TapKey(Key::Down);
   EXPECT_EQ(events.GetSelected(), card.GetReturnButton()->GetComponent<Button>()) << "the bottom stops";
-  press(Key::Enter);
+  TapKey(Key::Enter);
   EXPECT_EQ(returns, 1);
-  press(Key::Escape);
-  pad(GamepadButton::East);
+  TapKey(Key::Escape);
+  TapPad(GamepadButton::East);
   EXPECT_EQ(returns, 3) << "Escape and east go back";
 
   card.GetGameObject().SetActive(false);
   EXPECT_EQ(events.GetSelected(), nullptr) << "a hidden card leaves nothing selected";
-  press(Key::Escape);
+  TapKey(Key::Escape);
   EXPECT_EQ(returns, 3);
 }
 

@@ -125,6 +125,11 @@ void UiSystem::SetScreenSize(Vec2 size) {
   }
 }
 
+EventSystem* UiSystem::FindEventSystem(const Engine& engine) {
+  UiSystem* ui = engine.FindSystem<UiSystem>();
+  return ui != nullptr ? &ui->m_Events : nullptr;
+}
+
 RectF UiSystem::GetSafeAreaRect() const {
   const float w = std::max(0.0f, m_ScreenSize.x - m_SafeArea.left - m_SafeArea.right);
   const float h = std::max(0.0f, m_ScreenSize.y - m_SafeArea.top - m_SafeArea.bottom);

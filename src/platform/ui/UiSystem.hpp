@@ -61,6 +61,10 @@ class UiSystem final : public EngineSystem, public OverlayDrawer {
   /// The safe area in screen pixels (origin top-left).
   RectF GetSafeAreaRect() const;
 
+  /// The event system of `engine`'s UiSystem, or nullptr without one (valid
+  /// as long as the engine).
+  static EventSystem* FindEventSystem(const Engine& engine);
+
   FontCache& GetFonts() { return *m_Fonts; }
   EventSystem& GetEventSystem() { return m_Events; }
   const EventSystem& GetEventSystem() const { return m_Events; }

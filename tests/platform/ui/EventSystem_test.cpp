@@ -208,16 +208,6 @@ class NavigationTest : public EventSystemTest {
     upRight = &MakeButton("UpRight", {200, 150}, "OnResumeClicked");
     RunSteps(1);
   }
-  void Key(kolva::Key key) {
-    GetEngine().GetInput().QueueKeyDown(key);
-    RunSteps(1);
-    GetEngine().GetInput().QueueKeyUp(key);
-  }
-  void Pad(GamepadButton button) {
-    GetEngine().GetInput().QueueGamepadButtonDown(button);
-    RunSteps(1);
-    GetEngine().GetInput().QueueGamepadButtonUp(button);
-  }
   Button* upLeft = nullptr;
   Button* upRight = nullptr;
 };
@@ -236,25 +226,25 @@ TEST_F(NavigationTest, ArrowsAndTheDpadMoveToTheNearestButtonThatWayAndStopAtThe
   };
   for (const Case& c : cases) {
     Events().SetSelected(c.from);
-    Key(c.key);
+    TapKey(c.key);
     EXPECT_EQ(Events().GetSelected(), c.to) << c.from->GetGameObject().GetName() << " key";
     Events().SetSelected(c.from);
-    Pad(c.pad);
+    TapPad(c.pad);
     EXPECT_EQ(Events().GetSelected(), c.to) << c.from->GetGameObject().GetName() << " pad";
   }
 }
 
 TEST_F(NavigationTest, WithNothingSelectedAMoveSelectsTheFirstButtonAndOnlyVisibleOnesAreReached) {
-  Key(Key::Down);
+  TapKey(Key::Down);
   EXPECT_EQ(Events().GetSelected(), pause) << "the first in tree order";
   resume->GetGameObject().SetActive(false);
   upLeft->SetInteractable(false);
   upRight->SetNavigable(false);
-  Key(Key::Right);
-  Key(Key::Up);
+  TapKey(Key::Right);
+  TapKey(Key::Up);
   EXPECT_EQ(Events().GetSelected(), pause) << "hidden, disabled and pointer-only buttons are passed over";
   pause->GetGameObject().SetActive(false);
-  Key(Key::Up);
+  TapKey(Key::Up);
   EXPECT_EQ(Events().GetSelected(), pause) << "nothing left to select: the selection stays";
 }
 
@@ -265,9 +255,9 @@ TEST_F(NavigationTest, ASelectedButtonMayTakeAMoveItself) {
     return d == MoveDirection::Left || d == MoveDirection::Right;
   });
   Events().SetSelected(pause);
-  Key(Key::Right);
+  TapKey(Key::Right);
   EXPECT_EQ(Events().GetSelected(), pause);
-  Key(Key::Up);
+  TapKey(Key::Up);
   EXPECT_EQ(Events().GetSelected(), upLeft);
   EXPECT_EQ(taken, (std::vector<MoveDirection>{MoveDirection::Right, MoveDirection::Up}));
 }
@@ -281,9 +271,9 @@ TEST_F(NavigationTest, TheLastShownScopeKeepsTheKeysToItself) {
   Events().PushNavigationScope(overlay);
   EXPECT_EQ(Events().GetNavigationScope(), &overlay);
   Events().SetSelected(upRight);  // outside the scope
-  Key(Key::Left);
+  TapKey(Key::Left);
   EXPECT_EQ(Events().GetSelected(), &inner) << "a selection outside the scope goes to its first button";
-  Key(Key::Left);
+  TapKey(Key::Left);
   EXPECT_EQ(Events().GetSelected(), &inner) << "keys stay inside the scope";
   overlay.SetActive(false);
   EXPECT_EQ(Events().GetNavigationScope(), panel) << "a hidden scope gives the keys back";
@@ -294,11 +284,11 @@ TEST_F(NavigationTest, TheLastShownScopeKeepsTheKeysToItself) {
 }
 
 TEST_F(NavigationTest, EnterOrSouthClicksTheSelectionAndTheOtherButtonsAreOnlyNoted) {
-  Pad(GamepadButton::South);
+  TapPad(GamepadButton::South);
   EXPECT_FALSE(Events().WasSubmitUsed()) << "nothing selected: the press is the game's";
   EXPECT_TRUE(clicks.empty());
   Events().SetSelected(resume);
-  Pad(GamepadButton::South);
+  TapPad(GamepadButton::South);
   EXPECT_TRUE(Events().WasSubmitUsed());
   EXPECT_EQ(clicks, std::vector<std::string>{"resume"});
   RunSteps(1);
@@ -336,7 +326,7 @@ TEST_F(NavigationTest, TheSelectedLookShowsExactlyWhileTheButtonIsSelected) {
   Events().SetSelected(pause);
   RunSteps(1);
   EXPECT_TRUE(glow.IsActiveSelf());
-  Key(Key::Right);
+  TapKey(Key::Right);
   EXPECT_FALSE(glow.IsActiveSelf());
   Events().SetSelected(pause);
   RunSteps(1);
