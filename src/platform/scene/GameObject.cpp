@@ -20,8 +20,9 @@ Component* GameObject::FindComponent(ComponentTypeId id) const {
   return nullptr;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, bool lateUpdates) {
   component->m_GameObject = this;
+  m_HasLateUpdate = m_HasLateUpdate || lateUpdates;
   Component& ref = *component;
   m_Components.push_back(std::move(component));
   m_Scene->OnComponentAttached(ref);

@@ -96,7 +96,18 @@ class GameObject final {
   GameObject(Scene& scene, ObjectHandle handle, std::string name);
 
   Component* FindComponent(ComponentTypeId id) const;
-  Component& Attach(std::unique_ptr<Component> component);
+  /// `lateUpdates`: the component's class declares a LateUpdate of its own.
+  Component& Attach(std::unique_ptr<Component> component, bool lateUpdates);
+  /// Whether class T (or a base between it and Component) declares
+  /// LateUpdate. One the check cannot see (a private override) counts.
+  template <class T>
+  static constexpr bool DeclaresLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) {
+      return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    } else {
+      return true;
+    }
+  }
   std::size_t SiblingCount() const;
   void UpdateHierarchyActive(bool parentActive);
 
@@ -111,8 +122,9 @@ class GameObject final {
   bool m_ActiveSelf = true;
   bool m_ActiveInHierarchy = true;
   bool m_PendingDestroy = false;
-  bool m_TornDown = false;     // OnDisable/OnDestroy already ran in a flush
-  bool m_BornThisStep = true;  // joins Update from the step after its creation
+  bool m_TornDown = false;       // OnDisable/OnDestroy already ran in a flush
+  bool m_BornThisStep = true;    // joins Update from the step after its creation
+  bool m_HasLateUpdate = false;  // a component declares LateUpdate: the late pass visits it
 };
 
 template <class T, class... Args>
@@ -121,7 +133,7 @@ T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_same_v<typename T::SelfType, T>, "the component class lacks KOLVA_COMPONENT(Class, Base)");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
-  Attach(std::move(component));
+  Attach(std::move(component), DeclaresLateUpdate<T>());
   return ref;
 }
 

@@ -189,7 +189,9 @@ void Scene::ResumeRoutines(const Clock& clock) {
 
 void Scene::RunLateUpdate() {
   for (std::size_t s = 0; s < m_Slots.size(); ++s) {
-    if (!IsUpdatable(m_Slots[s])) {
+    // Most objects have no component with a LateUpdate: their components
+    // are not even looked at.
+    if (!IsUpdatable(m_Slots[s]) || !m_Slots[s].object->m_HasLateUpdate) {
       continue;
     }
     GameObject* o = m_Slots[s].object.get();

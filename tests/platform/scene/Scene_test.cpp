@@ -172,6 +172,36 @@ TEST_F(SceneTest, FocusChangesThatArriveBetweenTwoStepsAreDispatchedAsTheyMatter
   }
 }
 
+// Late updates declared in ways the scene must still see.
+class Plain final : public Component {
+ public:
+  KOLVA_COMPONENT(Plain, Component)
+};
+class PrivateLate final : public Component {
+ public:
+  KOLVA_COMPONENT(PrivateLate, Component)
+  explicit PrivateLate(std::vector<std::string>& log) : m_Log(log) {}
+
+ private:
+  void LateUpdate() override { m_Log.push_back("private.LateUpdate"); }
+  std::vector<std::string>& m_Log;
+};
+
+TEST_F(SceneTest, EveryComponentThatDeclaresALateUpdateGetsItWhateverElseItsObjectHolds) {
+  GameObject& plainFirst = GetScene().CreateObject("plain first");
+  plainFirst.AddComponent<Plain>();
+  RunSteps(1);
+  plainFirst.AddComponent<Recorder>(log, "later");  // joins an object the late pass had no work on
+  GameObject& inherited = GetScene().CreateObject("inherited");
+  inherited.AddComponent<SpecialRecorder>(log, "derived");  // declared by its base
+  GameObject& hidden = GetScene().CreateObject("hidden");
+  hidden.AddComponent<PrivateLate>(log);
+  RunSteps(2);
+  for (const char* late : {"later.LateUpdate", "derived.LateUpdate", "private.LateUpdate"}) {
+    EXPECT_EQ(std::count(log.begin(), log.end(), late), 2) << late;
+  }
+}
+
 TEST_F(SceneTest, DestroyingParentAndChildInOneStepRunsHooksOnce) {
   GameObject& parent = GetScene().CreateObject("p");
   GameObject& child = GetScene().CreateObject("c", &parent);
