@@ -160,7 +160,11 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
       continue;
     }
-    render.RenderFrame(window.GetRenderer());
+    StepProfile& profile = engine.GetProfile();
+    {
+      const ProfileScope drawing(profile, ProfilePhase::Render);
+      render.RenderFrame(window.GetRenderer());
+    }
     if (finished) {
       // Read the last frame before presenting it.
       const bool ok = m_Options.screenshot.empty() || SaveScreenshot(window.GetRenderer(), m_Options.screenshot);
@@ -168,7 +172,10 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
       presented.Count();
       return ok && shotsOk ? 0 : 1;
     }
-    window.Present();
+    {
+      const ProfileScope presenting(profile, ProfilePhase::Present);
+      window.Present();
+    }
     presented.Count();
     const auto frameEnd = now + minFrame;
     if (Clock::now() < frameEnd) {

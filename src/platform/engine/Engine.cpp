@@ -41,6 +41,14 @@ void Engine::RunPhase(StepPhase phase) {
 
 void Engine::Step() {
   m_Clock.Advance(FIXED_STEP);
+  // One clock read between phases: each ends where the next begins.
+  using ProfileClock = StepProfile::Clock;
+  ProfileClock::time_point mark = ProfileClock::now();
+  const auto endPhase = [this, &mark](ProfilePhase phase) {
+    const ProfileClock::time_point now = ProfileClock::now();
+    m_Profile.Record(phase, mark, now);
+    mark = now;
+  };
 
   // 1. input of this step
   RunPhase(StepPhase::Input);
@@ -49,19 +57,27 @@ void Engine::Step() {
     m_Device.SetFocus(m_Input.GetFocusChange(i));
     m_Scene->DispatchFocus(m_Input.GetFocusChange(i));
   }
+  endPhase(ProfilePhase::Input);
   // 2. physics and contacts
   RunPhase(StepPhase::Physics);
+  endPhase(ProfilePhase::Physics);
   // 3. updates
   m_Scene->RunUpdate();
+  endPhase(ProfilePhase::Update);
   // 4. tweens, then routines
   RunPhase(StepPhase::Animation);
+  endPhase(ProfilePhase::Animation);
   m_Scene->ResumeRoutines(m_Clock);
+  endPhase(ProfilePhase::Routines);
   // 5. late updates
   m_Scene->RunLateUpdate();
+  endPhase(ProfilePhase::LateUpdate);
   // 6. deferred destruction
   m_Scene->Flush();
+  endPhase(ProfilePhase::Flush);
   // 7. end of step
   RunPhase(StepPhase::EndOfStep);
+  endPhase(ProfilePhase::EndOfStep);
 }
 
 void Engine::RunSteps(int count) {

@@ -8,6 +8,7 @@
 
 #include "platform/device/Device.hpp"
 #include "platform/engine/EngineSystem.hpp"
+#include "platform/engine/StepProfile.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/scene/Scene.hpp"
@@ -28,6 +29,7 @@ namespace kolva {
 ///  5. every active component's LateUpdate
 ///  6. deferred work flushed: destroyed objects freed
 ///  7. EndOfStep-phase systems
+/// Each part is timed into the step profile (GetProfile).
 class Engine final {
  public:
   /// Seconds of unscaled time per step.
@@ -44,6 +46,10 @@ class Engine final {
   Device& GetDevice() { return m_Device; }
   Random& GetRandom() { return m_Random; }
   Scene& GetScene() { return *m_Scene; }
+  /// How long each part of the last steps took; the program's loop adds the
+  /// frame's Render and Present.
+  StepProfile& GetProfile() { return m_Profile; }
+  const StepProfile& GetProfile() const { return m_Profile; }
 
   /// Adds a system of class T, stepped in `phase`; the Engine owns it. One
   /// system per class. Returns it. Added during a step, it runs from its
@@ -76,6 +82,7 @@ class Engine final {
   Input m_Input;
   Device m_Device;
   Random m_Random;
+  StepProfile m_Profile;
   std::vector<std::unique_ptr<EngineSystem>> m_Systems;  // in order of adding
   std::vector<EngineSystem*> m_ByType;                   // index: SystemTypeOf<T>()
   std::array<std::vector<EngineSystem*>, static_cast<std::size_t>(StepPhase::Count)> m_Phases;
