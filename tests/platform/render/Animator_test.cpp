@@ -17,11 +17,15 @@
 namespace kolva::testing {
 namespace {
 
-/// The shipped steed controller on an object with a sprite renderer.
+/// A steed controller on an object with a sprite renderer: the fixture's
+/// (tests/fixtures/animators/steed.json, over the shipped sprites), so that
+/// these tests of the engine do not change with the game's animation data.
 class AnimatorTest : public RenderFixture {
  protected:
   void SetUp() override {
     System().LoadData(KOLVA_TEST_DATA_DIR);
+    System().AddAnimatorController(
+        AnimatorController::LoadFile(KOLVA_TEST_FIXTURE_DIR "/animators/steed.json", System().GetSprites()));
     ASSERT_NE(System().FindAnimatorController("steed"), nullptr);
     GameObject& steed = GetScene().CreateObject("Steed");
     m_Renderer = &steed.AddComponent<SpriteRenderer>();
