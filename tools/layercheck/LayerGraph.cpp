@@ -15,6 +15,8 @@ bool LayerGraph::Load(const std::string& path, LayerGraph& out, std::string& err
   }
   Target current;
   bool haveTarget = false;
+  std::vector<Layer> layers;
+  std::string layerRoot;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -40,16 +42,42 @@ bool LayerGraph::Load(const std::string& path, LayerGraph& out, std::string& err
       current.links.push_back(rest);
     } else if (key == "include") {
       out.AddIncludeDir(rest);
+    } else if (key == "layers") {
+      layerRoot = rest;
+    } else if (key == "layer") {
+      std::istringstream fields(rest);
+      std::string name;
+      std::string kind;
+      std::string member;
+      fields >> name >> kind;
+      std::getline(fields >> std::ws, member);
+      if (layers.empty() || layers.back().name != name) {
+        layers.push_back({name, {}, {}});
+      }
+      if (kind == "folder") {
+        layers.back().folders.push_back(member);
+      } else if (kind == "target") {
+        layers.back().targets.push_back(member);
+      } else {
+        error = path + ":" + std::to_string(number) + ": expected \"folder\" or \"target\" after the layer's name";
+        return false;
+      }
     } else {
-      error = path + ":" + std::to_string(number) + ": expected a target, source, link or include line";
+      error = path + ":" + std::to_string(number) + ": expected a target, source, link, include or layer line";
       return false;
     }
   }
   if (haveTarget) {
     out.AddTarget(std::move(current));
   }
+  out.SetLayers(std::move(layers), std::move(layerRoot));
   out.Finish();
   return true;
+}
+
+void LayerGraph::SetLayers(std::vector<Layer> layers, std::string root) {
+  m_Layers = std::move(layers);
+  m_LayerRoot = std::move(root);
 }
 
 void LayerGraph::AddTarget(Target target) {
@@ -144,6 +172,64 @@ std::vector<std::vector<std::string>> LayerGraph::FindCycles() const {
     cycles.push_back(std::move(path));
   }
   return cycles;
+}
+
+namespace {
+
+// Whether `dir` is `folder` or inside it.
+bool IsWithin(const std::string& dir, const std::string& folder) {
+  return dir == folder || (dir.starts_with(folder) && dir.size() > folder.size() && dir[folder.size()] == '/');
+}
+
+}  // namespace
+
+int LayerGraph::LayerOf(const Target& target) const {
+  int best = -1;
+  std::size_t bestLength = 0;
+  for (std::size_t i = 0; i < m_Layers.size(); ++i) {
+    const Layer& layer = m_Layers[i];
+    if (std::find(layer.targets.begin(), layer.targets.end(), target.name) != layer.targets.end()) {
+      return static_cast<int>(i);
+    }
+    for (const std::string& folder : layer.folders) {
+      if (IsWithin(target.sourceDir, folder) && folder.size() >= bestLength) {
+        best = static_cast<int>(i);
+        bestLength = folder.size();
+      }
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> LayerGraph::FindLayerBreaks() const {
+  std::vector<std::string> messages;
+  if (m_Layers.empty()) {
+    return messages;
+  }
+  for (const Target& target : m_Targets) {
+    if (!target.IsLibrary()) {
+      continue;
+    }
+    const int layer = LayerOf(target);
+    if (layer < 0) {
+      if (!m_LayerRoot.empty() && IsWithin(target.sourceDir, m_LayerRoot)) {
+        messages.push_back(target.name + " (" + target.sourceDir + ") is in no layer: add its folder, or the " +
+                           "library, to the layers of src/CMakeLists.txt");
+      }
+      continue;
+    }
+    for (const std::string& link : LinksOf(target.name)) {
+      const Target* other = Find(link);
+      const int otherLayer = other != nullptr ? LayerOf(*other) : -1;
+      if (otherLayer > layer) {
+        const auto name = [this](int i) { return m_Layers[static_cast<std::size_t>(i)].name; };
+        messages.push_back(target.name + " (" + name(layer) + ") links " + link + " (" + name(otherLayer) +
+                           "), a layer above its own: a library links only libraries of its own layer and those " +
+                           "below (the layers of src/CMakeLists.txt)");
+      }
+    }
+  }
+  return messages;
 }
 
 }  // namespace kolva::layercheck

@@ -1,6 +1,7 @@
 // layercheck <graph file> <source root>: fails when the build's link graph
-// has a cycle or a file includes a header of a target its own target does
-// not link. The build writes the graph file at every configure.
+// has a cycle, a library links one of a higher layer, or a file includes a
+// header of a target its own target does not link. The build writes the
+// graph file at every configure.
 
 #include <cstdio>
 #include <string>
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
                  cycle.front().c_str(), cycle[1].c_str(), path.c_str());
     ++problems;
   }
+  for (const std::string& message : graph.FindLayerBreaks()) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    ++problems;
+  }
   for (const std::string& message : IncludeCheck(graph, argv[2]).Run()) {
     std::fprintf(stderr, "%s\n", message.c_str());
     ++problems;
@@ -38,6 +43,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "layercheck: %d problem(s)\n", problems);
     return 1;
   }
-  std::printf("layercheck: %zu targets form layers; every include reaches down\n", graph.Targets().size());
+  std::printf("layercheck: %zu targets, no cycle, every link and include reaches down\n", graph.Targets().size());
   return 0;
 }

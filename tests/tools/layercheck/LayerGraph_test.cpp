@@ -53,6 +53,43 @@ TEST(LayerGraphTest, DependsOnFollowsLinksThroughOthersButNotImportedLibraries) 
   EXPECT_FALSE(graph.DependsOn("game", "fmt::fmt"));
 }
 
+TEST(LayerGraphTest, ALibraryThatLinksAHigherLayerOrIsInNoLayerIsNamed) {
+  // Folders of /src: platform/render and core (which also holds the root's
+  // behaviour, a layer of its own above services), services, tools outside.
+  const auto graph = [](std::vector<std::string> renderLinks, std::vector<std::string> servicesLinks) {
+    LayerGraph g;
+    g.AddTarget({"kolva_render", "STATIC_LIBRARY", "/src/platform/render", {}, std::move(renderLinks)});
+    g.AddTarget({"kolva_core", "STATIC_LIBRARY", "/src/core", {}, {"kolva_render"}});
+    g.AddTarget({"kolva_services", "STATIC_LIBRARY", "/src/services", {}, std::move(servicesLinks)});
+    g.AddTarget({"kolva_game", "STATIC_LIBRARY", "/src/core", {}, {"kolva_services", "kolva_core"}});
+    g.AddTarget({"kolva_world", "STATIC_LIBRARY", "/src/world", {}, {"kolva_core"}});
+    g.AddTarget({"kolva_tool", "STATIC_LIBRARY", "/tools/tool", {}, {"kolva_game"}});
+    g.AddTarget({"core_test", "EXECUTABLE", "/tests/core", {}, {"kolva_game"}});
+    g.SetLayers({{"platform", {"/src/platform"}, {}},
+                 {"core", {"/src/core"}, {}},
+                 {"services", {"/src/services"}, {}},
+                 {"game", {}, {"kolva_game"}}},
+                "/src");
+    g.Finish();
+    return g;
+  };
+  const std::string noWorld =
+      "kolva_world (/src/world) is in no layer: add its folder, or the library, to the "
+      "layers of src/CMakeLists.txt";
+  const std::string tail =
+      "), a layer above its own: a library links only libraries of its own layer and those "
+      "below (the layers of src/CMakeLists.txt)";
+  EXPECT_EQ(graph({}, {"kolva_core"}).FindLayerBreaks(), std::vector<std::string>{noWorld});
+  EXPECT_EQ(graph({"kolva_core"}, {"kolva_core"}).FindLayerBreaks(),
+            (std::vector<std::string>{"kolva_render (platform) links kolva_core (core" + tail, noWorld}));
+  EXPECT_EQ(graph({}, {"kolva_core", "kolva_game"}).FindLayerBreaks(),
+            (std::vector<std::string>{"kolva_services (services) links kolva_game (game" + tail, noWorld}));
+  const LayerGraph layers = graph({}, {});
+  EXPECT_EQ(layers.LayerOf(*layers.Find("kolva_game")), 3);  // by name, before its folder
+  EXPECT_EQ(layers.LayerOf(*layers.Find("kolva_core")), 1);
+  EXPECT_EQ(layers.LayerOf(*layers.Find("kolva_tool")), -1);  // outside the layers' folder: not asked
+}
+
 TEST(LayerGraphTest, LoadsTheFileTheBuildWritesAndNamesALineItCannotRead) {
   const testing::TempDir dir;
   const std::string path = dir.Path() + "/targets.txt";
@@ -60,7 +97,11 @@ TEST(LayerGraphTest, LoadsTheFileTheBuildWritesAndNamesALineItCannotRead) {
                          "source /repo/src/core/Game.hpp\n"
                          "link kolva_scene\n"
                          "target kolva_scene STATIC_LIBRARY /repo/src/platform/scene\n"
-                         "include /repo/src\n";
+                         "include /repo/src\n"
+                         "layers /repo/src\n"
+                         "layer platform folder /repo/src/platform\n"
+                         "layer core folder /repo/src/core folder\n"
+                         "layer core target kolva_extra\n";
   LayerGraph graph;
   std::string error;
   ASSERT_TRUE(LayerGraph::Load(path, graph, error)) << error;
@@ -71,11 +112,13 @@ TEST(LayerGraphTest, LoadsTheFileTheBuildWritesAndNamesALineItCannotRead) {
   EXPECT_EQ(core->sources, std::vector<std::string>{"/repo/src/core/Game.hpp"});
   EXPECT_TRUE(graph.DependsOn("kolva_core", "kolva_scene"));
   EXPECT_EQ(graph.IncludeDirs(), std::vector<std::string>{"/repo/src"});
+  EXPECT_EQ(graph.LayerOf(*core), 1);
+  EXPECT_EQ(graph.LayerOf(*graph.Find("kolva_scene")), 0);
 
   std::ofstream(path) << "target a STATIC_LIBRARY /a\nlinks b\n";
   LayerGraph broken;
   EXPECT_FALSE(LayerGraph::Load(path, broken, error));
-  EXPECT_EQ(error, path + ":2: expected a target, source, link or include line");
+  EXPECT_EQ(error, path + ":2: expected a target, source, link, include or layer line");
   EXPECT_FALSE(LayerGraph::Load(dir.Path() + "/none.txt", broken, error));
 }
 
