@@ -19,7 +19,7 @@ for _ in 1 2 3; do
   sleep 0.4
   xdotool key --window "$window" space
 done
-xdotool mousemove --window "$window" 960 317 click 1   # the showcase's button
+xdotool mousemove --window "$window" 960 317 click 1   # a press of the pointer
 sleep 0.3
 xdotool key --window "$window" Return Up
 if ! wait $game; then

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "app/Showcase.hpp"
-#include "app/ShowcasePanel.hpp"
+#include "core/GameRootBuilder.hpp"
+#include "flow/FlowComponents.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -28,11 +28,11 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterGameUiComponents(registry);
   SunMoonController::Register(registry);
   UIGameplayPanel::Register(registry);
-  ShowcasePanel::Register(registry);
+  RegisterFlowComponents(registry);
 }
 
 std::span<const char* const> GameContent::RequiredTemplates() {
-  static constexpr const char* NAMES[] = {SHOWCASE_TEMPLATE, SHOWCASE_PANEL_TEMPLATE};
+  static constexpr const char* NAMES[] = {GameRootBuilder::UI_TEMPLATE};
   return NAMES;
 }
 

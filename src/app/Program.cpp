@@ -9,7 +9,6 @@
 #include "app/GameAssembly.hpp"
 #include "app/PanelPreview.hpp"
 #include "app/PlaytestSession.hpp"
-#include "app/Showcase.hpp"
 #include "app/StopSignal.hpp"
 #include "app/Version.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
@@ -264,10 +263,6 @@ int Program::Run() {
                                 : session.Install(engine, width, height);
   if (!sessionReady || !AssembleGame(engine, m_Options, dataDir)) {
     return 1;
-  }
-  if (!render.HasWorldContent()) {
-    // Until the game draws a world of its own, show what the engine can draw.
-    BuildShowcase(engine, dataDir, m_Options.showPanel.empty());
   }
   if (!m_Options.showPanel.empty() && !ShowPreviewPanel(m_Options.showPanel)) {
     return 1;

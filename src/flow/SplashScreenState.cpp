@@ -1,11 +1,51 @@
 #include "flow/SplashScreenState.hpp"
 
+#include "core/FiniteStateMachine.hpp"
+#include "core/Game.hpp"
+#include "flow/UILogos.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/ui/Image.hpp"
+#include "ui/UI.hpp"
+
 namespace kolva {
 
-void SplashScreenState::HandleEnter(AState* /*prevState*/) {}
+UILogos* SplashScreenState::GetUILogos() const {
+  return m_UILogos.Get();
+}
 
-void SplashScreenState::HandleLeave(AState* /*nextState*/) {}
+void SplashScreenState::HandleEnter(AState* /*prevState*/) {
+  m_Active = true;
+  UI& ui = Game::UI();
+  m_UILogos = Handle<UILogos>(dynamic_cast<UILogos*>(ui.InstantiatePanel(EUIPanel::SplashScreen, false)));
+  // The logo shows over the full-screen black, which then fades away.
+  if (Image* black = ui.GetFullScreenFadeOutImage()) {
+    black->SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    black->GetGameObject().SetActive(true);
+  }
+  UILogos* logos = m_UILogos.Get();
+  if (logos == nullptr) {
+    Log::Error("SplashScreenState: there is no splash panel (UILogos); going on to the title screen");
+    HandleLogoEnded();
+    return;
+  }
+  logos->GetGameObject().SetAsLastSibling();
+  logos->PlayLogoSequence(LOGO, [this]() { HandleLogoEnded(); });
+}
 
-void SplashScreenState::HandleUpdate() {}
+void SplashScreenState::HandleLogoEnded() {
+  UI& ui = Game::UI();
+  ui.TargetFadeIn(ui.GetFullScreenFadeOutImage(), [this]() {
+    // The developer panel may have moved on meanwhile.
+    if (FiniteStateMachine* machine = GetParent(); machine != nullptr && m_Active) {
+      machine->TransitionTo(EState::TitleScreen);
+    }
+  });
+}
+
+void SplashScreenState::HandleLeave(AState* /*nextState*/) {
+  m_Active = false;
+  Game::UI().DestroyPanel(EUIPanel::SplashScreen);
+  m_UILogos.Reset();
+}
 
 }  // namespace kolva

@@ -1,20 +1,44 @@
 #pragma once
 
 #include "core/AState.hpp"
+#include "flow/SplashLogo.hpp"
+#include "platform/scene/Handle.hpp"
 
 namespace kolva {
 
-/// The top-level state of the logo sequence that opens the game (id 0,
-/// entered by start-up). It holds its place in the top-level machine, so
-/// start-up, the cheat panel and tests can move through every id; with no
-/// logo clip to play, its hooks change nothing.
+class UILogos;
+
+/// The first screen (top-level state 0, entered by start-up): the splash
+/// panel presents the studio's logo over the full-screen black, the black
+/// fades away, and the title screen follows.
+///
+/// Enter: the panel SplashScreen is made on the main canvas (outside the
+/// safe area) and put above everything else, the full-screen fade image is
+/// shown black behind it, and the panel plays TarselLogo. When the logo is
+/// done the full-screen fade image fades in; when that is done the state
+/// machine goes to the title screen. Leave destroys the panel. A missing
+/// panel or logo is logged and the splash goes on to its fade-in.
 class SplashScreenState final : public AState {
  public:
+  /// The logo the splash presents.
+  static constexpr ELogo LOGO = ELogo::TarselLogo;
+
   explicit SplashScreenState(int id) : AState(id) {}
 
   void HandleEnter(AState* prevState) override;
   void HandleLeave(AState* nextState) override;
-  void HandleUpdate() override;
+  /// Nothing: the logo's sequence and the fade drive the state.
+  void HandleUpdate() override {}
+
+  /// The splash panel while the state is active (none otherwise).
+  UILogos* GetUILogos() const;
+
+ private:
+  void HandleLogoEnded();
+
+  Handle<UILogos> m_UILogos;
+  /// Between enter and leave; a fade that ends after the state was left does nothing.
+  bool m_Active = false;
 };
 
 }  // namespace kolva

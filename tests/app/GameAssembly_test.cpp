@@ -166,18 +166,18 @@ TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtSta
        "templates/Extra.json: /components/0/controller: expected the name of an animator controller", false, true},
       {"a prefab row naming a template that is not there",
        [](const DataCopy& d) {
-         d.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"}]})");
+         d.Replace("prefabs.json", "\"entries\": [",
+                   R"("entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"},)");
        },
        "prefabs.json: /entries/0/PrefabObject: expected the name of a template", true, true},
       {"a prefab row twice",
        [](const DataCopy& d) {
-         d.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Showcase"},
-                                                 {"PrefabID": "VarrekObject", "PrefabObject": "Showcase"}]})");
+         d.Replace("prefabs.json", "\"entries\": [",
+                   R"("entries": [{"PrefabID": "DayNightObjects", "PrefabObject": "DayNightObjects"},)");
        },
-       "Prefab Database Duplicated entry: VarrekObject", false, true},
-      {"a template the game builds by name is gone",
-       [](const DataCopy& d) { d.Remove("templates/ShowcasePanel.json"); },
-       "expected the template ShowcasePanel.json, which the game builds by name", true, true},
+       "Prefab Database Duplicated entry: DayNightObjects", false, true},
+      {"a template the game builds by name is gone", [](const DataCopy& d) { d.Remove("templates/UI.json"); },
+       "expected the template UI.json, which the game builds by name", true, true},
       {"a sound entry with a wrong field",
        [&sound](const DataCopy& d) {
          std::string entry = sound;

@@ -98,9 +98,11 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   TemplateLibrary templates(registry);
   DataReport loaded;
   templates.AddFromText("Varrek", "{}", "Varrek.json", loaded);
+  templates.AddFromText("Title", "{}", "Title.json", loaded);
   ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
   copy.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"},
-                                              {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"}]})");
+                                              {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"},
+                                              {"PrefabID": "TitleScreenObjects", "PrefabObject": "Title"}]})");
   GameRootData data;
   DataReport report;
   EXPECT_FALSE(GameRootData::Load(Dir(), data, report, &templates));
@@ -108,8 +110,9 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   EXPECT_NE(report.ToString().find("prefabs.json: /entries/1/PrefabObject: expected the name of a template"),
             std::string::npos)
       << report.ToString();
-  ASSERT_EQ(data.Prefabs.size(), 1u);  // the good row stays
+  ASSERT_EQ(data.Prefabs.size(), 2u);  // the good rows stay
   EXPECT_EQ(data.Prefabs[0].PrefabObject, "Varrek");
+  EXPECT_EQ(data.Prefabs[1].PrefabObject, "Title");
 }
 
 }  // namespace

@@ -40,39 +40,36 @@ TEST(HeadlessScreenshotTest, WritesTheLastFrameReproducibly) {
   EXPECT_EQ(ReadBytes(first), ReadBytes(second));
 }
 
-// While the game draws no world of its own the program shows the showcase:
-// sky above, ground below, the running steed on the left. Goes with the
-// showcase.
-TEST(HeadlessScreenshotTest, ShowcaseFrameShowsSkyGroundAndTheSteed) {
+// The title screen, once the splash has gone and the logo is in: sky above,
+// soil below, the glitching steed on the left, the orange buttons between.
+TEST(HeadlessScreenshotTest, TitleFrameShowsSkyGroundAndTheSteed) {
   testing::TempDir dir;
-  const auto shot = std::filesystem::path(dir.Path()) / "showcase.png";
-  ASSERT_EQ(RunProgram(dir.Path(), "--headless --frames 10 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot \"" +
+  const auto shot = std::filesystem::path(dir.Path()) / "title.png";
+  ASSERT_EQ(RunProgram(dir.Path(), "--headless --frames 330 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot \"" +
                                        shot.string() + "\""),
             0);
   PixelImage image;
   ASSERT_TRUE(Screenshot::LoadPng(shot.string(), image));
   ASSERT_EQ(image.width, 1280);
-  const Rgba8 sky = image.At(60, 300);
+  const Rgba8 sky = image.At(60, 150);
   EXPECT_GT(sky.b, sky.r + 30) << "sky";
   const Rgba8 soil = image.At(640, 705);
   EXPECT_GT(soil.r, soil.b + 30) << "soil";
-  const Rgba8 grass = image.At(640, 652);
+  const Rgba8 grass = image.At(640, 536);
   EXPECT_GT(grass.g, grass.r + 20) << "grass";
-  // The steed's flank (world (-6, -3.8) at 59 px per unit), an orange brown.
-  const Rgba8 steed = image.At(286, 580);
+  // The steed's flank (world (-4.5, -2.3) at 59 px per unit), an orange brown.
+  const Rgba8 steed = image.At(372, 492);
   EXPECT_GT(steed.r, steed.g + 30) << "steed";
   EXPECT_GT(steed.g, steed.b + 20) << "steed";
 }
 
-// The lowest row of the showcase's white build line, at the bottom left of
-// the safe area; -1 when there is none.
-int LowestBuildLineRow(const PixelImage& image) {
+// The lowest row of the title's orange buttons in the middle column (they
+// stand on the bottom of the safe area); -1 when there is none.
+int LowestButtonRow(const PixelImage& image) {
   for (int y = image.height - 1; y >= 0; --y) {
-    for (int x = 4; x < 60; ++x) {
-      const Rgba8 p = image.At(x, y);
-      if (p.r > 220 && p.g > 220 && p.b > 220) {
-        return y;
-      }
+    const Rgba8 p = image.At(image.width / 2, y);
+    if (p.r > 200 && p.g > 80 && p.g < 170 && p.b < 90) {
+      return y;
     }
   }
   return -1;
@@ -83,7 +80,7 @@ int LowestBuildLineRow(const PixelImage& image) {
 TEST(HeadlessScreenshotTest, SafeAreaMarginsAreOutputPixelsAtAnyWindowSize) {
   testing::TempDir dir;
   const std::string common =
-      "--headless --frames 3 --windowed 640x360 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot ";
+      "--headless --frames 330 --windowed 640x360 --prefs-dir \"" + dir.Path() + "/prefs\" --screenshot ";
   const auto plain = std::filesystem::path(dir.Path()) / "plain.png";
   const auto safe = std::filesystem::path(dir.Path()) / "safe.png";
   ASSERT_EQ(RunProgram(dir.Path(), common + "\"" + plain.string() + "\""), 0);
@@ -92,9 +89,9 @@ TEST(HeadlessScreenshotTest, SafeAreaMarginsAreOutputPixelsAtAnyWindowSize) {
   PixelImage b;
   ASSERT_TRUE(Screenshot::LoadPng(plain.string(), a));
   ASSERT_TRUE(Screenshot::LoadPng(safe.string(), b));
-  const int plainRow = LowestBuildLineRow(a);
-  const int safeRow = LowestBuildLineRow(b);
-  ASSERT_GT(plainRow, 300);
+  const int plainRow = LowestButtonRow(a);
+  const int safeRow = LowestButtonRow(b);
+  ASSERT_GT(plainRow, 200);
   EXPECT_NEAR(plainRow - safeRow, 100, 2);
 }
 

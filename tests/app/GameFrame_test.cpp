@@ -1,32 +1,27 @@
-#include "app/Showcase.hpp"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/EngineSetup.hpp"
 #include "app/GameContent.hpp"
-#include "app/ShowcasePanel.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/io/LogCapture.hpp"
-#include "platform/render/Animator.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/Image.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "platform/ui/Text.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace kolva::testing {
 namespace {
 
-/// The showcase built from the shipped templates, as the program builds it.
-class ShowcaseTest : public EngineFixture {
+/// The engine as the program sets it up, with the shipped templates loaded.
+class GameFrameTest : public EngineFixture {
  protected:
   void SetUp() override {
     // As the program does: drawing first, so the UI finds it.
@@ -36,28 +31,16 @@ class ShowcaseTest : public EngineFixture {
     ASSERT_TRUE(InstallEngineSystems(GetEngine(), options, KOLVA_TEST_DATA_DIR));
     auto& content = GetEngine().AddSystem(std::make_unique<GameContent>(), StepPhase::None);
     DataReport report;
-    ASSERT_TRUE(content.Load(KOLVA_TEST_DATA_DIR, report));
+    ASSERT_TRUE(content.Load(KOLVA_TEST_DATA_DIR, report)) << report.ToString();
   }
 };
 
-TEST_F(ShowcaseTest, BuildsFromTheTemplatesWithoutErrors) {
-  LogCapture log;
-  BuildShowcase(GetEngine(), KOLVA_TEST_DATA_DIR);
-  RunSteps(2);
-  EXPECT_TRUE(log.At(LogLevel::Error).empty()) << log.At(LogLevel::Error).front();
-  GameObject* steed = GetScene().Find("Showcase/Steed");
-  ASSERT_NE(steed, nullptr);
-  auto* animator = steed->GetComponent<Animator>();
-  ASSERT_NE(animator, nullptr);
-  EXPECT_EQ(animator->GetCurrentStateName(), "Run");
-  EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.6f);  // the overlay half on
-}
-
 // The world drawn straight onto the screen, with the game image's colour
 // folded into every sprite, looks as it did composed through a render
-// target and copied: the same picture to rounding, tinted or not.
-TEST_F(ShowcaseTest, TheWorldDrawnStraightLooksAsWhenComposedThroughTheGameImage) {
-  BuildShowcase(GetEngine(), KOLVA_TEST_DATA_DIR);
+// target and copied: the same picture to rounding, tinted or not (the title
+// scene: sky, strips, ground, figures).
+TEST_F(GameFrameTest, TheWorldDrawnStraightLooksAsWhenComposedThroughTheGameImage) {
+  ASSERT_NE(GetEngine().GetSystem<GameContent>().GetLibrary().Instantiate("TitleScreenObjects", GetScene()), nullptr);
   RunSteps(30);
   auto offscreen = OffscreenRenderer::Create(1280, 720);
   ASSERT_NE(offscreen, nullptr);
@@ -103,27 +86,6 @@ TEST_F(ShowcaseTest, TheWorldDrawnStraightLooksAsWhenComposedThroughTheGameImage
     }
   }
   render.ReleaseRenderResources();  // before the offscreen output goes
-}
-
-TEST_F(ShowcaseTest, TheButtonCountsClicksAndFillsTheBarStartingOverPastFull) {
-  BuildShowcase(GetEngine(), KOLVA_TEST_DATA_DIR);
-  RunSteps(1);
-  GameObject* panel = GetScene().Find("ShowcaseCanvas/SafeArea/Panel");
-  ASSERT_NE(panel, nullptr);
-  auto* button = panel->GetComponentInChildren<Button>();
-  auto* label = GetScene().Find("ShowcaseCanvas/SafeArea/Panel/Clicks")->GetComponent<Text>();
-  auto* fill = GetScene().Find("ShowcaseCanvas/SafeArea/Panel/Bar/Fill")->GetComponent<Image>();
-  ASSERT_NE(button, nullptr);
-  EXPECT_FLOAT_EQ(fill->GetFillAmount(), 0.65f);
-
-  EXPECT_TRUE(button->Click());
-  EXPECT_EQ(label->GetText(), "Clicks: 1");
-  EXPECT_NEAR(fill->GetFillAmount(), 0.75f, 1e-5f);
-  for (int i = 0; i < 3; ++i) {
-    button->Click();
-  }
-  EXPECT_EQ(label->GetText(), "Clicks: 4");
-  EXPECT_NEAR(fill->GetFillAmount(), ShowcasePanel::FILL_STEP, 1e-5f);  // 1.05 is past full
 }
 
 }  // namespace

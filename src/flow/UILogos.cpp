@@ -1,0 +1,175 @@
+#include "flow/UILogos.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RawImage.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiTween.hpp"
+
+namespace kolva {
+
+namespace {
+
+constexpr Color CLEAR_WHITE{1.0f, 1.0f, 1.0f, 0.0f};
+
+struct LogoName {
+  ELogo logo;
+  std::string_view name;
+};
+constexpr LogoName LOGO_NAMES[] = {{ELogo::NolvikLogo, "NolvikLogo"}, {ELogo::TarselLogo, "TarselLogo"}};
+
+/// The object at `path` inside `root` and its component T; an empty handle,
+/// after one error line, when the path is written but finds none.
+template <class T>
+Handle<T> Resolve(const GameObject& root, const std::string& path, const char* field, const char* what) {
+  if (path.empty()) {
+    return {};
+  }
+  GameObject* object = root.FindChild(path);
+  T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+  if (component == nullptr) {
+    Log::Error("UILogos on '{0}': the logo's {1} '{2}' {3}", root.GetName(), field, path,
+               object == nullptr ? std::string("names no object of the panel") : std::string("has no ") + what);
+  }
+  return Handle<T>(component);
+}
+
+}  // namespace
+
+std::optional<ELogo> ParseELogo(std::string_view name) {
+  for (const LogoName& entry : LOGO_NAMES) {
+    if (entry.name == name) {
+      return entry.logo;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ELogoType> ParseELogoType(std::string_view name) {
+  if (name == "Image") {
+    return ELogoType::Image;
+  }
+  if (name == "Text") {
+    return ELogoType::Text;
+  }
+  if (name == "Video") {
+    return ELogoType::Video;
+  }
+  return std::nullopt;
+}
+
+std::string_view ToString(ELogo logo) {
+  for (const LogoName& entry : LOGO_NAMES) {
+    if (entry.logo == logo) {
+      return entry.name;
+    }
+  }
+  return "ELogo(?)";
+}
+
+void UILogos::Register(ComponentRegistry& registry) {
+  registry.Register<UILogos>("UILogos", [](UILogos& panel, ComponentData& data) {
+    DataNode list;
+    if (!data.GetNode().GetArray("m_Logos", list)) {
+      return;
+    }
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+      const DataNode entry = list.At(i);
+      SplashLogo logo;
+      int logoId = 0;
+      int type = 0;
+      if (!entry.GetChoice("Logo", {"NolvikLogo", "TarselLogo"}, logoId) ||
+          !entry.GetChoice("Type", {"Image", "Text", "Video"}, type)) {
+        continue;
+      }
+      logo.Logo = static_cast<ELogo>(logoId);
+      logo.Type = static_cast<ELogoType>(type);
+      entry.GetFloatInRange("Duration", 0.0f, 60.0f, logo.Duration, Presence::Optional);
+      entry.GetString("Image", logo.ImagePath, Presence::Optional);
+      entry.GetString("Text", logo.TextPath, Presence::Optional);
+      entry.GetString("Video", logo.VideoPath, Presence::Optional);
+      entry.GetString("VideoRawImage", logo.VideoRawImagePath, Presence::Optional);
+      entry.ReportUnusedFields("a splash logo");
+      panel.m_Logos.push_back(std::move(logo));
+    }
+  });
+}
+
+void UILogos::Awake() {
+  const GameObject& root = GetGameObject();
+  for (SplashLogo& logo : m_Logos) {
+    logo.Image = Resolve<kolva::Image>(root, logo.ImagePath, "Image", "Image");
+    logo.Text = Resolve<kolva::Text>(root, logo.TextPath, "Text", "Text");
+    logo.VideoRawImage = Resolve<RawImage>(root, logo.VideoRawImagePath, "VideoRawImage", "RawImage");
+    if (!logo.VideoPath.empty()) {
+      logo.Video = Handle<GameObject>(root.FindChild(logo.VideoPath));
+    }
+    if (kolva::Image* image = logo.Image.Get()) {
+      image->SetColor(CLEAR_WHITE);
+    }
+    if (kolva::Text* text = logo.Text.Get()) {
+      text->SetColor(CLEAR_WHITE);
+    }
+  }
+}
+
+const SplashLogo* UILogos::GetLogo(ELogo logo) const {
+  for (const SplashLogo& entry : m_Logos) {
+    if (entry.Logo == logo) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+void UILogos::PlayLogoSequence(ELogo eLogo, std::function<void()> onComplete) {
+  m_Sequence.Kill();
+  const SplashLogo* logo = GetLogo(eLogo);
+  TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
+  Graphic* faded = nullptr;
+  if (logo != nullptr && logo->Type == ELogoType::Image) {
+    faded = logo->Image.Get();
+  } else if (logo != nullptr && logo->Type == ELogoType::Text) {
+    faded = logo->Text.Get();
+  }
+  bool built = false;
+  if (logo == nullptr) {
+    Log::Error("UILogos: the splash has no logo {0}; going on without it", ToString(eLogo));
+  } else if (tweens == nullptr) {
+    Log::Error("UILogos: no value animations to play logo {0} with; going on without it", ToString(eLogo));
+  } else if (logo->Type == ELogoType::Video) {
+    m_Sequence = tweens->CreateSequence(GetGameObject().GetHandle());
+    built = BuildVideoSequence(*logo);
+  } else if (faded == nullptr && (logo->Type == ELogoType::Image ? logo->ImagePath : logo->TextPath).empty()) {
+    Log::Error("UILogos: logo {0} has no {1} to show; going on without it", ToString(eLogo),
+               logo->Type == ELogoType::Image ? "image" : "text");
+  } else if (faded != nullptr) {
+    m_Sequence = tweens->CreateSequence(GetGameObject().GetHandle());
+    m_Sequence.Append(UiTween::Alpha(*tweens, *faded, 1.0f, FADE_SECONDS))
+        .AppendInterval(logo->Duration)
+        .Append(UiTween::Alpha(*tweens, *faded, 0.0f, FADE_SECONDS));
+    built = true;
+  }
+  // (a written path that found nothing was reported when the panel was made)
+  if (!built) {
+    m_Sequence.Kill();
+    if (onComplete) {
+      onComplete();
+    }
+    return;
+  }
+  m_Sequence.SetEase(Ease::Linear).OnComplete(std::move(onComplete)).Play();
+}
+
+bool UILogos::BuildVideoSequence(const SplashLogo& logo) {
+  Log::Error("UILogos: logo {0} is a video, and this build plays no video; going on without it",
+             ToString(logo.Logo));
+  return false;
+}
+
+}  // namespace kolva

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "flow/SplashLogo.hpp"
+#include "platform/tween/Sequence.hpp"
+#include "ui/AUIPanel.hpp"
+
+namespace kolva {
+
+class ComponentRegistry;
+
+/// The splash panel (EUIPanel::SplashScreen): presents one logo of its
+/// authored list and says when it is done. An image or text logo fades in
+/// over 0.5 s, stays Duration seconds and fades out over 0.5 s; a video logo
+/// plays its clip once, for the clip's length.
+///
+/// The template writes the list as "m_Logos", each logo a record whose
+/// element fields are paths of objects inside the panel:
+///   {"Logo": "TarselLogo", "Type": "Text", "Duration": 2, "Text": "Studio/Name"}
+/// They are resolved when the panel is made; a path that names nothing (or
+/// an object without the element) is one error line and that element is
+/// then missing.
+class UILogos final : public AUIPanel {
+ public:
+  KOLVA_COMPONENT(UILogos, AUIPanel)
+
+  /// Seconds an image or text logo takes to fade in, and again to fade out.
+  static constexpr float FADE_SECONDS = 0.5f;
+
+  /// The first logo of the list that is `logo`, or nullptr. Valid while the
+  /// panel lives.
+  const SplashLogo* GetLogo(ELogo logo) const;
+
+  /// Presents `eLogo` and calls `onComplete` when its sequence ends. A
+  /// sequence still playing is killed where it stands first. A logo that is
+  /// not in the list, or that cannot be shown (no element, no clip), is one
+  /// error line and completes at once, so the splash never waits forever.
+  void PlayLogoSequence(ELogo eLogo, std::function<void()> onComplete);
+
+  /// The logo sequence playing now (inactive when none).
+  const Sequence& GetSequence() const { return m_Sequence; }
+  const std::vector<SplashLogo>& GetLogos() const { return m_Logos; }
+
+  /// Resolves the element paths and makes every image and text white and
+  /// transparent, so that each logo starts invisible and fades in white.
+  void Awake() override;
+
+  /// Registers "UILogos" (field "m_Logos").
+  static void Register(ComponentRegistry& registry);
+
+ private:
+  /// The video logo's sequence; false when it cannot play.
+  bool BuildVideoSequence(const SplashLogo& logo);
+
+  Sequence m_Sequence;
+  std::vector<SplashLogo> m_Logos;
+};
+
+}  // namespace kolva
