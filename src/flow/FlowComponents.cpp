@@ -1,6 +1,8 @@
 #include "flow/FlowComponents.hpp"
 
+#include "flow/LeaderboardsCard.hpp"
 #include "flow/TitleCard.hpp"
+#include "flow/UILeaderboardsScreen.hpp"
 #include "flow/UILogos.hpp"
 #include "flow/UITitleCard.hpp"
 
@@ -10,6 +12,8 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   UILogos::Register(registry);
   UITitleCard::Register(registry);
   TitleCard::Register(registry);
+  UILeaderboardsScreen::Register(registry);
+  LeaderboardsCard::Register(registry);
 }
 
 }  // namespace kolva

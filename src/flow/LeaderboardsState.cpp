@@ -1,11 +1,90 @@
 #include "flow/LeaderboardsState.hpp"
 
+#include "core/FiniteStateMachine.hpp"
+#include "core/Game.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "flow/LeaderboardsCard.hpp"
+#include "flow/UILeaderboardsScreen.hpp"
+#include "platform/io/Log.hpp"
+#include "services/PlatformManager.hpp"
+#include "services/audio/AudioManager.hpp"
+#include "ui/UI.hpp"
+
 namespace kolva {
 
-void LeaderboardsState::HandleEnter(AState* /*prevState*/) {}
+void LeaderboardsState::HandleEnter(AState* /*prevState*/) {
+  ++m_Visit;
+  m_LeaderboardsCard = Handle<LeaderboardsCard>(
+      Game::Prefabs().InstantiatePrefabAs<LeaderboardsCard>(EPrefab::LeaderboardsObjects, nullptr));
+  UI& ui = Game::UI();
+  m_LeaderboardsScreen = Handle<UILeaderboardsScreen>(
+      dynamic_cast<UILeaderboardsScreen*>(ui.InstantiatePanel(EUIPanel::LeaderboardsScreen, true)));
+  if (UILeaderboardsScreen* screen = m_LeaderboardsScreen.Get()) {
+    screen->Init();
+    screen->OnRetryClicked.Subscribe<&LeaderboardsState::HandleRetryClicked>(this);
+    screen->OnLeaderboardsClicked.Subscribe<&LeaderboardsState::HandleLeaderboardsClicked>(this);
+    screen->OnReturnClicked.Subscribe<&LeaderboardsState::HandleReturnClicked>(this);
+  } else {
+    Log::Error("LeaderboardsState: there is no results panel (UILeaderboardsScreen); the results cannot be left");
+  }
+  ui.TargetFadeIn(ui.GetFadeOutImage(), [this, asked = m_Visit]() {
+    if (asked != m_Visit) {
+      return;
+    }
+    if (LeaderboardsCard* card = m_LeaderboardsCard.Get()) {
+      card->ThrowKolva();
+    }
+    m_Interactable = true;
+  });
+}
 
-void LeaderboardsState::HandleLeave(AState* /*nextState*/) {}
+void LeaderboardsState::HandleRetryClicked() {
+  if (!m_Interactable) {
+    return;
+  }
+  m_Interactable = false;
+  Game::Audio().StopMusic(RETRY_MUSIC_FADE);
+  LeaveFor(static_cast<int>(EState::Gameplay));
+}
 
-void LeaderboardsState::HandleUpdate() {}
+void LeaderboardsState::HandleLeaderboardsClicked() {
+  if (m_Interactable) {
+    Game::Platform().DisplayLeaderboards();
+  }
+}
+
+void LeaderboardsState::HandleReturnClicked() {
+  if (!m_Interactable) {
+    return;
+  }
+  m_Interactable = false;
+  // The music goes on: the title keeps whatever plays.
+  LeaveFor(static_cast<int>(EState::TitleScreen));
+}
+
+void LeaderboardsState::LeaveFor(int next) {
+  UI& ui = Game::UI();
+  ui.TargetFadeOut(ui.GetFadeOutImage(), [this, next, asked = m_Visit]() {
+    if (asked == m_Visit) {
+      if (FiniteStateMachine* machine = GetParent()) {
+        machine->TransitionTo(next);
+      }
+    }
+  });
+}
+
+void LeaderboardsState::HandleLeave(AState* /*nextState*/) {
+  ++m_Visit;
+  m_Interactable = false;
+  Game::Prefabs().DestroyInstance(EPrefab::LeaderboardsObjects);
+  if (UILeaderboardsScreen* screen = m_LeaderboardsScreen.Get()) {
+    screen->OnReturnClicked.Unsubscribe<&LeaderboardsState::HandleReturnClicked>(this);
+    screen->OnLeaderboardsClicked.Unsubscribe<&LeaderboardsState::HandleLeaderboardsClicked>(this);
+    screen->OnRetryClicked.Unsubscribe<&LeaderboardsState::HandleRetryClicked>(this);
+  }
+  Game::UI().DestroyPanel(EUIPanel::LeaderboardsScreen);
+  m_LeaderboardsScreen.Reset();
+  m_LeaderboardsCard.Reset();
+}
 
 }  // namespace kolva

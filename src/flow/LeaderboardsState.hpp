@@ -1,19 +1,51 @@
 #pragma once
 
 #include "core/AState.hpp"
+#include "platform/scene/Handle.hpp"
 
 namespace kolva {
 
-/// The top-level state of the results screen (id 3). It holds its place in the top-level
-/// machine, so start-up, the cheat panel and tests can move through every
-/// id; with no results panel to show, its hooks change nothing.
+class LeaderboardsCard;
+class UILeaderboardsScreen;
+
+/// The results screen after every run (top-level state 3): the results
+/// panel over the scene of the tumbling steed, with retry and return.
+///
+/// Enter makes the scene (LeaderboardsObjects) and the panel (inside the
+/// safe area), fills the panel from the stored scores and fades in; then the
+/// steed is thrown again and the buttons act. Retry fades the music out
+/// over 1 s and the screen to black, then enters gameplay; return fades to
+/// black, keeping the music, then enters the title. Each acts once: the
+/// buttons do nothing from a press on until the next visit's fade-in has
+/// ended. Leave destroys the scene, unsubscribes and destroys the panel.
 class LeaderboardsState final : public AState {
  public:
+  /// Seconds the music fades out over on retry.
+  static constexpr float RETRY_MUSIC_FADE = 1.0f;
+
   explicit LeaderboardsState(int id) : AState(id) {}
 
   void HandleEnter(AState* prevState) override;
   void HandleLeave(AState* nextState) override;
-  void HandleUpdate() override;
+  /// Nothing: the fades and the buttons drive the state.
+  void HandleUpdate() override {}
+
+  void HandleRetryClicked();
+  void HandleLeaderboardsClicked();
+  void HandleReturnClicked();
+
+  /// The panel and the scene while the state is active (none otherwise).
+  UILeaderboardsScreen* GetScreen() const { return m_LeaderboardsScreen.Get(); }
+  LeaderboardsCard* GetCard() const { return m_LeaderboardsCard.Get(); }
+
+ private:
+  /// Fades to black, then enters `next` (unless the state was left meanwhile).
+  void LeaveFor(int next);
+
+  Handle<UILeaderboardsScreen> m_LeaderboardsScreen;
+  Handle<LeaderboardsCard> m_LeaderboardsCard;
+  /// Counts the visits; a fade of an earlier visit does nothing.
+  int m_Visit = 0;
 };
 
 }  // namespace kolva

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/scene/Handle.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Handle.hpp"
 #include "platform/tween/Sequence.hpp"
 
 namespace kolva {

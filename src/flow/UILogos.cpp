@@ -167,8 +167,7 @@ void UILogos::PlayLogoSequence(ELogo eLogo, std::function<void()> onComplete) {
 }
 
 bool UILogos::BuildVideoSequence(const SplashLogo& logo) {
-  Log::Error("UILogos: logo {0} is a video, and this build plays no video; going on without it",
-             ToString(logo.Logo));
+  Log::Error("UILogos: logo {0} is a video, and this build plays no video; going on without it", ToString(logo.Logo));
   return false;
 }
 

@@ -56,8 +56,9 @@ class FlowFixture : public EngineFixture {
   }
 
   /// The shipped templates the flow's tests build from.
-  static constexpr const char* SHIPPED[] = {"UI",           "UIOptionsCard",  "UIOptionsHeader", "UIOptionsSlot",
-                                            "UIOptionsSpacer", "UILogos", "UITitleCard", "TitleScreenObjects", "DayNightObjects"};
+  static constexpr const char* SHIPPED[] = {
+      "UI",          "UIOptionsCard",      "UIOptionsHeader",      "UIOptionsSlot",       "UIOptionsSpacer", "UILogos",
+      "UITitleCard", "TitleScreenObjects", "UILeaderboardsScreen", "LeaderboardsObjects", "DayNightObjects"};
 
   /// Adds (or replaces) the template `name` from JSON text, for the next StartGame.
   void AddTemplate(const std::string& name, const std::string& json) { m_Templates[name] = json; }

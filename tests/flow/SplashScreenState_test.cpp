@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "FlowFixture.hpp"
 #include "flow/UILogos.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "FlowFixture.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -18,7 +18,8 @@ class SplashScreenStateTest : public FlowFixture {
   /// A splash panel whose one logo is `logoJson`, over a red image and a red text.
   void UsePanel(const std::string& logoJson) {
     AddTemplate("UILogos", R"({"name": "UILogos", "components": [{"type": "RectTransform", "stretch": true},
-      {"type": "UILogos", "m_Logos": [)" + logoJson + R"(]}],
+      {"type": "UILogos", "m_Logos": [)" +
+                               logoJson + R"(]}],
       "children": [
         {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#ff0000"}]},
         {"name": "Words", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "T", "color": "#ff0000"}]}
@@ -31,8 +32,9 @@ TEST_F(SplashScreenStateTest, AnImageOrTextLogoFadesInWhiteStaysAndFadesOutThenT
     const char* logo;
     const char* element;
   };
-  for (const Case& c : {Case{R"({"Logo": "TarselLogo", "Type": "Image", "Duration": 2, "Image": "Picture"})", "Picture"},
-                        Case{R"({"Logo": "TarselLogo", "Type": "Text", "Duration": 2, "Text": "Words"})", "Words"}}) {
+  for (const Case& c :
+       {Case{R"({"Logo": "TarselLogo", "Type": "Image", "Duration": 2, "Image": "Picture"})", "Picture"},
+        Case{R"({"Logo": "TarselLogo", "Type": "Text", "Duration": 2, "Text": "Words"})", "Words"}}) {
     SCOPED_TRACE(c.element);
     ResetEngine();
     UsePanel(c.logo);
