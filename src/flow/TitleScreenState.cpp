@@ -5,8 +5,11 @@
 #include "core/PrefabDatabase.hpp"
 #include "flow/TitleCard.hpp"
 #include "flow/UITitleCard.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "services/PlatformManager.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
@@ -24,6 +27,14 @@ auto WhileVisit(TitleScreenState* state, const int& visit, Step step) {
       (state->*step)();
     }
   };
+}
+
+/// Selects the first button of the title card, so Enter or the pad starts.
+void SelectFirstButton(UITitleCard* card) {
+  UiSystem* ui = card != nullptr ? card->GetEngine().FindSystem<UiSystem>() : nullptr;
+  if (ui != nullptr) {
+    ui->GetEventSystem().SelectFirst(&card->GetGameObject());
+  }
 }
 
 }  // namespace
@@ -79,6 +90,7 @@ void TitleScreenState::HandleLogoShown() {
       glitching->SetActive(true);
     }
   }
+  SelectFirstButton(m_UITitleCard.Get());
   m_Interactable = true;
 }
 
@@ -134,6 +146,7 @@ void TitleScreenState::HandleReturnClicked() {
   }
   Game::UI().SetPanelVisibility(EUIPanel::TitleScreen, true);
   Game::UI().SetPanelVisibility(EUIPanel::OptionsScreen, false);
+  SelectFirstButton(m_UITitleCard.Get());
 }
 
 void TitleScreenState::HandleLeaderboardsClicked() {

@@ -25,7 +25,8 @@ class UITitleCard;
 /// fades in; then it plays UI_StartGame, starts the music Brannoch unless
 /// music is playing already (coming back from the results), and moves the
 /// logo in; once the logo is in place the glitching steed shows and the
-/// buttons act. Until then a press only makes the card's sound.
+/// buttons act, the start button selected (Enter or the pad's south button
+/// starts). Until then a press only makes the card's sound.
 ///
 /// Start: Game_Start, the glitching steed hides, the logo leaves, the title
 /// card goes, the intro plays; when it ends the screen fades to black and

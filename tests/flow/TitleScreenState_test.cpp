@@ -5,6 +5,8 @@
 #include "FlowFixture.hpp"
 #include "flow/TitleCard.hpp"
 #include "flow/UITitleCard.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UIOptionsCard.hpp"
@@ -42,6 +44,9 @@ TEST_F(TitleScreenStateTest, ButtonsActOnlyOnceTheLogoIsInThenStartPlaysTheIntro
   EXPECT_FLOAT_EQ(card->GetLogo()->GetAnchoredPosition().y, UITitleCard::LOGO_SHOWN_Y);
   EXPECT_TRUE(Shown(Title().GetScene()->GlitchingKolva()));
   EXPECT_TRUE(Game::Audio().IsMusicPlaying()) << "Brannoch";
+  const Button* selected = GetEngine().GetSystem<UiSystem>().GetEventSystem().GetSelected();
+  ASSERT_NE(selected, nullptr) << "Enter starts without a pointer";
+  EXPECT_EQ(selected->GetGameObject().GetParent()->GetName(), "Start");
 
   card->HandleStartClicked();
   card->HandleStartClicked();
