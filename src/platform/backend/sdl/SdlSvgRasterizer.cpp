@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <string>
 
 namespace kolva {
@@ -29,23 +28,32 @@ bool SdlSvgRasterizer::Rasterise(std::string_view svg, int width, int height, st
   if (surface == nullptr) {
     return false;
   }
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(surface);
-  if (converted == nullptr || converted->w <= 0 || converted->h <= 0) {
-    SDL_FreeSurface(converted);
+  if (surface->w <= 0 || surface->h <= 0 || surface->format->BytesPerPixel != 4) {
+    SDL_FreeSurface(surface);
     return false;
   }
-  outWidth = converted->w;
-  outHeight = converted->h;
+  // Straight into the caller's pixels, channel by channel: no third
+  // full-size copy (a converted surface) while a large sprite is made.
+  const SDL_PixelFormat& format = *surface->format;
+  outWidth = surface->w;
+  outHeight = surface->h;
   argb.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
-  SDL_LockSurface(converted);
+  SDL_LockSurface(surface);
   for (int y = 0; y < outHeight; ++y) {
-    std::memcpy(argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth),
-                static_cast<const std::uint8_t*>(converted->pixels) + static_cast<std::ptrdiff_t>(y) * converted->pitch,
-                static_cast<std::size_t>(outWidth) * 4);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    std::uint32_t* out = argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth);
+    for (int x = 0; x < outWidth; ++x) {
+      const std::uint32_t p = row[x];
+      const std::uint32_t r = (p & format.Rmask) >> format.Rshift;
+      const std::uint32_t g = (p & format.Gmask) >> format.Gshift;
+      const std::uint32_t b = (p & format.Bmask) >> format.Bshift;
+      const std::uint32_t a = (p & format.Amask) >> format.Ashift;
+      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
   }
-  SDL_UnlockSurface(converted);
-  SDL_FreeSurface(converted);
+  SDL_UnlockSurface(surface);
+  SDL_FreeSurface(surface);
   return true;
 }
 
