@@ -57,8 +57,9 @@ elseif(MODE STREQUAL "shots")
     message(FATAL_ERROR "the pictures of steps 10 and 100 are the same")
   endif()
 elseif(MODE STREQUAL "stop")
-  # Far more steps than run in the second before the signal.
-  execute_process(COMMAND timeout --preserve-status -s TERM 1 ${KOLVA} --headless --frames 2000000000
+  # Far more steps than run before the signal, which comes late enough that
+  # a slow or loaded machine has long installed its handler.
+  execute_process(COMMAND timeout --preserve-status -s TERM 4 ${KOLVA} --headless --frames 2000000000
                           --prefs-dir ${WORK}/stop-prefs --log-level error --report ${WORK}/stopped.json
                   RESULT_VARIABLE code ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
