@@ -1,10 +1,13 @@
 #include "app/PanelPreview.hpp"
 
 #include "core/Game.hpp"
+#include "core/PrefabDatabase.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/scene/GameObject.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIGameplayPanel.hpp"
 #include "ui/UIOptionsCard.hpp"
+#include "world/SunMoonController.hpp"
 
 namespace kolva {
 
@@ -39,6 +42,12 @@ bool ShowPreviewPanel(const std::string& name) {
     hud->SetLevel(2, 3);
     hud->ShowPopup(10);
     hud->SetCooldownBarFill(0.6f);
+    // And the day-night cycle of a 60 s level: the night tint after 45 s.
+    if (GameObject* dayNight = Game::Prefabs().TryGetInstance(EPrefab::DayNightObjects)) {
+      if (auto* cycle = dayNight->GetComponent<SunMoonController>()) {
+        cycle->StartSequence(60.0f);
+      }
+    }
     return true;
   }
   Log::Error("--show-panel {0}: no such panel to show", name);

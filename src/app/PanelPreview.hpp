@@ -11,7 +11,8 @@ const std::vector<std::string>& PreviewPanelNames();
 
 /// Makes the panel `name` of PreviewPanelNames() inside the UI's safe area
 /// and sets it up as its screen would (the card builds its rows, the HUD
-/// shows a run under way: a score, a level, a popup and the cooldown bar).
+/// shows a run under way: a score, a level, a popup, the cooldown bar and
+/// the day-night cycle of a 60 s level).
 /// The game root must have started. False, after
 /// an error line, for an unknown name or a panel that cannot be made.
 bool ShowPreviewPanel(const std::string& name);

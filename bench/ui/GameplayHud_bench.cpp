@@ -1,0 +1,232 @@
+// The game's UI during a run, as the program assembles it (the game root, the
+// UI template, the HUD panel, the day-night objects), headless:
+// - a gameplay frame at 1280 × 720 on the software renderer: a step, then the
+//   world picture (world 1's layers, props, a fence, apples, the steed) drawn
+//   through the game image tinted by the day-night cycle, with the HUD over
+//   it; with the score standing still (no label changes: 0 text rasters per
+//   frame) and with the score changing every frame (1 raster: the score);
+//   and the world alone, untinted, without the HUD, for comparison;
+// - a step of a running level with the HUD fed as the steed feeds it (a point
+//   a second, an apple's popup every two seconds, the cooldown bar filling)
+//   and the day-night cycle running, against the same step without them:
+//   the difference is what the HUD and the cycle cost per step.
+// Each reports its heap allocations per frame or step, operator new (the
+// game's and the engine's, 0 once warm) apart from malloc (C libraries).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.hpp"
+#include "app/EngineSetup.hpp"
+#include "app/GameAssembly.hpp"
+#include "core/Game.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "platform/backend/headless/OffscreenRenderer.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "services/Localization.hpp"
+#include "support/AllocationCounter.hpp"
+#include "ui/UI.hpp"
+#include "ui/UIGameplayPanel.hpp"
+#include "world/SunMoonController.hpp"
+
+namespace kolva {
+namespace {
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+std::string MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+/// The game assembled headless, at the start of a run: the HUD made, the
+/// day-night cycle 37.5 s into a 60 s level (the picture at its darkest
+/// tint change), and, with `withWorld`, world 1's picture and an offscreen
+/// output to draw on.
+struct BenchRun final {
+  explicit BenchRun(bool withHud, bool withWorld) : prefs(MakeTempDir()) {
+    Log::SetLevel(LogLevel::Error);
+    output = OffscreenRenderer::Create(WIDTH, HEIGHT);
+    engine = std::make_unique<Engine>(1);
+    engine->GetDevice().SetAspectRatio(static_cast<float>(WIDTH) / HEIGHT);
+    render = &engine->AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+    render->LoadData(KOLVA_BENCH_DATA_DIR);
+    AppOptions options;
+    options.headless = true;
+    options.prefsDir = prefs;
+    if (!InstallEngineSystems(*engine, options, KOLVA_BENCH_DATA_DIR)) {
+      std::abort();
+    }
+    engine->GetSystem<UiSystem>().SetScreenSize({static_cast<float>(WIDTH), static_cast<float>(HEIGHT)});
+    if (!AssembleGame(*engine, options, KOLVA_BENCH_DATA_DIR)) {
+      std::abort();
+    }
+    if (withWorld) {
+      BuildWorld();
+    }
+    if (withHud) {
+      hud = dynamic_cast<UIGameplayPanel*>(Game::UI().InstantiatePanel(EUIPanel::GameplayScreen, true));
+      if (hud == nullptr) {
+        std::abort();
+      }
+      hud->SetPoints(Game::L10N().GetText("game_score"));
+      hud->SetLevel(1, 1);
+      GameObject* dayNight = Game::Prefabs().TryGetInstance(EPrefab::DayNightObjects);
+      dayNight->GetComponent<SunMoonController>()->StartSequence(60.0f);
+    }
+    engine->RunSteps(static_cast<int>(37.5f * 60.0f));
+  }
+
+  ~BenchRun() {
+    engine.reset();  // textures go before the output
+    std::filesystem::remove_all(prefs);
+  }
+
+  /// World 1's layers as the manifest places them, props, a fence, apples
+  /// and the steed: what a level draws behind the HUD.
+  void BuildWorld() {
+    Scene& scene = engine->GetScene();
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    struct Piece {
+      const char* sprite;
+      float x;
+      float y;
+      int layer;
+    };
+    const Piece pieces[] = {
+        {"world1/sky", 0.0f, 0.5f, 0},     {"world1/high", -4.0f, 3.6f, 0},   {"world1/high", 20.0f, 3.6f, 0},
+        {"world1/far", -4.0f, -0.1f, 0},   {"world1/far", 20.0f, -0.1f, 0},   {"world1/mid", -4.0f, -0.9f, 0},
+        {"world1/mid", 20.0f, -0.9f, 0},   {"world1/ground", 0.0f, -5.0f, 1}, {"world1/prop_0", -8.0f, -2.0f, 1},
+        {"world1/prop_1", 2.0f, -2.0f, 1}, {"world1/prop_2", 7.5f, -2.0f, 1}, {"world1/near", -4.0f, -3.3f, 1},
+        {"world1/near", 20.0f, -3.3f, 1},  {"world1/fence", 4.0f, -2.55f, 2}, {"apple", -1.0f, -1.5f, 2},
+        {"apple", 0.0f, -1.2f, 2},         {"apple", 1.0f, -1.5f, 2},         {"steed/run_0", -5.0f, -2.25f, 3},
+    };
+    int order = 0;
+    for (const Piece& piece : pieces) {
+      GameObject& object = scene.CreateObject(piece.sprite);
+      object.GetTransform().SetPosition({piece.x, piece.y});
+      auto& sprite = object.AddComponent<SpriteRenderer>();
+      sprite.SetSprite(render->GetSprites().Find(piece.sprite));
+      sprite.SetSortingLayer(piece.layer);
+      sprite.SetSortingOrder(order++);
+    }
+  }
+
+  std::string prefs;
+  std::unique_ptr<OffscreenRenderer> output;
+  std::unique_ptr<Engine> engine;
+  RenderSystem* render = nullptr;
+  UIGameplayPanel* hud = nullptr;
+};
+
+/// What the measured loop allocated, split into operator new (the game and
+/// the engine) and malloc (C libraries: SDL's software renderer).
+struct Allocations final {
+  std::uint64_t news = bench::AllocationCounter::News();
+  std::uint64_t mallocs = bench::AllocationCounter::Mallocs();
+};
+
+void Report(benchmark::State& state, std::uint64_t rasters, const Allocations& before, const char* per) {
+  const auto count = static_cast<double>(state.iterations());
+  const std::string suffix = std::string("_per_") + per;
+  state.counters["text_rasters" + suffix] = benchmark::Counter(static_cast<double>(rasters) / count);
+  state.counters["news" + suffix] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCounter::News() - before.news) / count);
+  state.counters["mallocs" + suffix] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCounter::Mallocs() - before.mallocs) / count);
+}
+
+void RunFrames(benchmark::State& state, bool withHud, bool scoreChanges) {
+  BenchRun run(withHud, true);
+  if (run.hud != nullptr) {
+    run.hud->ShowPopup(10);
+    run.hud->SetCooldownBarFill(0.4f);
+  }
+  run.render->RenderFrame(run.output->GetRenderer());  // warm: rasters made
+  const UiSystem& ui = run.engine->GetSystem<UiSystem>();
+  const std::uint64_t rasters = ui.GetTextRasterCount();
+  const Allocations allocations;
+  int score = 0;
+  for (auto _ : state) {
+    if (scoreChanges && run.hud != nullptr) {
+      run.hud->SetPoints(++score);
+    }
+    run.engine->Step();
+    run.render->RenderFrame(run.output->GetRenderer());
+  }
+  Report(state, ui.GetTextRasterCount() - rasters, allocations, "frame");
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+  RunFrames(state, true, false);
+}
+void BM_GameplayFrameScoreChanging(benchmark::State& state) {
+  RunFrames(state, true, true);
+}
+// The same world without the HUD and the cycle (the game image untinted):
+// what the HUD and the tint add is the difference.
+void BM_WorldFrameAlone(benchmark::State& state) {
+  RunFrames(state, false, false);
+}
+
+/// Steps of a running level; with the HUD fed as the steed feeds it and the
+/// day-night cycle running, or the bare step for comparison.
+void RunSteps(benchmark::State& state, bool withHud) {
+  BenchRun run(withHud, false);
+  std::uint64_t step = 0;
+  float cooldown = 0.0f;
+  auto feed = [&]() {
+    if (run.hud == nullptr) {
+      return;
+    }
+    ++step;
+    if (step % 60 == 0) {
+      run.hud->SetPoints(static_cast<int>(step / 60));  // a point a second
+    }
+    if (step % 120 == 0) {
+      run.hud->ShowPopup(5);  // an apple every two seconds
+    }
+    cooldown = cooldown >= 1.0f ? 0.0f : cooldown + 1.0f / 180.0f;
+    run.hud->SetCooldownBarFill(cooldown);
+  };
+  for (int i = 0; i < 240; ++i) {  // warm: every path taken once
+    feed();
+    run.engine->Step();
+  }
+  const Allocations allocations;
+  for (auto _ : state) {
+    feed();
+    run.engine->Step();
+  }
+  Report(state, 0, allocations, "step");
+}
+
+void BM_StepWithHudAndDayNight(benchmark::State& state) {
+  RunSteps(state, true);
+}
+void BM_StepWithout(benchmark::State& state) {
+  RunSteps(state, false);
+}
+
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameplayFrameScoreChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldFrameAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepWithHudAndDayNight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepWithout)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace kolva
+
+BENCHMARK_MAIN();
