@@ -4,6 +4,7 @@
 #include "core/PrefabDatabase.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/Image.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIGameplayPanel.hpp"
 #include "ui/UIOptionsCard.hpp"
@@ -21,7 +22,13 @@ bool ShowPreviewPanel(const std::string& name) {
     Log::Error("--show-panel {0}: the game has not started; nothing is shown", name);
     return false;
   }
+  // The panel is looked at alone: the game flow is left (no state runs on,
+  // the splash's black is taken away).
+  Game::Instance()->States->TransitionTo(AState::INVALID);
   UI& ui = Game::UI();
+  if (Image* black = ui.GetFullScreenFadeOutImage()) {
+    black->GetGameObject().SetActive(false);
+  }
   if (name == "Options") {
     auto* card = dynamic_cast<UIOptionsCard*>(ui.InstantiatePanel(EUIPanel::OptionsScreen, true));
     if (card == nullptr) {

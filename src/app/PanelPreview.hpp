@@ -9,7 +9,8 @@ namespace kolva {
 /// shows them itself: "Options" (the options card) and "Gameplay" (the HUD).
 const std::vector<std::string>& PreviewPanelNames();
 
-/// Makes the panel `name` of PreviewPanelNames() inside the UI's safe area
+/// Leaves the game flow (no top-level state runs on), then makes the panel
+/// `name` of PreviewPanelNames() inside the UI's safe area
 /// and sets it up as its screen would (the card builds its rows, the HUD
 /// shows a run under way: a score, a level, a popup, the cooldown bar and
 /// the day-night cycle of a 60 s level).
