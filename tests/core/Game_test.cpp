@@ -300,6 +300,38 @@ TEST_F(GameTest, SwapWorldDeactivatesTheOldWorldThenSwitchesTheIdThenMakesAndAct
   ResetEngine();  // while the log still lives
 }
 
+// Stands in for the steed's and the worlds' components.
+class Marker final : public Component {
+ public:
+  KOLVA_COMPONENT(Marker, Component)
+};
+
+TEST_F(GameTest, PlayerAndWorldAreLookedUpAtEveryCallSoTheyFollowTheLiveInstances) {
+  StartGame();
+  PrefabDatabase& prefabs = Game::Prefabs();
+  prefabs.SetEntries(
+      {{"", EPrefab::PlayerObject, "steed"}, {"", EPrefab::World1Object, "w1"}, {"", EPrefab::World2Object, "w2"}});
+  prefabs.Init();
+  prefabs.SetInstantiator([this](const std::string& name, GameObject* parent) {
+    GameObject& object = GetScene().CreateObject(name, parent);
+    object.AddComponent<Marker>();
+    return &object;
+  });
+  EXPECT_EQ(Game::Player<Marker>(), nullptr);
+  EXPECT_EQ(Game::World<Marker>(), nullptr);
+
+  GameObject* steed = prefabs.TryGetInstance(EPrefab::PlayerObject);
+  GameObject* w1 = prefabs.TryGetInstance(EPrefab::World1Object);
+  EXPECT_EQ(Game::Player<Marker>(), steed->GetComponent<Marker>());
+  EXPECT_EQ(Game::World<Marker>(), w1->GetComponent<Marker>());
+  Game::Instance()->SwapWorld(EPrefab::World2Object);
+  EXPECT_EQ(Game::World<Marker>(), prefabs.GetInstance(EPrefab::World2Object)->GetComponent<Marker>());
+
+  prefabs.DestroyInstance(EPrefab::PlayerObject);
+  RunSteps(1);
+  EXPECT_EQ(Game::Player<Marker>(), nullptr);
+}
+
 TEST_F(GameTest, ResetGameGoesToTheTitleScreen) {
   StartGame();
   Game::Instance()->ResetGame();
