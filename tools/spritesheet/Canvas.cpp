@@ -32,6 +32,10 @@ SurfacePtr Canvas::RasterFor(SvgImage& image) const {
 void Canvas::Draw(SDL_Surface& raster, float x, float y) {
   const float left = (x + m_ViewWidth * 0.5f) * m_PixelsPerUnit - static_cast<float>(raster.w) * 0.5f;
   const float top = (GetViewHeight() * 0.5f - y) * m_PixelsPerUnit - static_cast<float>(raster.h) * 0.5f;
+  DrawAt(raster, left, top);
+}
+
+void Canvas::DrawAt(SDL_Surface& raster, float left, float top) {
   SDL_Rect where{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), raster.w, raster.h};
   SDL_BlitSurface(&raster, nullptr, m_Image.get(), &where);
 }

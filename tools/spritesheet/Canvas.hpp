@@ -19,6 +19,8 @@ class Canvas final {
   /// False when SDL could not make the image; nothing else works then.
   bool IsValid() const { return m_Image != nullptr; }
   float GetPixelsPerUnit() const { return m_PixelsPerUnit; }
+  int GetWidth() const { return m_Image == nullptr ? 0 : m_Image->w; }
+  int GetHeight() const { return m_Image == nullptr ? 0 : m_Image->h; }
   /// The world height the canvas shows (follows its aspect ratio).
   float GetViewHeight() const;
 
@@ -29,6 +31,8 @@ class Canvas final {
   SurfacePtr RasterFor(SvgImage& image) const;
   /// Blends `raster` with its centre at world (`x`, `y`).
   void Draw(SDL_Surface& raster, float x, float y);
+  /// Blends `raster` with its top left corner at pixel (`left`, `top`).
+  void DrawAt(SDL_Surface& raster, float left, float top);
   /// Writes the canvas as a PNG. False (after SDL's reason on stderr) when
   /// it cannot.
   bool Save(const std::string& path) const;

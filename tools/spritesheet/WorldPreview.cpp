@@ -1,5 +1,6 @@
 #include "WorldPreview.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,9 @@
 namespace spritesheet {
 
 namespace {
+
+/// The UI canvas's height in its own units, whatever the window.
+constexpr float UI_CANVAS_HEIGHT = 1080.0f;
 
 /// Loads and rasterises pictures for one canvas, reporting the first
 /// failure.
@@ -30,6 +34,25 @@ class Painter final {
     m_Canvas.Draw(*raster, x, CentreY(y, anchor));
     return true;
   }
+  /// Draws `name` on the UI canvas (see UiPlacement).
+  bool OnUi(const UiPlacement& placement) {
+    SvgImage image;
+    if (!Load(placement.name, image)) {
+      return false;
+    }
+    const float unit = static_cast<float>(m_Canvas.GetHeight()) / UI_CANVAS_HEIGHT;
+    const float height = placement.height * unit;
+    const float width = height * static_cast<float>(image.GetWidth()) / static_cast<float>(image.GetHeight());
+    SurfacePtr raster = image.Rasterise(std::max(1, static_cast<int>(std::lround(width))),
+                                        std::max(1, static_cast<int>(std::lround(height))));
+    if (raster == nullptr) {
+      std::fprintf(stderr, "spritesheet: %s\n", image.Error().c_str());
+      m_Ok = false;
+      return false;
+    }
+    m_Canvas.DrawAt(*raster, (static_cast<float>(m_Canvas.GetWidth()) - width) * 0.5f, placement.top * unit);
+    return true;
+  }
   /// A strip: two copies, the first ending at `join` (world x), the second
   /// starting the game's overlap before that.
   bool Strip(const SpriteSpec& spec, float join) {
@@ -45,11 +68,18 @@ class Painter final {
   }
 
  private:
-  SurfacePtr Raster(const std::string& name) {
-    SvgImage image;
+  bool Load(const std::string& name, SvgImage& image) {
     if (!image.Load(m_DataDir + "/" + name + ".svg")) {
       std::fprintf(stderr, "spritesheet: %s\n", image.Error().c_str());
       m_Ok = false;
+      return false;
+    }
+    return true;
+  }
+
+  SurfacePtr Raster(const std::string& name) {
+    SvgImage image;
+    if (!Load(name, image)) {
       return nullptr;
     }
     m_Width = image.GetWidth();
@@ -102,20 +132,11 @@ float JoinFor(const SpriteSpec& spec, float scroll) {
   return std::fmod(std::fmod(shifted, span) + span, span) - half;
 }
 
-}  // namespace
-
-WorldPreview::WorldPreview(std::string dataDir, int world) : m_DataDir(std::move(dataDir)), m_World(world) {}
-
-bool WorldPreview::Render(int width, int height, float scroll, const std::string& out) const {
-  Canvas canvas(width, height, Manifest::VIEW_WIDTH);
-  if (!canvas.IsValid()) {
-    std::fprintf(stderr, "spritesheet: cannot make a %dx%d image: %s\n", width, height, SDL_GetError());
-    return false;
-  }
-  canvas.Fill(0x000000);
-  Painter paint(canvas, m_DataDir);
-  const auto spec = [this](const char* name) { return Manifest::WorldSprite(m_World, name); };
-  const std::string world = "world" + std::to_string(m_World) + "/";
+/// World `number`'s scenery and, unless `bare`, its obstacles, creatures,
+/// steed and pickups.
+void PaintWorld(Painter& paint, int number, float scroll, bool bare) {
+  const auto spec = [number](const char* name) { return Manifest::WorldSprite(number, name); };
+  const std::string world = "world" + std::to_string(number) + "/";
   const float line = Manifest::GROUND_LINE;
 
   // Back to front, as the world template stacks its layers.
@@ -132,6 +153,9 @@ bool WorldPreview::Render(int width, int height, float scroll, const std::string
   paint.Place(world + "prop_2", 9.6f, line, Anchor::Bottom);
   paint.Strip(spec("near"), JoinFor(spec("near"), scroll));
 
+  if (bare) {
+    return;
+  }
   paint.Place(world + "fence", -9.2f, line, Anchor::Bottom);
   paint.Place(world + "pit", -1.9f, line, Anchor::Top);
   paint.Place(world + "fence_tall", 1.4f, line, Anchor::Bottom);
@@ -145,6 +169,29 @@ bool WorldPreview::Render(int width, int height, float scroll, const std::string
     paint.Centred("apple", x, -1.3f + 0.25f * std::sin(x * 2.0f));
   }
   paint.Centred("carrot", 6.3f, -1.1f);
+}
+
+}  // namespace
+
+WorldPreview::WorldPreview(std::string dataDir, int world) : m_DataDir(std::move(dataDir)), m_World(world) {}
+
+bool WorldPreview::Render(int width, int height, float scroll, const std::string& out) const {
+  Canvas canvas(width, height, Manifest::VIEW_WIDTH);
+  if (!canvas.IsValid()) {
+    std::fprintf(stderr, "spritesheet: cannot make a %dx%d image: %s\n", width, height, SDL_GetError());
+    return false;
+  }
+  canvas.Fill(0x000000);
+  Painter paint(canvas, m_DataDir);
+  if (m_World > 0) {
+    PaintWorld(paint, m_World, scroll, m_Bare);
+  }
+  for (const WorldPlacement& placed : m_Placed) {
+    paint.Place(placed.name, placed.x, placed.y, placed.anchor);
+  }
+  for (const UiPlacement& placed : m_OnUi) {
+    paint.OnUi(placed);
+  }
 
   // Saved even with a picture missing, so work in progress can be looked at.
   const bool saved = canvas.Save(out);

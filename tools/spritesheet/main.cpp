@@ -1,6 +1,7 @@
 // spritesheet: looks at the game's pictures the way the game draws them.
 //   spritesheet sheet   [--data DIR] [--scale S] [--width W] [--twice] --out F NAME...
-//   spritesheet preview [--data DIR] --world N [--size WxH] [--scroll X] --out F
+//   spritesheet preview [--data DIR] --world N [--size WxH] [--scroll X] [--bare]
+//                       [--put NAME@X,Y[,bottom|top]]... [--ui NAME@TOP,HEIGHT]... --out F
 //   spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...
 //   spritesheet check   [--data DIR] [--worlds N] [--times W]
 // NAME is a sprite ("world1/far") or a folder of them ("world1").
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,15 +42,55 @@ struct Options {
   int zoom = 1;
   int times = 0;
   int worlds = spritesheet::Manifest::WORLD_COUNT;
+  bool bare = false;
+  std::vector<spritesheet::WorldPlacement> placed;
+  std::vector<spritesheet::UiPlacement> onUi;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: spritesheet sheet   [--data DIR] [--scale S] [--width W] [--twice] --out F NAME...\n"
-               "       spritesheet preview [--data DIR] --world N [--size WxH] [--scroll X] --out F\n"
+               "       spritesheet preview [--data DIR] --world N [--size WxH] [--scroll X] [--bare]\n"
+               "                           [--put NAME@X,Y[,bottom|top]]... [--ui NAME@TOP,HEIGHT]... --out F\n"
                "       spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...\n"
                "       spritesheet check   [--data DIR] [--worlds N] [--times W]\n");
   return 2;
+}
+
+/// "varrek/idle_0@-8,-3,bottom": a picture at world (X, Y), its centre there
+/// or the named edge.
+bool ParsePut(const std::string& text, spritesheet::WorldPlacement& placed) {
+  const auto at = text.find('@');
+  if (at == std::string::npos || at == 0) {
+    return false;
+  }
+  placed.name = text.substr(0, at);
+  char anchor[16] = "";
+  const int read = std::sscanf(text.c_str() + at + 1, "%f,%f,%15s", &placed.x, &placed.y, anchor);
+  if (read < 2) {
+    return false;
+  }
+  if (read == 2 || std::strcmp(anchor, "centre") == 0) {
+    placed.anchor = spritesheet::Anchor::Centre;
+  } else if (std::strcmp(anchor, "bottom") == 0) {
+    placed.anchor = spritesheet::Anchor::Bottom;
+  } else if (std::strcmp(anchor, "top") == 0) {
+    placed.anchor = spritesheet::Anchor::Top;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+/// "title/logo@40,420": a UI picture whose top is 40 canvas units below the
+/// screen's top, 420 units tall.
+bool ParseUi(const std::string& text, spritesheet::UiPlacement& placed) {
+  const auto at = text.find('@');
+  if (at == std::string::npos || at == 0) {
+    return false;
+  }
+  placed.name = text.substr(0, at);
+  return std::sscanf(text.c_str() + at + 1, "%f,%f", &placed.top, &placed.height) == 2 && placed.height > 0.0f;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -62,6 +104,8 @@ bool Parse(int argc, char** argv, Options& o) {
     const auto value = [&]() { return std::string(argv[++i]); };
     if (arg == "--twice") {
       o.twice = true;
+    } else if (arg == "--bare") {
+      o.bare = true;
     } else if (arg.starts_with("--") && !hasValue) {
       std::fprintf(stderr, "spritesheet: %s needs a value\n", arg.c_str());
       return false;
@@ -85,6 +129,20 @@ bool Parse(int argc, char** argv, Options& o) {
       o.worlds = std::atoi(value().c_str());
     } else if (arg == "--times") {
       o.times = std::atoi(value().c_str());
+    } else if (arg == "--put") {
+      spritesheet::WorldPlacement placed;
+      if (!ParsePut(value(), placed)) {
+        std::fprintf(stderr, "spritesheet: --put wants NAME@X,Y or NAME@X,Y,bottom|top|centre\n");
+        return false;
+      }
+      o.placed.push_back(placed);
+    } else if (arg == "--ui") {
+      spritesheet::UiPlacement placed;
+      if (!ParseUi(value(), placed)) {
+        std::fprintf(stderr, "spritesheet: --ui wants NAME@TOP,HEIGHT\n");
+        return false;
+      }
+      o.onUi.push_back(placed);
     } else if (arg == "--size") {
       if (std::sscanf(value().c_str(), "%dx%d", &o.outWidth, &o.outHeight) != 2 || o.outWidth <= 0 ||
           o.outHeight <= 0) {
@@ -121,11 +179,19 @@ int Run(const Options& o) {
     return 2;
   }
   if (o.command == "preview") {
-    if (o.world < 1 || o.world > spritesheet::Manifest::WORLD_COUNT) {
-      std::fprintf(stderr, "spritesheet: --world wants 1 to %d\n", spritesheet::Manifest::WORLD_COUNT);
+    if (o.world < 0 || o.world > spritesheet::Manifest::WORLD_COUNT) {
+      std::fprintf(stderr, "spritesheet: --world wants 1 to %d (0: none)\n", spritesheet::Manifest::WORLD_COUNT);
       return 2;
     }
-    return spritesheet::WorldPreview(o.data, o.world).Render(o.outWidth, o.outHeight, o.scroll, o.out) ? 0 : 1;
+    spritesheet::WorldPreview preview(o.data, o.world);
+    preview.SetBare(o.bare);
+    for (const auto& placed : o.placed) {
+      preview.Put(placed);
+    }
+    for (const auto& placed : o.onUi) {
+      preview.PutOnUi(placed);
+    }
+    return preview.Render(o.outWidth, o.outHeight, o.scroll, o.out) ? 0 : 1;
   }
   if (o.names.empty()) {
     std::fprintf(stderr, "spritesheet: %s needs sprite names\n", o.command.c_str());
