@@ -62,6 +62,31 @@ std::vector<SpriteSpec> Manifest::CreatureSprites() {
   return specs;
 }
 
+std::vector<SpriteSpec> Manifest::AroundTheRunSprites() {
+  struct Frames {
+    const char* name;
+    int count;  // 0: a single picture without a frame number
+    int width;
+    int height;
+  };
+  // The "Around the run" table of data/sprites/README.md.
+  constexpr Frames AROUND[] = {
+      {"varrek/idle", 4, 140, 220},
+      {"varrek/run", 6, 140, 220},
+  };
+  std::vector<SpriteSpec> specs;
+  for (const Frames& frames : AROUND) {
+    for (int frame = 0; frame < (frames.count == 0 ? 1 : frames.count); ++frame) {
+      SpriteSpec spec{frames.name, frames.width, frames.width, frames.height, false, Anchor::Bottom, 0.0f, 0.0f};
+      if (frames.count > 0) {
+        spec.name += "_" + std::to_string(frame);
+      }
+      specs.push_back(spec);
+    }
+  }
+  return specs;
+}
+
 SpriteSpec Manifest::WorldSprite(int world, const std::string& shortName) {
   const std::string folder = "world" + std::to_string(world);
   for (const Row& row : WORLD_ROWS) {

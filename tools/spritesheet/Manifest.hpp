@@ -43,6 +43,9 @@ class Manifest final {
   static std::vector<SpriteSpec> WorldSprites(int world);
   /// The manticore's and the raven's frames.
   static std::vector<SpriteSpec> CreatureSprites();
+  /// The pictures around the run: the rider's frames, the title scene, the
+  /// results scene, the game-over sign.
+  static std::vector<SpriteSpec> AroundTheRunSprites();
   /// One entry of WorldSprites by its short name ("far"); the first entry
   /// when there is no such name.
   static SpriteSpec WorldSprite(int world, const std::string& shortName);

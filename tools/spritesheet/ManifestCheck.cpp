@@ -41,6 +41,9 @@ int ManifestCheck::Run() const {
   for (const SpriteSpec& spec : Manifest::CreatureSprites()) {
     faults += CheckOne(spec);
   }
+  for (const SpriteSpec& spec : Manifest::AroundTheRunSprites()) {
+    faults += CheckOne(spec);
+  }
   return faults;
 }
 

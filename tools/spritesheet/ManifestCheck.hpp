@@ -6,8 +6,8 @@ namespace spritesheet {
 
 struct SpriteSpec;
 
-/// Checks data/sprites against the manifest: every picture of every world
-/// and of the creatures exists, is read by the game's rasteriser, has its
+/// Checks data/sprites against the manifest: every picture of every world,
+/// of the creatures and around the run exists, is read by the game's rasteriser, has its
 /// manifest size, draws something, and every strip tiles.
 class ManifestCheck final {
  public:
