@@ -71,8 +71,8 @@ std::vector<SpriteSpec> Manifest::AroundTheRunSprites() {
   };
   // The "Around the run" table of data/sprites/README.md.
   constexpr Frames AROUND[] = {
-      {"varrek/idle", 4, 140, 220},
-      {"varrek/run", 6, 140, 220},
+      {"varrek/idle", 4, 140, 220},      {"varrek/run", 6, 140, 220},       {"title/logo", 0, 1200, 420},
+      {"title/backdrop", 0, 2400, 1400}, {"title/kolva_idle", 4, 200, 150}, {"title/kolva_glitch", 3, 200, 150},
   };
   std::vector<SpriteSpec> specs;
   for (const Frames& frames : AROUND) {
