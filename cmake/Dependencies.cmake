@@ -15,3 +15,6 @@ endif()
 if(KOLVA_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# FFmpeg has no CMake package on Debian: its pkg-config files.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)

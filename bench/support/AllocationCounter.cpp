@@ -18,9 +18,12 @@ namespace {
 
 std::atomic<std::uint64_t> g_News{0};
 std::atomic<std::uint64_t> g_Mallocs{0};
+// In the program itself, so reaching it never allocates (static TLS).
+thread_local std::uint64_t t_Allocations = 0;
 
 void* CountedNew(std::size_t size, std::size_t alignment) {
   g_News.fetch_add(1, std::memory_order_relaxed);
+  ++t_Allocations;
   if (size == 0) {
     size = 1;
   }
@@ -52,18 +55,24 @@ std::uint64_t AllocationCounter::News() {
 std::uint64_t AllocationCounter::Mallocs() {
   return g_Mallocs.load(std::memory_order_relaxed);
 }
+std::uint64_t AllocationCounter::OnThisThread() {
+  return t_Allocations;
+}
 }  // namespace kolva::bench
 
 extern "C" void* malloc(std::size_t size) noexcept {
   g_Mallocs.fetch_add(1, std::memory_order_relaxed);
+  ++t_Allocations;
   return __libc_malloc(size);
 }
 extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
   g_Mallocs.fetch_add(1, std::memory_order_relaxed);
+  ++t_Allocations;
   return __libc_calloc(count, size);
 }
 extern "C" void* realloc(void* pointer, std::size_t size) noexcept {
   g_Mallocs.fetch_add(1, std::memory_order_relaxed);
+  ++t_Allocations;
   return __libc_realloc(pointer, size);
 }
 

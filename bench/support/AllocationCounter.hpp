@@ -16,6 +16,9 @@ struct AllocationCounter final {
   static std::uint64_t Mallocs();
   /// Both together.
   static std::uint64_t All() { return News() + Mallocs(); }
+  /// Both together, made by the calling thread only (a benchmark whose
+  /// subject has worker threads of its own counts the main thread's).
+  static std::uint64_t OnThisThread();
 };
 
 }  // namespace kolva::bench

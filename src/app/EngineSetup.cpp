@@ -10,8 +10,17 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/video/VideoSystem.hpp"
+
+#ifndef KOLVA_GENERATED_VIDEO_DIR
+#define KOLVA_GENERATED_VIDEO_DIR "generated/video"
+#endif
 
 namespace kolva {
+
+std::string GeneratedVideoDir() {
+  return KOLVA_GENERATED_VIDEO_DIR;
+}
 
 bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::string& dataDir) {
   // Each facility adds itself here, in step order.
@@ -32,6 +41,14 @@ bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::
   if (!options.headless) {
     engine.AddSystem(std::make_unique<SdlAudioStarter>(audio), StepPhase::EndOfStep);
   }
+  // Clips come from the build's generated folder. Headless runs wait for the
+  // frame due, so a screenshot shows the same frame every run; a window never
+  // waits for a late one. The video module starts loading here, beside the
+  // rest of the start-up.
+  VideoSystem::Options video;
+  video.ClipDir = GeneratedVideoDir();
+  video.WaitForFrames = options.headless;
+  VideoSystem::Install(engine, video);
   (void)options;
   (void)dataDir;
   return true;

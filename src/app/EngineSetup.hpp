@@ -14,4 +14,8 @@ class Engine;
 /// Returns false, after logging why, when a system cannot start.
 bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::string& dataDir);
 
+/// Where the build put the generated video clips (tools/videosynth): the
+/// VideoSystem's clip folder.
+std::string GeneratedVideoDir();
+
 }  // namespace kolva

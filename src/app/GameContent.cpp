@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"
 #include "platform/ui/UiComponents.hpp"
+#include "platform/video/VideoComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "ui/UIComponents.hpp"
 #include "ui/UIGameplayPanel.hpp"
@@ -24,6 +25,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterPhysicsComponents(registry);
   RegisterRenderComponents(registry);
   RegisterUiComponents(registry);
+  RegisterVideoComponents(registry);
   RegisterServicesComponents(registry);
   RegisterGameUiComponents(registry);
   SunMoonController::Register(registry);

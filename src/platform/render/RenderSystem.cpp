@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TextureProducer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
 
@@ -98,6 +99,9 @@ void RenderSystem::AddAnimatorController(std::shared_ptr<const AnimatorControlle
 }
 
 void RenderSystem::ReleaseRenderResources() {
+  for (TextureProducer* producer : m_Producers) {
+    producer->ReleaseRenderResources();
+  }
   m_Sprites.ClearRasters();
   m_GameImage.reset();
   m_GameImageFrame = 0;
@@ -119,6 +123,16 @@ void RenderSystem::AddOverlay(OverlayDrawer& drawer, int order) {
 
 void RenderSystem::RemoveOverlay(OverlayDrawer& drawer) {
   std::erase_if(m_Overlays, [&](const Overlay& o) { return o.drawer == &drawer; });
+}
+
+void RenderSystem::AddTextureProducer(TextureProducer& producer) {
+  if (std::find(m_Producers.begin(), m_Producers.end(), &producer) == m_Producers.end()) {
+    m_Producers.push_back(&producer);
+  }
+}
+
+void RenderSystem::RemoveTextureProducer(TextureProducer& producer) {
+  std::erase(m_Producers, &producer);
 }
 
 void RenderSystem::Register(SpriteRenderer& renderer) {
@@ -161,6 +175,9 @@ void RenderSystem::RenderFrame(Renderer& renderer) {
     m_PixelsPerUnit = ppu;
   }
   renderer.SetRenderTarget(nullptr);
+  for (TextureProducer* producer : m_Producers) {
+    producer->ProduceTextures(renderer);
+  }
   if (IsGameImageShownByUi()) {
     renderer.Clear(Color::Black());  // the UI shows the world where it wants
   } else {

@@ -19,6 +19,7 @@ class OverlayDrawer;
 class Renderer;
 class SpriteRenderer;
 class Texture;
+class TextureProducer;
 
 /// Draws a frame: the game image, then the overlay drawers in their order.
 /// The game image is the world: the active SpriteRenderers, sorted by
@@ -35,6 +36,9 @@ class Texture;
 /// the screen or cut by a UV rectangle, it is drawn into a render target
 /// the size of the output first, once per frame. Both look the same, to
 /// rounding.
+///
+/// Before anything is drawn, the texture producers bring their textures up
+/// to date (a video player's frame).
 ///
 /// Owns the SpriteAtlas; sprites are rasterised when first drawn at a
 /// size. Added to the Engine by the program (phase None) before the other
@@ -64,8 +68,9 @@ class RenderSystem final : public EngineSystem {
   /// not present. Re-rasterises sprites when the output size changed.
   void RenderFrame(Renderer& renderer);
 
-  /// Frees every texture made through a renderer (rasters, the game image):
-  /// call before that renderer goes. The next RenderFrame makes them again.
+  /// Frees every texture made through a renderer (rasters, the game image,
+  /// the texture producers' textures): call before that renderer goes. The
+  /// next RenderFrame makes them again.
   void ReleaseRenderResources();
 
   /// Draws the game image into `destination` (pixels of the current
@@ -107,6 +112,12 @@ class RenderSystem final : public EngineSystem {
   void AddOverlay(OverlayDrawer& drawer, int order = 0);
   void RemoveOverlay(OverlayDrawer& drawer);
 
+  /// Lets `producer` update its textures at the start of every frame, in the
+  /// order of adding. The caller removes it before it goes. Allowed between
+  /// frames only.
+  void AddTextureProducer(TextureProducer& producer);
+  void RemoveTextureProducer(TextureProducer& producer);
+
   /// Screen pixels per world unit for an output `outputWidth` pixels wide.
   static float PixelsPerUnit(int outputWidth);
 
@@ -140,6 +151,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<SpriteRenderer*> m_DrawList;  // reused every frame
   std::vector<Camera*> m_Cameras;
   std::vector<Overlay> m_Overlays;
+  std::vector<TextureProducer*> m_Producers;
   std::unique_ptr<Texture> m_GameImage;  // the render target, made when first needed
   Renderer* m_LastRenderer = nullptr;
   std::uint64_t m_Frame = 0;           // RenderFrame calls

@@ -59,6 +59,14 @@ class Renderer {
   virtual std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) = 0;
   /// A texture that can be drawn into (SetRenderTarget), cleared transparent.
   virtual std::unique_ptr<Texture> CreateRenderTarget(int width, int height) = 0;
+  /// A texture whose pixels are replaced often (a video's frames) by
+  /// UpdateTexture, opaque black until then. nullptr (after logging) when the
+  /// backend refuses.
+  virtual std::unique_ptr<Texture> CreateStreamingTexture(int width, int height) = 0;
+  /// Replaces every pixel of `texture` (made by CreateStreamingTexture) with
+  /// straight-alpha 0xAARRGGBB pixels of its size, rows `pitchBytes` apart.
+  /// False (after logging) on failure. Allocates nothing.
+  virtual bool UpdateTexture(Texture& texture, const std::uint32_t* argb, int pitchBytes) = 0;
 
   /// Draws into `target` (made by CreateRenderTarget) from now on; nullptr: the
   /// output. The target must outlive its use; RenderTargetScope restores it.

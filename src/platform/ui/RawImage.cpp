@@ -2,10 +2,16 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/render/RenderTexture.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace kolva {
+
+void RawImage::SetRenderTexture(const std::shared_ptr<const RenderTexture>& texture) {
+  m_RenderTexture = texture;
+  m_ShowsRenderTexture = texture != nullptr;
+}
 
 void RawImage::SetShowsGameImage(bool shows) {
   if (m_Live && shows != m_ShowsGameImage) {
@@ -45,16 +51,21 @@ void RawImage::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screen
     }
     return;
   }
-  if (m_Texture == nullptr) {
+  const Texture* texture = m_Texture;
+  if (m_ShowsRenderTexture) {
+    const std::shared_ptr<const RenderTexture> target = m_RenderTexture.lock();
+    texture = target != nullptr ? target->GetTexture() : nullptr;
+  }
+  if (texture == nullptr) {
     return;
   }
-  const float tw = static_cast<float>(m_Texture->GetWidth());
-  const float th = static_cast<float>(m_Texture->GetHeight());
+  const float tw = static_cast<float>(texture->GetWidth());
+  const float th = static_cast<float>(texture->GetHeight());
   TextureDraw draw;
   draw.destination = screenRect;
   draw.source = {m_UvRect.x * tw, m_UvRect.y * th, m_UvRect.width * tw, m_UvRect.height * th};
   draw.color = color;
-  renderer.DrawTexture(*m_Texture, draw);
+  renderer.DrawTexture(*texture, draw);
 }
 
 }  // namespace kolva

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/UiRect.hpp"
 
 namespace kolva {
 
+class RenderTexture;
 class Texture;
 
 /// A UI element that shows a texture as it is (a video frame, the game
@@ -16,6 +19,13 @@ class RawImage final : public Graphic {
   /// here, or hides this object, before releasing it. nullptr draws nothing.
   const Texture* GetTexture() const { return m_Texture; }
   void SetTexture(const Texture* texture) { m_Texture = texture; }
+
+  /// Shows a render texture (a video player's target) instead of the texture
+  /// above: looked at, not kept. Draws nothing while it has no pixels (not
+  /// yet drawn into, or released) and once its owners have let it go.
+  /// nullptr: back to the texture above.
+  void SetRenderTexture(const std::shared_ptr<const RenderTexture>& texture);
+  std::shared_ptr<const RenderTexture> GetRenderTexture() const { return m_RenderTexture.lock(); }
 
   /// Shows the render system's game image (the world of this frame) instead
   /// of a texture of its own; the render system then leaves it to this image.
@@ -34,6 +44,8 @@ class RawImage final : public Graphic {
   void TellRenderSystem(bool shown);
 
   const Texture* m_Texture = nullptr;
+  std::weak_ptr<const RenderTexture> m_RenderTexture;
+  bool m_ShowsRenderTexture = false;
   UiRect m_UvRect{0.0f, 0.0f, 1.0f, 1.0f};
   bool m_ShowsGameImage = false;
   bool m_Live = false;  // between OnEnable and OnDisable

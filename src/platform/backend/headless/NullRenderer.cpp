@@ -119,6 +119,21 @@ std::unique_ptr<Texture> NullRenderer::CreateRenderTarget(int width, int height)
   return std::make_unique<NullTexture>(std::max(width, 1), std::max(height, 1), true);
 }
 
+std::unique_ptr<Texture> NullRenderer::CreateStreamingTexture(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("CreateStreamingTexture: an empty size ({0}x{1})", width, height);
+    return nullptr;
+  }
+  ++m_Counts.textures;
+  ++m_Stats.texturesCreated;
+  return std::make_unique<NullTexture>(width, height, false);
+}
+
+bool NullRenderer::UpdateTexture(Texture& /*texture*/, const std::uint32_t* argb, int /*pitchBytes*/) {
+  ++m_Counts.textureUpdates;
+  return argb != nullptr;
+}
+
 void NullRenderer::SetRenderTarget(Texture* target) {
   ++m_Counts.targetChanges;
   if (target != nullptr && !target->IsRenderTarget()) {

@@ -20,10 +20,11 @@ class NullRenderer final : public Renderer {
     int clears = 0;
     int fills = 0;
     int textureDraws = 0;
-    int textures = 0;       ///< made from pixels
-    int renderTargets = 0;  ///< made by CreateRenderTarget
-    int targetChanges = 0;  ///< SetRenderTarget calls
-    int reads = 0;          ///< ReadPixels calls
+    int textures = 0;        ///< made from pixels, or for streaming
+    int textureUpdates = 0;  ///< UpdateTexture calls
+    int renderTargets = 0;   ///< made by CreateRenderTarget
+    int targetChanges = 0;   ///< SetRenderTarget calls
+    int reads = 0;           ///< ReadPixels calls
   };
   /// One texture draw, kept while recording.
   struct Draw {
@@ -49,6 +50,8 @@ class NullRenderer final : public Renderer {
   int GetOutputHeight() const override { return m_Height; }
   std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) override;
   std::unique_ptr<Texture> CreateRenderTarget(int width, int height) override;
+  std::unique_ptr<Texture> CreateStreamingTexture(int width, int height) override;
+  bool UpdateTexture(Texture& texture, const std::uint32_t* argb, int pitchBytes) override;
   void SetRenderTarget(Texture* target) override;
   Texture* GetRenderTarget() const override { return m_Target; }
   void Clear(Color color) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/io/Log.hpp"
 
@@ -74,6 +75,51 @@ std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) 
   Clear(Color::Clear());
   SetRenderTarget(previous);
   return result;
+}
+
+std::unique_ptr<Texture> SdlRenderer::CreateStreamingTexture(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("CreateStreamingTexture: an empty size ({0}x{1})", width, height);
+    return nullptr;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (texture == nullptr) {
+    Log::Error("Cannot create a {0}x{1} streaming texture: {2}", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++m_Stats.texturesCreated;
+  auto result = std::make_unique<SdlTexture>(texture, width, height, false);
+  // Opaque black until the first update, whatever the driver leaves in it.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < height; ++y) {
+      Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      std::fill(row, row + width, 0xFF000000u);
+    }
+    SDL_UnlockTexture(texture);
+  }
+  return result;
+}
+
+bool SdlRenderer::UpdateTexture(Texture& texture, const std::uint32_t* argb, int pitchBytes) {
+  SDL_Texture* native = static_cast<SdlTexture&>(texture).GetNative();
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (argb == nullptr || SDL_LockTexture(native, nullptr, &pixels, &pitch) != 0) {
+    Log::Error("Cannot update a {0}x{1} texture: {2}", texture.GetWidth(), texture.GetHeight(),
+               argb == nullptr ? "no pixels" : SDL_GetError());
+    return false;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(texture.GetWidth()) * 4;
+  for (int y = 0; y < texture.GetHeight(); ++y) {
+    std::memcpy(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                reinterpret_cast<const Uint8*>(argb) + static_cast<std::ptrdiff_t>(y) * pitchBytes, rowBytes);
+  }
+  SDL_UnlockTexture(native);
+  return true;
 }
 
 void SdlRenderer::SetRenderTarget(Texture* target) {

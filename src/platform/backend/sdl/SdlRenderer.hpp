@@ -35,6 +35,8 @@ class SdlRenderer final : public Renderer {
   int GetOutputHeight() const override;
   std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) override;
   std::unique_ptr<Texture> CreateRenderTarget(int width, int height) override;
+  std::unique_ptr<Texture> CreateStreamingTexture(int width, int height) override;
+  bool UpdateTexture(Texture& texture, const std::uint32_t* argb, int pitchBytes) override;
   void SetRenderTarget(Texture* target) override;
   Texture* GetRenderTarget() const override { return m_Target; }
   void Clear(Color color) override;
