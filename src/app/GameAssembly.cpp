@@ -1,5 +1,6 @@
 #include "app/GameAssembly.hpp"
 
+#include "app/EngineSetup.hpp"
 #include "app/GameContent.hpp"
 #include "app/GameDataCheck.hpp"
 #include "core/GameRootBuilder.hpp"
@@ -65,6 +66,7 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
     GameDataCheck::Context check;
     check.DataDir = dataDir;
     check.AudioDir = paths.AudioDir;
+    check.VideoDir = GeneratedVideoDir();
     check.Root = &data;
     check.Templates = &content.GetLibrary();
     check.Render = engine.FindSystem<RenderSystem>();
@@ -97,6 +99,7 @@ bool CheckGameData(const std::string& dataDir, const std::string& audioDir) {
   GameDataCheck::Context check;
   check.DataDir = dataDir;
   check.AudioDir = audioDir.empty() ? AudioDatabaseLoader::DefaultAudioDir() : audioDir;
+  check.VideoDir = GeneratedVideoDir();
   check.Root = &data;
   check.Templates = &content.GetLibrary();
   check.Render = &render;

@@ -17,6 +17,7 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
+#include "platform/video/VideoSystem.hpp"
 #include "services/Localization.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
 
@@ -78,6 +79,8 @@ void CheckAssetNames(const GameDataCheck::Context& context) {
         }
         break;
       }
+      case AssetKind::VideoClip:
+        break;  // decoded by CheckVideoClips (--check-data); a player reports its own when it needs it
     }
   }
 }
@@ -123,6 +126,39 @@ void CheckAudioTables(const GameDataCheck::Context& context) {
   }
 }
 
+/// Every video clip the build makes (one per animation of data/video) and
+/// every clip a template names opens and decodes to its last frame. The
+/// message is the one a VideoPlayer gives when it needs the clip, with who
+/// names the clip after its file.
+void CheckVideoClips(const GameDataCheck::Context& context) {
+  std::vector<std::pair<std::string, std::string>> clips;  // file name, who names it
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(context.DataDir) / "video", ec)) {
+    if (entry.path().extension() == ".json") {
+      clips.emplace_back(entry.path().stem().string() + ".mp4",
+                         fmt::format("made by the build from video/{}", entry.path().filename().string()));
+    }
+  }
+  for (const AssetRef& ref : context.Templates->GetAssetRefs()) {
+    if (ref.Kind == AssetKind::VideoClip) {
+      clips.emplace_back(ref.Name, fmt::format("named by {}: {}", ref.File, ref.Path));
+    }
+  }
+  std::sort(clips.begin(), clips.end());
+  std::string last;
+  for (const auto& [clip, namedBy] : clips) {
+    if (clip == last) {
+      continue;  // one line a clip
+    }
+    last = clip;
+    const std::string path = (fs::path(context.VideoDir) / clip).string();
+    std::string error;
+    if (!VideoSystem::CheckClip(path, error)) {
+      context.Report->AddMessage(fmt::format("[Video] Clip {} ({}): {}", path, namedBy, error));
+    }
+  }
+}
+
 /// The dictionary, read as the game's start-up reads it.
 void CheckDictionary(const GameDataCheck::Context& context) {
   const TextResources resources(context.DataDir);
@@ -136,6 +172,7 @@ constexpr GameDataCheck::Entry ENTRIES[] = {
     {"pictures every sprite draws", &CheckSpritesDraw, false},
     {"prefab table", &CheckPrefabTable, false},
     {"sound and music tables and their clips", &CheckAudioTables, false},
+    {"video clips the build makes and templates name", &CheckVideoClips, false},
     {"dictionary", &CheckDictionary, false},
 };
 

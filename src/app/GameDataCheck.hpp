@@ -13,8 +13,9 @@ struct GameRootData;
 /// The checks of the game's data that look across files, once everything is
 /// loaded: every sprite and animator controller a template or record names
 /// is there, every sprite draws something, the sound and music tables are
-/// sound and their clips decode, the dictionary has every language on every
-/// line and every key the code shows.
+/// sound and their clips decode, every video clip the build makes or a
+/// template names decodes to its end, the dictionary has every language on
+/// every line and every key the code shows.
 ///
 /// `kolva --check-data` (CheckGameData) loads the data with the loaders the
 /// game itself uses and runs every check; the game's start-up
@@ -45,6 +46,8 @@ class GameDataCheck final {
     std::string DataDir;
     /// Folder of the generated sound and music clips.
     std::string AudioDir;
+    /// Folder of the generated video clips.
+    std::string VideoDir;
     const GameRootData* Root = nullptr;
     const TemplateLibrary* Templates = nullptr;
     /// The sprites and animator controllers; nullptr where nothing draws

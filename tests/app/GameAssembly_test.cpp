@@ -194,6 +194,15 @@ TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtSta
       {"a music entry with an unknown id",
        [](const DataCopy& d) { d.Replace("audio/music.json", "\"MusicID\": 0", "\"MusicID\": 9"); },
        "audio/music.json: /music/0/MusicID: expected a music id (0 to 4)", false, true},
+      {"a video animation whose clip the build has not made",
+       [](const DataCopy& d) { d.Write("video/Unmade.json", R"({"svg": "TarselLogo.svg", "duration": 1})"); },
+       "Unmade.mp4 (made by the build from video/Unmade.json): cannot be opened: No such file or directory", false,
+       false},
+      {"a template naming a video clip that is not there",
+       [](const DataCopy& d) {
+         d.Write("templates/Extra.json", R"({"components": [{"type": "VideoPlayer", "clip": "Nowhere.mp4"}]})");
+       },
+       "templates/Extra.json: /components/0/clip): cannot be opened: No such file or directory", false, false},
       {"a dictionary line without every language",
        [](const DataCopy& d) {
          d.Replace("text/localization.txt", "game_pause;Paused;Pause;Pausa;", "game_pause;Paused;");

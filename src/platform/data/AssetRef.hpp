@@ -11,6 +11,7 @@ namespace kolva {
 enum class AssetKind {
   Sprite,              ///< data/sprites/<name>.svg
   AnimatorController,  ///< data/animators/<name>.json
+  VideoClip,           ///< <build>/generated/video/<name>, made from data/video
 };
 
 /// A name in a data file that must match an asset loaded elsewhere, with

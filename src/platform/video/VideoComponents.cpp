@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/data/AssetRef.hpp"
 #include "platform/data/DataNode.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
@@ -14,7 +15,7 @@ namespace {
 void ReadVideoPlayer(VideoPlayer& player, ComponentData& data) {
   const DataNode& json = data.GetNode();
   std::string clip;
-  if (!json.GetString("clip", clip, Presence::Optional)) {
+  if (!data.GetAssetName("clip", AssetKind::VideoClip, clip, Presence::Optional)) {
     return;
   }
   if (clip.empty() || clip.find('/') != std::string::npos || clip.find('\\') != std::string::npos ||
