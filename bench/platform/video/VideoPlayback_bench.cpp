@@ -48,15 +48,23 @@ void BM_LoadVideoModule(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadVideoModule)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// The logo opened as a VideoPlayer opens it; nullptr (the benchmark marked
+/// as failed) when it cannot be.
+std::unique_ptr<VideoStream> OpenLogo(benchmark::State& state) {
+  std::string error;
+  auto stream = VideoStream::Open(Backend().CreateDecoder(), LOGO, error);
+  if (stream == nullptr) {
+    state.SkipWithError(error.c_str());
+  }
+  return stream;
+}
+
 // What GetLength costs the first time: the container's header read and the
 // decoder opened, on the calling thread.
 void BM_OpenLogo(benchmark::State& state) {
-  const VideoBackend& backend = Backend();
   for (auto _ : state) {
-    std::string error;
-    auto stream = VideoStream::Open(backend.CreateDecoder(), LOGO, error);
+    auto stream = OpenLogo(state);
     if (stream == nullptr) {
-      state.SkipWithError(error.c_str());
       return;
     }
     benchmark::DoNotOptimize(stream.get());
@@ -67,12 +75,9 @@ BENCHMARK(BM_OpenLogo)->Unit(benchmark::kMillisecond);
 // Open, start the worker and wait for the first frame, decoded and converted
 // (what the first render of the splash waits for).
 void BM_OpenLogoToFirstFrame(benchmark::State& state) {
-  const VideoBackend& backend = Backend();
   for (auto _ : state) {
-    std::string error;
-    auto stream = VideoStream::Open(backend.CreateDecoder(), LOGO, error);
+    auto stream = OpenLogo(state);
     if (stream == nullptr) {
-      state.SkipWithError(error.c_str());
       return;
     }
     stream->Start();
