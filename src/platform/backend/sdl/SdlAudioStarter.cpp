@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlAudioStarter.hpp"
 
+#include <SDL.h>
+
 #include "platform/backend/sdl/SdlAudioDevice.hpp"
 
 namespace kolva {
@@ -8,6 +10,7 @@ SdlAudioStarter::SdlAudioStarter(AudioSystem& system) : m_System(system) {
   m_System.SetDeviceExpected(true);
   m_Thread = std::thread([this] {
     m_Device = SdlAudioDevice::OpenBest(m_System.GetMixer(), {}, m_Output, m_Log);
+    SDL_TLSCleanup();  // SDL's per-thread error text: this thread is not SDL's own
     m_Opened.store(true, std::memory_order_release);
   });
 }
