@@ -13,7 +13,7 @@ constexpr RequiredPrefab REQUIRED_PREFABS[] = {
     {EPrefab::PlayerObject, false}, {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, false},
     {EPrefab::VarrekObject, false}, {EPrefab::LeaderboardsObjects, true}, {EPrefab::World1Object, false},
     {EPrefab::World2Object, false}, {EPrefab::World3Object, false},       {EPrefab::World4Object, false},
-    {EPrefab::World5Object, false}, {EPrefab::DayNightObjects, false},
+    {EPrefab::World5Object, false}, {EPrefab::DayNightObjects, true},
 };
 
 }  // namespace

@@ -64,7 +64,19 @@ EventSystem* UIOptionsCard::Events() const {
 void UIOptionsCard::OnEnable() {
   if (EventSystem* events = Events()) {
     events->PushNavigationScope(GetGameObject());
-    events->SelectFirst(&GetGameObject());  // none before Init: Init selects then
+  }
+  // While the card is being shown its rows are not yet shown themselves: the
+  // first one is selected at the end of the step.
+  m_SelectFirstRow = true;
+}
+
+void UIOptionsCard::LateUpdate() {
+  if (!m_SelectFirstRow) {
+    return;
+  }
+  m_SelectFirstRow = false;
+  if (EventSystem* events = Events()) {
+    events->SelectFirst(&GetGameObject());
   }
 }
 
@@ -135,6 +147,7 @@ void UIOptionsCard::Init() {
   }
   if (EventSystem* events = Events(); events != nullptr && GetGameObject().IsActiveInHierarchy()) {
     events->SelectFirst(&GetGameObject());
+    m_SelectFirstRow = false;
   }
 }
 

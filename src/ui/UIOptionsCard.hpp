@@ -86,8 +86,9 @@ class UIOptionsCard final : public AUIPanel {
   GameObject* GetReturnButton() const { return m_ReturnButton.Get(); }
 
   void Awake() override;
-  /// Takes the keys and selects the first row.
+  /// Takes the keys; the first row is selected at the end of the step.
   void OnEnable() override;
+  void LateUpdate() override;
   /// Gives the keys back.
   void OnDisable() override;
   /// Escape or the gamepad's east button returns while the card has the keys.
@@ -108,6 +109,7 @@ class UIOptionsCard final : public AUIPanel {
   Handle<GameObject> m_ReturnButton;
   std::vector<Handle<GameObject>> m_Options;
   Handle<RectTransform> rootTransform;
+  bool m_SelectFirstRow = false;
 };
 
 }  // namespace kolva

@@ -224,6 +224,13 @@ TEST_F(UIOptionsCardTest, KeysAndTheGamepadWorkTheWholeCardWithoutAPointer) {
   EXPECT_EQ(events.GetSelected(), nullptr) << "a hidden card leaves nothing selected";
   TapKey(Key::Escape);
   EXPECT_EQ(returns, 3);
+
+  // Shown again, as the title screen shows it: its first row is selected.
+  card.GetGameObject().SetActive(true);
+  RunSteps(1);
+  EXPECT_EQ(events.GetSelected(), row("options_sounds"));
+  TapKey(Key::Down);
+  EXPECT_EQ(events.GetSelected(), row("options_music"));
 }
 
 }  // namespace
