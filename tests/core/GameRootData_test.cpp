@@ -100,11 +100,13 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   templates.AddFromText("Varrek", "{}", "Varrek.json", loaded);
   templates.AddFromText("Title", "{}", "Title.json", loaded);
   templates.AddFromText("Results", "{}", "Results.json", loaded);
+  templates.AddFromText("DayNight", "{}", "DayNight.json", loaded);
   ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
   copy.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"},
                                               {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"},
                                               {"PrefabID": "TitleScreenObjects", "PrefabObject": "Title"},
-                                              {"PrefabID": "LeaderboardsObjects", "PrefabObject": "Results"}]})");
+                                              {"PrefabID": "LeaderboardsObjects", "PrefabObject": "Results"},
+                                              {"PrefabID": "DayNightObjects", "PrefabObject": "DayNight"}]})");
   GameRootData data;
   DataReport report;
   EXPECT_FALSE(GameRootData::Load(Dir(), data, report, &templates));
@@ -112,7 +114,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   EXPECT_NE(report.ToString().find("prefabs.json: /entries/1/PrefabObject: expected the name of a template"),
             std::string::npos)
       << report.ToString();
-  ASSERT_EQ(data.Prefabs.size(), 3u);  // the good rows stay
+  ASSERT_EQ(data.Prefabs.size(), 4u);  // the good rows stay
   EXPECT_EQ(data.Prefabs[0].PrefabObject, "Varrek");
   EXPECT_EQ(data.Prefabs[1].PrefabObject, "Title");
 }
