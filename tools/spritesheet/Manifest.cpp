@@ -71,8 +71,14 @@ std::vector<SpriteSpec> Manifest::AroundTheRunSprites() {
   };
   // The "Around the run" table of data/sprites/README.md.
   constexpr Frames AROUND[] = {
-      {"varrek/idle", 4, 140, 220},      {"varrek/run", 6, 140, 220},       {"title/logo", 0, 1200, 420},
-      {"title/backdrop", 0, 2400, 1400}, {"title/kolva_idle", 4, 200, 150}, {"title/kolva_glitch", 3, 200, 150},
+      {"varrek/idle", 4, 140, 220},         // the rider standing
+      {"varrek/run", 6, 140, 220},          // and running
+      {"title/logo", 0, 1200, 420},         // the title card's logo
+      {"title/backdrop", 0, 2400, 1400},    // the title scene
+      {"title/kolva_idle", 4, 200, 150},    // the title's steed
+      {"title/kolva_glitch", 3, 200, 150},  // and its glitch
+      {"results/card", 0, 1400, 900},       // the results panel's card
+      {"results/backdrop", 0, 2400, 1400},  // the results scene
   };
   std::vector<SpriteSpec> specs;
   for (const Frames& frames : AROUND) {
