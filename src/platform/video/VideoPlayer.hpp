@@ -18,7 +18,11 @@ class VideoStream;
 /// raw images show: the splash's video logo. Needs the engine's VideoSystem
 /// (VideoSystem::Install), which finds the clip and uploads the frames.
 ///
-/// How a panel shows its clip, start to end:
+/// How a panel shows its clip, start to end. In its template, an object with
+///   {"type": "VideoPlayer", "clip": "TarselLogo.mp4"}
+/// and, inactive, an object with a RawImage whose rectangle has the clip's
+/// shape (the logo is 4:3: 1440 × 1080 on a 1920 × 1080 canvas); the
+/// program's VideoSystem reads clips from the build's generated folder. Then:
 ///   1. Ask the length while building the logo's sequence: it opens the
 ///      clip (its header, about a millisecond) and is 0 when the clip cannot
 ///      be played, so the wait below ends at once:
@@ -30,7 +34,9 @@ class VideoStream;
 ///        rawImage.SetRenderTexture(target);
 ///        rawImage.GetGameObject().SetActive(true);
 ///        video.Play();
-///   3. Wait `length` seconds of scaled time (sequence.AppendInterval(length)).
+///   3. Wait `length` seconds of scaled time (sequence.AppendInterval(length));
+///      a length of 0 means the clip was reported and the panel may skip the
+///      logo at once.
 ///   4. In the last callback, hide the raw image's object and release the
 ///      target (the player keeps the object; Release frees its pixels):
 ///        rawImage.GetGameObject().SetActive(false);
