@@ -61,7 +61,9 @@ void Input::BeginStep() {
         m_PointerPosition = e.position;
         break;
       case Kind::KeyDown:
-        if (e.code < m_KeysDown.size()) {
+        // A key that goes down again while held is the system's key repeat,
+        // not a press.
+        if (e.code < m_KeysDown.size() && !m_KeysDown.test(e.code)) {
           m_KeysPressed.set(e.code);
           m_KeysDown.set(e.code);
         }

@@ -44,6 +44,9 @@ class Input final {
   /// Where the pointer went down in this step (valid when WasPointerPressed).
   Vec2 GetPressPosition() const { return m_PressPosition; }
 
+  /// The key went down in this step. A key-down that arrives while the key
+  /// is held (the system's key repeat) is not a press; one after its key-up
+  /// is, even within the same step.
   bool WasKeyPressed(Key key) const { return m_KeysPressed.test(Index(key)); }
   bool IsKeyDown(Key key) const { return m_KeysDown.test(Index(key)); }
   bool WasGamepadButtonPressed(GamepadButton button) const { return m_PadPressed.test(Index(button)); }

@@ -41,6 +41,13 @@ class Collider2D : public Component {
   float GetFriction() const { return m_Friction; }
   void SetFriction(float friction);
 
+  /// Whether the object owning the rigid body hears this collider's contacts
+  /// as well as the collider's own object (default true). A sensor on a
+  /// child that serves one purpose (a ground sensor below the feet) turns
+  /// this off, so that only the child's components hear what it touches.
+  bool IsReportingToBody() const { return m_ReportsToBody; }
+  void SetReportsToBody(bool reports) { m_ReportsToBody = reports; }
+
   /// The rigid body this collider is a fixture of, or nullptr (own static
   /// body, or not in the world). Valid for the current call. After a
   /// re-parenting the fixture moves to its new body at the next physics step.
@@ -86,6 +93,7 @@ class Collider2D : public Component {
   float m_Density = 1.0f;
   float m_Friction = 0.2f;
   bool m_IsTrigger = false;
+  bool m_ReportsToBody = true;
   bool m_OwnBody = false;
   bool m_WarnedNoWorld = false;
 };

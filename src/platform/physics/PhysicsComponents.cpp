@@ -61,9 +61,12 @@ void ReadCollider(Collider2D& collider, const DataNode& json) {
   if (json.GetVec2("offset", offset, Presence::Optional)) {
     collider.SetOffset(offset);
   }
-  bool trigger = false;
-  if (json.GetBool("isTrigger", trigger, Presence::Optional)) {
-    collider.SetTrigger(trigger);
+  bool flag = false;
+  if (json.GetBool("isTrigger", flag, Presence::Optional)) {
+    collider.SetTrigger(flag);
+  }
+  if (json.GetBool("reportsToBody", flag, Presence::Optional)) {
+    collider.SetReportsToBody(flag);
   }
   float value = 0.0f;
   if (ReadAtLeast(json, "density", 0.0f, true, "a number of 0 or more", value)) {

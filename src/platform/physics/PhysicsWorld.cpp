@@ -54,9 +54,9 @@ class ContactCollector final : public b2ContactListener {
     }
     ContactRecord record;
     record.colliderA = a->GetGameObject().GetHandle();
-    record.bodyA = a->GetBodyObject();
+    record.bodyA = a->IsReportingToBody() ? a->GetBodyObject() : record.colliderA;
     record.colliderB = b->GetGameObject().GetHandle();
-    record.bodyB = b->GetBodyObject();
+    record.bodyB = b->IsReportingToBody() ? b->GetBodyObject() : record.colliderB;
     record.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     for (const ContactRecord& seen : m_Out) {
       const bool same = (seen.colliderA == record.colliderA && seen.colliderB == record.colliderB) ||

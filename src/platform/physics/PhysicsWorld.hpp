@@ -40,8 +40,8 @@ enum class RigidbodyType2D : std::uint8_t {
 ///     objects: OnTriggerEnter(other) when either collider is a trigger, else
 ///     OnCollisionEnter(other). `other` is the object of the other collider.
 ///     The object owning the rigid body hears contacts of colliders on its
-///     children too. A pair is dispatched once per step and kind; an object
-///     destroyed or deactivated by an earlier callback hears nothing more.
+///     children too, unless the collider says otherwise (SetReportsToBody). A pair is dispatched once per step and
+///     kind; an object destroyed or deactivated by an earlier callback hears nothing more.
 /// Callbacks run outside Box2D's step, so they may move, create, disable and
 /// destroy bodies directly.
 class PhysicsWorld final : public EngineSystem {

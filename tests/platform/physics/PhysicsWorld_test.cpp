@@ -288,6 +288,27 @@ TEST_F(PhysicsTest, ContactsReachEveryActiveComponentOfBothObjectsWithTheOthersT
                                            "steed.b trigger Apple/Pickups/Points", "apple trigger Feet/Untagged"));
 }
 
+TEST_F(PhysicsTest, ChildSensorThatDoesNotReportToTheBodyIsHeardByItsOwnObjectOnly) {
+  GameObject& steed = Steed({-5.0f, 1.0f});
+  steed.AddComponent<ContactLog>(log, "steed");
+  GameObject& feet = GetScene().CreateObject("Feet", &steed);
+  feet.GetTransform().SetLocalPosition({0.0f, -0.6f});
+  auto& sensor = feet.AddComponent<BoxCollider2D>();
+  sensor.SetSize({0.8f, 0.3f});
+  sensor.SetTrigger(true);
+  sensor.SetReportsToBody(false);
+  feet.AddComponent<ContactLog>(log, "feet");
+  GameObject& ground = Ground();
+  ground.AddComponent<ContactLog>(log, "ground");
+
+  ASSERT_TRUE(RunUntil([&] { return log.size() >= 4; }, 600));
+  RunSteps(10);
+  // The sensor's touch reaches the feet and the ground, not the steed; the
+  // steed's own box still lands.
+  EXPECT_THAT(log, ElementsAre("feet trigger Ground/Ground", "ground trigger Feet/Untagged",
+                               "steed collision Ground/Ground", "ground collision Kolva/Player"));
+}
+
 TEST_F(PhysicsTest, ObjectTakenOutOfPlayByAnEarlierCallbackHearsNothingMore) {
   Ground();
   GameObject& steed = Steed({-5.0f, -2.5f});

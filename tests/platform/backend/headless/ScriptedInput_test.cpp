@@ -61,5 +61,23 @@ TEST(InputTest, KeyHeldAcrossStepsIsPressedOnlyOnce) {
   EXPECT_EQ(KeyFromName("NoSuchKey"), Key::Unknown);
 }
 
+TEST(InputTest, KeyRepeatWhileHeldIsNoPressButAPressAfterItsReleaseIs) {
+  Input input;
+  input.QueueKeyDown(Key::Space);
+  input.BeginStep();
+  EXPECT_TRUE(input.WasKeyPressed(Key::Space));
+  // The system repeats a held key: more key-downs, no key-up.
+  input.QueueKeyDown(Key::Space);
+  input.QueueKeyDown(Key::Space);
+  input.BeginStep();
+  EXPECT_FALSE(input.WasKeyPressed(Key::Space));
+  EXPECT_TRUE(input.IsKeyDown(Key::Space));
+  // Let go and pressed again between two steps: a press.
+  input.QueueKeyUp(Key::Space);
+  input.QueueKeyDown(Key::Space);
+  input.BeginStep();
+  EXPECT_TRUE(input.WasKeyPressed(Key::Space));
+}
+
 }  // namespace
 }  // namespace kolva::testing
