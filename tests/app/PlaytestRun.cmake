@@ -58,8 +58,10 @@ elseif(MODE STREQUAL "shots")
   endif()
 elseif(MODE STREQUAL "stop")
   # Far more steps than run before the signal, which comes late enough that
-  # a slow or loaded machine has long installed its handler.
-  execute_process(COMMAND timeout --preserve-status -s TERM 4 ${KOLVA} --headless --frames 2000000000
+  # a slow or loaded machine has long installed its handler. --foreground:
+  # without it timeout signals the child and then its whole process group,
+  # so the program would see a second TERM, which kills it at once.
+  execute_process(COMMAND timeout --foreground --preserve-status -s TERM 4 ${KOLVA} --headless --frames 2000000000
                           --prefs-dir ${WORK}/stop-prefs --log-level error --report ${WORK}/stopped.json
                   RESULT_VARIABLE code ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
