@@ -5,7 +5,8 @@
 //   through the game image tinted by the day-night cycle, with the HUD over
 //   it; with the score standing still (no label changes: 0 text rasters per
 //   frame) and with the score changing every frame (1 raster: the score);
-//   and the world alone, untinted, without the HUD, for comparison;
+//   the same at noon (the day tint, white); and the world alone, untinted,
+//   without the HUD, for comparison;
 // - a step of a running level with the HUD fed as the steed feeds it (a point
 //   a second, an apple's popup every two seconds, the cooldown bar filling)
 //   and the day-night cycle running, against the same step without them:
@@ -33,6 +34,7 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/Localization.hpp"
 #include "support/AllocationCounter.hpp"
@@ -52,11 +54,11 @@ std::string MakeTempDir() {
 }
 
 /// The game assembled headless, at the start of a run: the HUD made, the
-/// day-night cycle 37.5 s into a 60 s level (the picture at its darkest
-/// tint change), and, with `withWorld`, world 1's picture and an offscreen
-/// output to draw on.
+/// day-night cycle `cycleSeconds` into a 60 s level (37.5 s: the picture
+/// almost at the night tint; 10 s: the day tint), and, with `withWorld`,
+/// world 1's picture and an offscreen output to draw on.
 struct BenchRun final {
-  explicit BenchRun(bool withHud, bool withWorld) : prefs(MakeTempDir()) {
+  BenchRun(bool withHud, bool withWorld, float cycleSeconds = 37.5f) : prefs(MakeTempDir()) {
     Log::SetLevel(LogLevel::Error);
     output = OffscreenRenderer::Create(WIDTH, HEIGHT);
     engine = std::make_unique<Engine>(1);
@@ -73,6 +75,12 @@ struct BenchRun final {
     if (!AssembleGame(*engine, options, KOLVA_BENCH_DATA_DIR)) {
       std::abort();
     }
+    // Only what a level shows: the flow's screens are left (the splash's
+    // black goes with them).
+    Game::Instance()->States->TransitionTo(AState::INVALID);
+    if (Image* black = Game::UI().GetFullScreenFadeOutImage()) {
+      black->GetGameObject().SetActive(false);
+    }
     if (withWorld) {
       BuildWorld();
     }
@@ -86,7 +94,7 @@ struct BenchRun final {
       GameObject* dayNight = Game::Prefabs().TryGetInstance(EPrefab::DayNightObjects);
       dayNight->GetComponent<SunMoonController>()->StartSequence(60.0f);
     }
-    engine->RunSteps(static_cast<int>(37.5f * 60.0f));
+    engine->RunSteps(static_cast<int>(cycleSeconds * 60.0f));
   }
 
   ~BenchRun() {
@@ -148,8 +156,8 @@ void Report(benchmark::State& state, std::uint64_t rasters, const Allocations& b
       benchmark::Counter(static_cast<double>(bench::AllocationCounter::Mallocs() - before.mallocs) / count);
 }
 
-void RunFrames(benchmark::State& state, bool withHud, bool scoreChanges) {
-  BenchRun run(withHud, true);
+void RunFrames(benchmark::State& state, bool withHud, bool scoreChanges, float cycleSeconds = 37.5f) {
+  BenchRun run(withHud, true, cycleSeconds);
   if (run.hud != nullptr) {
     run.hud->ShowPopup(10);
     run.hud->SetCooldownBarFill(0.4f);
@@ -174,6 +182,11 @@ void BM_GameplayFrame(benchmark::State& state) {
 }
 void BM_GameplayFrameScoreChanging(benchmark::State& state) {
   RunFrames(state, true, true);
+}
+// The HUD at noon, when the day tint is white: the game image is drawn
+// without colour modulation.
+void BM_GameplayFrameAtNoon(benchmark::State& state) {
+  RunFrames(state, true, false, 10.0f);
 }
 // The same world without the HUD and the cycle (the game image untinted):
 // what the HUD and the tint add is the difference.
@@ -222,6 +235,7 @@ void BM_StepWithout(benchmark::State& state) {
 
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameplayFrameScoreChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameplayFrameAtNoon)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WorldFrameAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StepWithHudAndDayNight)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StepWithout)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
