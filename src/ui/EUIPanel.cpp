@@ -1,38 +1,30 @@
 #include "ui/EUIPanel.hpp"
 
 #include <array>
-#include <utility>
+
+#include "core/EnumNames.hpp"
 
 namespace kolva {
 
 namespace {
 
-constexpr std::array<std::pair<EUIPanel, const char*>, 5> NAMES{{
+constexpr std::array<EnumName<EUIPanel>, 5> ENTRIES{{
     {EUIPanel::TitleScreen, "TitleScreen"},
     {EUIPanel::GameplayScreen, "GameplayScreen"},
     {EUIPanel::OptionsScreen, "OptionsScreen"},
     {EUIPanel::LeaderboardsScreen, "LeaderboardsScreen"},
     {EUIPanel::SplashScreen, "SplashScreen"},
 }};
+constexpr EnumNames NAMES(ENTRIES, "Unknown");
 
 }  // namespace
 
 const char* ToString(EUIPanel panel) {
-  for (const auto& [id, name] : NAMES) {
-    if (id == panel) {
-      return name;
-    }
-  }
-  return "Unknown";
+  return NAMES.Name(panel);
 }
 
 std::optional<EUIPanel> EUIPanelFromName(std::string_view name) {
-  for (const auto& [id, text] : NAMES) {
-    if (name == text) {
-      return id;
-    }
-  }
-  return std::nullopt;
+  return NAMES.FromName(name);
 }
 
 }  // namespace kolva
