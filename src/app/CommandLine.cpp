@@ -94,8 +94,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--report", o.reportFile, "At exit, write a JSON report of the run to FILE");
   std::vector<std::string> shotItems;
   app.add_option("--shot", shotItems, "Write the frame of step STEP to a PNG: STEP:FILE (repeatable)");
-  app.add_option("--show-panel", o.showPanel, "Put a panel on screen to look at it: Options or Gameplay (the HUD)")
-      ->check(CLI::IsMember({"Options", "Gameplay"}));
+  app.add_option("--show-panel", o.showPanel,
+                 "Put a panel on screen to look at it: Options, Gameplay (the HUD) or HoursLater")
+      ->check(CLI::IsMember({"Options", "Gameplay", "HoursLater"}));
   std::vector<std::string> pressItems;
   app.add_option("--press", pressItems, "Scripted pointer press at step N (repeatable)");
   std::vector<std::string> keyItems;

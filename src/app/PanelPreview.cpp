@@ -13,7 +13,7 @@
 namespace kolva {
 
 const std::vector<std::string>& PreviewPanelNames() {
-  static const std::vector<std::string> names{"Options", "Gameplay"};
+  static const std::vector<std::string> names{"Options", "Gameplay", "HoursLater"};
   return names;
 }
 
@@ -55,6 +55,10 @@ bool ShowPreviewPanel(const std::string& name) {
         cycle->StartSequence(60.0f);
       }
     }
+    return true;
+  }
+  if (name == "HoursLater") {
+    ui.SetHoursLaterVisible(true);
     return true;
   }
   Log::Error("--show-panel {0}: no such panel to show", name);

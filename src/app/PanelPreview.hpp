@@ -6,7 +6,8 @@
 namespace kolva {
 
 /// The panels `--show-panel NAME` can put on screen before the game flow
-/// shows them itself: "Options" (the options card) and "Gameplay" (the HUD).
+/// shows them itself: "Options" (the options card), "Gameplay" (the HUD) and
+/// "HoursLater" (the card of a level transition).
 const std::vector<std::string>& PreviewPanelNames();
 
 /// Leaves the game flow (no top-level state runs on), then makes the panel

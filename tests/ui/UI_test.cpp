@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameUiFixture.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/io/PreferenceStore.hpp"
@@ -20,6 +21,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "services/Localization.hpp"
 #include "services/PlatformManager.hpp"
 #include "services/ServicesComponents.hpp"
 #include "services/SettingsManager.hpp"
@@ -291,6 +293,26 @@ TEST_F(UITest, WipeOutCoversFromTheLeftAndWipeInUncoversFromTheLeft) {
   EXPECT_FALSE(wipeObject.IsActiveSelf());
   EXPECT_EQ(wipe.GetPivot(), (Vec2{0.0f, 0.5f}));
   EXPECT_EQ(wipe.GetSizeDelta(), (Vec2{0.0f, 0.0f}));
+}
+
+/// The UI as the game root builds it.
+class UIScreenTest : public testing::GameUiFixture {};
+
+TEST_F(UIScreenTest, TheHoursLaterCardReadsInEveryLanguageAtBothScreenShapes) {
+  for (const int width : {1280, 2400}) {
+    ResetEngine();
+    StartGame(width, width == 1280 ? 720 : 1080);
+    Game::UI().SetHoursLaterVisible(true);
+    GameObject* card = Game::UI().GetHoursLaterPanel();
+    ASSERT_NE(card, nullptr);
+    for (const std::string& language : std::vector<std::string>(Game::L10N().AvailableLanguages())) {
+      Game::L10N().SetLangauge(language);
+      Draw();
+      const Text* caption = card->GetComponentInChildren<Text>();
+      EXPECT_EQ(caption->GetText(), Game::L10N().GetText("transition_hourslater"));
+      EXPECT_EQ(LabelsThatOverflow(*card), std::vector<std::string>()) << language << " " << width;
+    }
+  }
 }
 
 }  // namespace
