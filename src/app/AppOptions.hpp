@@ -37,6 +37,10 @@ struct AppOptions final {
   };
   std::vector<Shot> shots;
   std::string showPanel;  ///< a panel to put on screen (PreviewPanelNames), or empty
+  /// --world N: level N of the cycle scrolls on its own (0: the showcase).
+  int world = 0;
+  /// --loop L: the loop the --world level is played in.
+  int loop = 1;
 };
 
 /// Result of parsing: either options to run with, or an exit code (help,

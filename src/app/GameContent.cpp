@@ -13,6 +13,7 @@
 #include "ui/UIComponents.hpp"
 #include "ui/UIGameplayPanel.hpp"
 #include "world/SunMoonController.hpp"
+#include "world/WorldComponents.hpp"
 
 namespace kolva {
 
@@ -31,6 +32,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   SunMoonController::Register(registry);
   UIGameplayPanel::Register(registry);
   RegisterFlowComponents(registry);
+  RegisterWorldComponents(registry);
 }
 
 std::span<const char* const> GameContent::RequiredTemplates() {

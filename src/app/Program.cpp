@@ -11,6 +11,7 @@
 #include "app/PlaytestSession.hpp"
 #include "app/StopSignal.hpp"
 #include "app/Version.hpp"
+#include "app/WorldPreview.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/backend/sdl/Screenshot.hpp"
 #include "platform/backend/sdl/SdlWindow.hpp"
@@ -262,6 +263,9 @@ int Program::Run() {
                                 ? session.Install(engine, window->GetOutputWidth(), window->GetOutputHeight())
                                 : session.Install(engine, width, height);
   if (!sessionReady || !AssembleGame(engine, m_Options, dataDir)) {
+    return 1;
+  }
+  if (m_Options.world > 0 && !ShowWorldPreview(m_Options.world, m_Options.loop)) {
     return 1;
   }
   if (!m_Options.showPanel.empty() && !ShowPreviewPanel(m_Options.showPanel)) {

@@ -13,6 +13,7 @@
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
 #include "world/GameData.hpp"
+#include "world/World.hpp"
 
 namespace kolva {
 
@@ -128,8 +129,9 @@ void Game::SwapWorld(EPrefab worldId) {
   if (world != nullptr) {
     world->SetActive(true);
   }
-  // The world objects carry no World component with a level length of their
-  // own, so the level keeps the length it has.
+  if (const kolva::World* current = World()) {
+    m_LevelLength = current->LevelLength();
+  }
 }
 
 }  // namespace kolva

@@ -7,6 +7,7 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "services/SettingsManager.hpp"
+#include "world/GameDataReader.hpp"
 
 namespace kolva {
 
@@ -85,25 +86,16 @@ void LoadDefaults(const std::string& dataDir, GameRootData& out, DataReport& rep
   }
 }
 
-void LoadGameData(const std::string& dataDir, GameRootData& out, DataReport& report) {
+void LoadGameData(const std::string& dataDir, GameRootData& out, DataReport& report, const TemplateLibrary* templates) {
   DataFile file;
   out.Data = std::make_unique<GameData>();
   if (!file.Load(PathOf(dataDir, "game/gamedata.json"), report, "game/gamedata.json")) {
     return;
   }
-  DataNode worlds;
-  if (!file.GetRoot(report).GetArray("Worlds", worlds)) {
-    return;
-  }
-  if (worlds.Size() == 0) {
-    worlds.Error("expected at least one level record, got an empty array");
-  }
-  for (std::size_t i = 0; i < worlds.Size(); ++i) {
-    LevelData level;
-    if (worlds.At(i).GetFloatInRange("LevelLength", 0.001f, 36000.0f, level.LevelLength)) {
-      out.Data->Worlds.push_back(level);
-    }
-  }
+  GameDataReader::Sources sources;
+  sources.templates = templates;
+  sources.assets = &out.AssetRefs;
+  GameDataReader::Read(file.GetRoot(report), *out.Data, sources);
 }
 
 void LoadRoot(const std::string& dataDir, GameRootData& out, DataReport& report) {
@@ -223,7 +215,7 @@ bool GameRootData::Load(const std::string& dataDir, GameRootData& out, DataRepor
                         const TemplateLibrary* templates) {
   const std::size_t before = report.GetErrorCount();
   LoadDefaults(dataDir, out, report);
-  LoadGameData(dataDir, out, report);
+  LoadGameData(dataDir, out, report, templates);
   LoadRoot(dataDir, out, report);
   LoadTelemetry(dataDir, out, report);
   LoadPrefabs(dataDir, out, report, templates);

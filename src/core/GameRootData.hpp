@@ -20,7 +20,8 @@ class TemplateLibrary;
 /// The author data the game root is assembled from, read from the data
 /// folder:
 /// - settings/defaults.json: the default settings;
-/// - game/gamedata.json: the GameData record (its Worlds);
+/// - game/gamedata.json: the GameData record with its level records (read
+///   by GameDataReader);
 /// - game/root.json: the level cycle and the visible width;
 /// - game/telemetry.json: the analytics configuration;
 /// - prefabs.json: the PrefabDatabase table;
@@ -46,7 +47,8 @@ struct GameRootData final {
   /// Reads and checks everything. Each problem is one message in `report`
   /// (file, JSON path, what was expected); false when there was any.
   /// Checked beyond types: the five integer defaults exist and parse within
-  /// their ranges, GameData.Worlds is not empty and its lengths are positive,
+  /// their ranges, the GameData record (see GameDataReader; with `templates`
+  /// its obstacle kinds' templates are resolved and checked too),
   /// the level cycle names worlds only, prefab ids are known, the table has
   /// a row for every id the code instantiates (PrefabDatabase::
   /// RequiredPrefabs), and no first-time-only event name is a setting key.

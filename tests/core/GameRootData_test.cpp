@@ -11,6 +11,7 @@
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "support/TempDir.hpp"
+#include "world/WorldComponents.hpp"
 
 namespace kolva {
 namespace {
@@ -95,13 +96,17 @@ TEST_F(GameRootDataTest, DevKeyComesFromTheEnvironmentWhenSet) {
 
 TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   ComponentRegistry registry;
+  RegisterWorldComponents(registry);
   TemplateLibrary templates(registry);
   DataReport loaded;
   templates.AddFromText("Varrek", "{}", "Varrek.json", loaded);
   templates.AddFromText("Title", "{}", "Title.json", loaded);
   templates.AddFromText("Results", "{}", "Results.json", loaded);
   templates.AddFromText("DayNight", "{}", "DayNight.json", loaded);
+  // The one obstacle kind the level records below name.
+  templates.AddFromText("Fence", R"({"components": [{"type": "Obstacle"}]})", "Fence.json", loaded);
   ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
+  copy.Write("game/gamedata.json", R"({"Worlds": [{"LevelLength": 30, "Obstacles": [{"Prefab": "Fence"}]}]})");
   copy.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"},
                                               {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"},
                                               {"PrefabID": "TitleScreenObjects", "PrefabObject": "Title"},

@@ -9,10 +9,14 @@ namespace kolva {
 
 bool ComponentData::AddReference(std::string_view key, Presence presence, ComponentTypeId wanted, bool wantsObject,
                                  std::function<void(GameObject*, Component*)> assign) {
+  return AddReference(m_Node.Child(key), presence, wanted, wantsObject, std::move(assign));
+}
+
+bool ComponentData::AddReference(DataNode field, Presence presence, ComponentTypeId wanted, bool wantsObject,
+                                 std::function<void(GameObject*, Component*)> assign) {
   const std::string_view what = wantsObject
                                     ? "an object reference {\"object\": \"path/of/child\"}"
                                     : "a component reference {\"object\": \"path/of/child\", \"component\": \"Type\"}";
-  DataNode field = m_Node.Child(key);
   if (field.IsMissing()) {
     if (presence == Presence::Required) {
       field.ExpectedError(what);
@@ -55,6 +59,21 @@ bool ComponentData::GetAssetName(std::string_view key, AssetKind kind, std::stri
     m_Assets->push_back(AssetRef::At(m_Node.Child(key), kind, out));
   }
   return true;
+}
+
+bool ComponentData::ReadAssetName(const DataNode& field, AssetKind kind, std::string& out) {
+  if (!field.ReadString(out)) {
+    return false;
+  }
+  if (m_Assets != nullptr) {
+    m_Assets->push_back(AssetRef::At(field, kind, out));
+  }
+  return true;
+}
+
+bool ComponentData::ReadObjectRef(const DataNode& field, Handle<GameObject>& out) {
+  return AddReference(field, Presence::Required, 0, true,
+                      [&out](GameObject* object, Component*) { out = Handle<GameObject>(object); });
 }
 
 bool ComponentData::ReadTemplateName(const DataNode& field, TemplateRef& out) {

@@ -73,6 +73,22 @@ class ComponentData final {
   /// (TemplateLibrary::GetAssetRefs). Read every such field with this call,
   /// so that a misspelt name is found at start-up and by --check-data.
   bool GetAssetName(std::string_view key, AssetKind kind, std::string& out, Presence presence = Presence::Required);
+  /// The same for a name written anywhere inside the component's JSON (an
+  /// element of an array): `field` is that string.
+  bool ReadAssetName(const DataNode& field, AssetKind kind, std::string& out);
+
+  /// The same for a reference written anywhere inside the component's JSON
+  /// (an element of an array, a field of a nested record): `field` is that
+  /// reference object. `out` must stay where it is until the tree is built
+  /// (size a container of handles before binding into it).
+  template <class T>
+  bool ReadComponentRef(const DataNode& field, Handle<T>& out) {
+    return AddReference(field, Presence::Required, T::StaticTypeId(), false,
+                        [&out](GameObject*, Component* component) { out = Handle<T>(static_cast<T*>(component)); });
+  }
+  bool ReadObjectRef(const DataNode& field, Handle<GameObject>& out);
+  /// `field` read as the name of a template of the library.
+  bool ReadTemplateRef(const DataNode& field, TemplateRef& out) { return ReadTemplateName(field, out); }
 
   /// Reads field `key` as the name of a template of the library.
   bool GetTemplateRef(std::string_view key, TemplateRef& out, Presence presence = Presence::Required);
@@ -81,6 +97,8 @@ class ComponentData final {
 
  private:
   bool AddReference(std::string_view key, Presence presence, ComponentTypeId wanted, bool wantsObject,
+                    std::function<void(GameObject*, Component*)> assign);
+  bool AddReference(DataNode field, Presence presence, ComponentTypeId wanted, bool wantsObject,
                     std::function<void(GameObject*, Component*)> assign);
   bool ReadTemplateName(const DataNode& field, TemplateRef& out);
 

@@ -59,6 +59,8 @@ class TemplateLibrary final {
   /// file and JSON path naming it, for the data check to look up. Filled by
   /// CheckAll; valid until the next load.
   const std::vector<AssetRef>& GetAssetRefs() const { return m_AssetRefs; }
+  /// The registry the templates' component types are looked up in.
+  const ComponentRegistry& GetRegistry() const { return *m_Registry; }
   /// The folder given to LoadFolder ("" otherwise), as messages name it.
   const std::string& GetFolder() const { return m_Folder; }
 

@@ -33,7 +33,9 @@ TEST(TemplateErrors, EachBadFixtureGivesOneMessageWithFilePathAndExpectation) {
       {"wrong_field_type", {"Runner.json: /components/1/m_Speed: expected a number, got a string"}},
       {"unresolved_path",
        {"Runner.json: /components/0/m_Animator/object: expected the path of an object in template \"Runner\", got "
-        "\"Body/Sprit\""}},
+        "\"Body/Sprit\"",
+        "Runner.json: /components/0/m_Trail/1/object: expected the path of an object in template \"Runner\", got "
+        "\"Tail\""}},
       {"missing_component",
        {"Runner.json: /components/0/m_Animator/object: expected an object with a Animator component, but \"Body\" has "
         "none"}},

@@ -57,6 +57,10 @@ TEST_F(TemplateLibraryTest, ReferencesPointIntoTheirOwnInstanceBeforeAwake) {
     // The nested Coin's reference is resolved inside that Coin, not in Player.
     GameObject* live = player->FindChild("LiveCoin");
     EXPECT_EQ(live->GetComponent<Mover>()->m_Animator.Get(), live->FindChild("Glow")->GetComponent<Animator>());
+    // References written as array elements bind in order.
+    ASSERT_EQ(mover->m_Trail.size(), 2u);
+    EXPECT_EQ(mover->m_Trail[0].Get(), live->FindChild("Glow")->GetComponent<Animator>());
+    EXPECT_EQ(mover->m_Trail[1].Get(), player->FindChild("Visual")->GetComponent<Animator>());
   }
   // Fresh trees: changing one instance leaves the other as built.
   a->FindChild("Visual")->GetComponent<Animator>()->m_Rate = 9.0f;

@@ -46,6 +46,8 @@ class Mover final : public Component {
   Handle<Animator> m_Animator;
   Handle<GameObject> m_Visual;
   TemplateRef m_Prefab;
+  /// Read from an array of references (sized before binding).
+  std::vector<Handle<Animator>> m_Trail;
   bool animatorBoundAtAwake = false;
   void Awake() override {
     animatorBoundAtAwake = static_cast<bool>(m_Animator);
@@ -68,6 +70,13 @@ inline void RegisterTestComponents(ComponentRegistry& registry) {
     data.GetComponentRef("m_Animator", c.m_Animator);
     data.GetObjectRef("m_Visual", c.m_Visual, Presence::Optional);
     data.GetTemplateRef("m_Prefab", c.m_Prefab, Presence::Optional);
+    DataNode trail;
+    if (data.GetNode().GetArray("m_Trail", trail, Presence::Optional)) {
+      c.m_Trail.resize(trail.Size());
+      for (std::size_t i = 0; i < trail.Size(); ++i) {
+        data.ReadComponentRef(trail.At(i), c.m_Trail[i]);
+      }
+    }
   });
 }
 

@@ -1,0 +1,36 @@
+#include "app/WorldPreview.hpp"
+
+#include <algorithm>
+
+#include "core/Game.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "services/audio/AudioManager.hpp"
+#include "world/GameData.hpp"
+#include "world/World.hpp"
+
+namespace kolva {
+
+bool ShowWorldPreview(int level, int loop) {
+  const std::vector<EPrefab>& cycle = Game::LevelCycle();
+  const auto levels = static_cast<int>(std::min(cycle.size(), Game::GameData().Worlds.size()));
+  if (level < 1 || level > levels || loop < 1) {
+    Log::Error("--world expects a level from 1 to {0} (and --loop 1 or more), got {1} (loop {2})", levels, level, loop);
+    return false;
+  }
+  Game::GameData().SetDataForLevel(level, loop);
+  Game::Instance()->SwapWorld(cycle[static_cast<std::size_t>(level - 1)]);
+  World* world = Game::World();
+  if (world == nullptr) {
+    Log::Error("World {0} of the level cycle cannot be shown", ToString(cycle[static_cast<std::size_t>(level - 1)]));
+    return false;
+  }
+  world->IsMoving = true;
+  world->StartSpawning();
+  Game::Audio().PlayMusic(world->Soundtrack());
+  Log::Info("[WORLD] Showing level {0} of loop {1} in {2}", level, loop, world->GetGameObject().GetName());
+  return true;
+}
+
+}  // namespace kolva

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/scene/Component.hpp"
+#include "services/audio/ESound.hpp"
+
+namespace kolva {
+
+/// Something the steed collects: an apple (tagged "Pickups/Points") or a
+/// carrot ("Pickups/Powerup"). What collecting does is the steed's business;
+/// the pickup only announces itself and disappears.
+class Pickup final : public Component {
+ public:
+  KOLVA_COMPONENT(Pickup, Component)
+
+  /// Played when the pickup is spawned.
+  ESound Sound = ESound::EMPTYORINVALID;
+  /// Points the steed receives for it.
+  int points = 0;
+
+  /// Plays Sound (the pickup layer calls it at each spawn).
+  void Init();
+  /// Hides the pickup (the steed calls it on touching it). It stays in its
+  /// pool's list of objects in play, invisible, until it passes the
+  /// recycling line.
+  void OnPickup();
+};
+
+}  // namespace kolva

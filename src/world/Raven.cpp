@@ -1,0 +1,21 @@
+#include "world/Raven.hpp"
+
+#include "platform/engine/Engine.hpp"
+#include "platform/math/MathF.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace kolva {
+
+void Raven::Init(float xPos, float yPos, float speed, float ySpeed, float YMin, float YMax, int level) {
+  offset = GetEngine().GetRandom().Range(0.0f, 100.0f);
+  Manticore::Init(xPos, yPos, speed, ySpeed, YMin, YMax, level);
+}
+
+void Raven::CheckHeight(float /*speed*/) {
+  const auto t = static_cast<float>(GetEngine().GetClock().GetTime());
+  const float k = MathF::Clamp01((MathF::Sin(t * m_YSpeed + offset) + 1.0f) * 0.5f);
+  Transform& transform = GetTransform();
+  transform.SetPosition({transform.GetPosition().x, m_YMin + (m_YMax - m_YMin) * k});
+}
+
+}  // namespace kolva
