@@ -68,7 +68,9 @@ class AObjectPoolControler {
     PoolEntry& entry = objectPools.emplace_back();
     entry.probability = probability;
     entry.value.SetParent(Parent.Get());
-    entry.value.AddNewPrefab(prefab, spawn, use);
+    if (T* clone = entry.value.SpawnNewPrefab(prefab, spawn, use).Get(); clone != nullptr && !use) {
+      Wake(*clone);
+    }
   }
 
   /// Shifts every object in play by speedMultiplier × `speed` along x
@@ -109,6 +111,17 @@ class AObjectPoolControler {
       PlaceAtSpawnLine(*object);
     }
     return handle;
+  }
+
+  /// Makes every pool hold at least `count` objects (inactive clones of its
+  /// templates, free), so that spawning creates none while no more than
+  /// `count` of one pool are in play. For a level's start, not per step.
+  virtual void Prewarm(std::size_t count) {
+    for (PoolEntry& entry : objectPools) {
+      for (const Handle<T>& clone : entry.value.Prewarm(count)) {
+        Wake(*clone.Get());
+      }
+    }
   }
 
   /// Deactivates every object in play and hands it back.
@@ -177,6 +190,25 @@ class AObjectPoolControler {
       } else {
         ++i;
       }
+    }
+  }
+
+  /// Leaves a fresh free clone inactive, its components awoken (and its
+  /// bodies made) now rather than at its first spawn, which would allocate
+  /// in a running level. A clone whose layer is not active in the hierarchy
+  /// yet (its world is being activated: children come after the world's own
+  /// OnEnable) is woken at the scene root and put back.
+  static void Wake(T& clone) {
+    GameObject& object = clone.GetGameObject();
+    GameObject* parent = object.GetParent();
+    const bool detach = parent != nullptr && !parent->IsActiveInHierarchy();
+    if (detach) {
+      object.SetParent(nullptr);
+    }
+    object.SetActive(true);
+    object.SetActive(false);
+    if (detach) {
+      object.SetParent(parent);
     }
   }
 

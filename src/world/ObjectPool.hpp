@@ -110,6 +110,31 @@ class ObjectPool final {
     usedObjects.clear();
   }
 
+  /// Every object the pool holds, free and in play.
+  std::size_t Count() const { return objects.size() + usedObjects.size(); }
+  /// Clones the templates in turn (as GetFirstObject does) into the free
+  /// list until the pool holds `count` objects, and makes room in both
+  /// lists for that many; returns the clones made. Clones nothing without a
+  /// template.
+  std::vector<Handle<T>> Prewarm(std::size_t count) {
+    objects.reserve(count);
+    usedObjects.reserve(count);
+    std::vector<Handle<T>> made;
+    while (Count() < count && !prefabs.empty()) {
+      if (lastInstantiated >= static_cast<int>(prefabs.size()) || lastInstantiated < 0) {
+        lastInstantiated = 0;
+      }
+      Handle<T> clone = Clone(prefabs[static_cast<std::size_t>(lastInstantiated)]);
+      ++lastInstantiated;
+      if (!clone) {
+        break;
+      }
+      objects.push_back(clone);
+      made.push_back(clone);
+    }
+    return made;
+  }
+
   /// Adds a template; with `spawn` also clones it at once, into play with
   /// `use`, else into the free list.
   void AddNewPrefab(const TemplateRef& prefab, bool spawn, bool use) { SpawnNewPrefab(prefab, spawn, use); }

@@ -15,6 +15,9 @@ void PropsControler::AddNewObject(const TemplateRef& prefab, std::string_view sp
   for (int i = 0; i < 2; ++i) {
     if (SpriteRenderer* clone = entry.value.SpawnNewPrefab(prefab, spawn, use).Get()) {
       clone->SetSpriteByName(sprite);
+      if (!use) {
+        Wake(*clone);
+      }
     }
   }
 }
@@ -23,6 +26,26 @@ void PropsControler::AddNewPool(const TemplateRef& prefab, float probability, bo
   PoolEntry& entry = objectPools.emplace_back();
   entry.probability = probability;
   entry.value.AddNewPrefab(prefab, spawn, use);
+}
+
+void PropsControler::Prewarm(std::size_t count) {
+  for (PoolEntry& entry : objectPools) {
+    Pool& pool = entry.value;
+    const SpriteRenderer* sample = nullptr;
+    for (const auto* list : {&pool.objects, &pool.usedObjects}) {
+      for (const Handle<SpriteRenderer>& object : *list) {
+        if (sample == nullptr && object) {
+          sample = object.Get();
+        }
+      }
+    }
+    for (const Handle<SpriteRenderer>& clone : pool.Prewarm(count)) {
+      if (sample != nullptr) {
+        clone->SetSprite(sample->GetSprite());
+      }
+      Wake(*clone.Get());
+    }
+  }
 }
 
 Handle<SpriteRenderer> PropsControler::SpawnObject() {

@@ -27,6 +27,8 @@ class PropsControler final : public AObjectPoolControler<SpriteRenderer> {
   void AddNewObject(const TemplateRef& prefab, std::string_view sprite, float probability, bool spawn, bool use);
   /// Like the base, but the new pool's Parent stays unset until the next Init.
   void AddNewPool(const TemplateRef& prefab, float probability, bool spawn, bool use) override;
+  /// Like the base; the new clones show their pool's decoration.
+  void Prewarm(std::size_t count) override;
   /// Picks a pool by weight and spawns from it at the spawn line; a fresh
   /// clone (the pool had no free object) takes the sprite of the pool's
   /// first object in play.

@@ -1,5 +1,8 @@
 #include "world/World.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Game.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
@@ -56,7 +59,37 @@ void World::OnEnable() {
   // 6-7.
   pickups.Init(gameData);
   powerups.Init(gameData);
+  WarmPools(gameData);
   m_lastSpawn = GetEngine().GetClock().GetTime();
+}
+
+std::size_t World::MostOnScreen(float span, float slowestSpeed, float spawnsPerSecond) {
+  if (slowestSpeed <= 0.0f || !(spawnsPerSecond < static_cast<float>(MOST_IN_A_POOL))) {
+    return MOST_IN_A_POOL;
+  }
+  const float most = std::ceil(span / slowestSpeed * spawnsPerSecond) + 1.0f;
+  return most < static_cast<float>(MOST_IN_A_POOL) ? static_cast<std::size_t>(std::max(most, 1.0f)) : MOST_IN_A_POOL;
+}
+
+void World::WarmPools(const GameData& data) {
+  const auto perSecond = [](float delay) { return delay > 0.0f ? 1.0f / delay : static_cast<float>(MOST_IN_A_POOL); };
+  // Obstacles: a cycle waits at least the shortest delay and the spacing,
+  // or spawns twice in the shortest delay and the double spawn's wait.
+  const float delay = data.ObstacleDelay.min;
+  const float obstaclesPerSecond =
+      std::max(2.0f / (delay + DOUBLE_SPAWN_DELAY), perSecond(std::max(delay, SPAWN_SPACING)));
+  float slowest = 1.0f;
+  for (const ObstacleData& kind : obstacles.data) {
+    slowest = std::min(slowest, kind.baseSpeed * (kind.randomizeVelocity ? data.EnemySpeedMod.min : 1.0f));
+  }
+  obstacles.Prewarm(
+      MostOnScreen(obstacles.xSpawnPosition - obstacles.xLastPosition, speed * slowest, obstaclesPerSecond));
+  props.Prewarm(MostOnScreen(props.xSpawnPosition - props.xLastPosition, speed * props.speedMultiplier,
+                             perSecond(data.PropDelay.min)));
+  pickups.Prewarm(MostOnScreen(pickups.xSpawnPosition - pickups.xLastPosition, speed * pickups.speedMultiplier,
+                               perSecond(data.AppleDelay.min)));
+  powerups.Prewarm(MostOnScreen(powerups.xSpawnPosition - powerups.xLastPosition, speed * powerups.speedMultiplier,
+                                perSecond(std::max(data.CarrotDelay.min, SPAWN_SPACING))));
 }
 
 void World::OnDisable() {

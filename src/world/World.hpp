@@ -23,15 +23,14 @@ namespace kolva {
 /// obstacles and two pickup layers, all records owned by it.
 ///
 /// Activation (the game root shows the world) takes the current level's
-/// record and speed from Game::GameData() (SetDataForLevel must have run)
-/// and lays the layers out; the props pools are built on the first
-/// activation only. Deactivation empties the global timer (every pending
-/// delayed event of the game is dropped) and takes every object out of
-/// play. Each step while IsMoving every layer scrolls left by speed ×
-/// PowerupSpeedBoost; after the steed's death only the creatures fly on.
-/// StartSpawning runs four routines that spawn props, obstacles, apples and
-/// carrots after random delays of game time; they stop with StopSpawning
-/// (or GameOver, StopGame) and with the deactivation.
+/// record and speed from Game::GameData() (SetDataForLevel must have run),
+/// lays the layers out and warms the pools: each gets as many objects as
+/// it can have on screen at once in that level, so a running level creates
+/// no object. The props pools are built on the first activation only. Deactivation empties the global timer (every
+/// pending delayed event of the game is dropped) and takes every object out of play. Each step while IsMoving every
+/// layer scrolls left by speed × PowerupSpeedBoost; after the steed's death only the creatures fly on. StartSpawning
+/// runs four routines that spawn props, obstacles, apples and carrots after random delays of game time; they stop with
+/// StopSpawning (or GameOver, StopGame) and with the deactivation.
 class World final : public Component {
  public:
   KOLVA_COMPONENT(World, Component)
@@ -114,6 +113,16 @@ class World final : public Component {
                          bool chanceForDouble);
   /// Whether the steed is dead, or there is none.
   static bool IsRunnerDead();
+  /// Gives every pool of the props, obstacle and pickup layers as many
+  /// objects as one of them can have on screen at once in the current
+  /// level, so a running level never clones (see MostOnScreen).
+  void WarmPools(const GameData& data);
+  /// The most objects spawned at most `spawnsPerSecond` that are on screen
+  /// at once, each crossing `span` world units at `slowestSpeed` (capped at
+  /// MOST_IN_A_POOL).
+  static std::size_t MostOnScreen(float span, float slowestSpeed, float spawnsPerSecond);
+  /// What a pool is never warmed beyond (a delay of 0 would ask for more).
+  static constexpr std::size_t MOST_IN_A_POOL = 64;
 
   /// Game-clock time of the last spawn subject to the spacing check, shared
   /// by every routine of the world.

@@ -226,6 +226,22 @@ TEST_F(WorldBehaviourTest, DeactivationDropsEveryPendingTimerEventAndEmptiesTheL
   EXPECT_EQ(world.backgroundLayers[0].UsedObjects()[0]->GetTransform().GetLocalPosition(), Vec2(-8.0f, 1.0f));
 }
 
+TEST_F(WorldBehaviourTest, ALevelAtItsDensestMakesNoObjectOnceShown) {
+  GameData& d = Data();
+  d.m_MinimumObstacleDelay = d.m_MaximumObstacleDelay = 0.25f;
+  d.m_MinimumCarrotDelay = d.m_MaximumCarrotDelay = 0.3f;
+  d.m_MinimumPropDelay = d.m_MaximumPropDelay = 0.3f;
+  d.m_MinimumAppleDelay = d.m_MaximumAppleDelay = 0.3f;
+  d.m_doubleSpawnChance = 1.0f;
+  World& world = ShowWorld();
+  const std::size_t objects = GetScene().GetObjectCount();
+  world.IsMoving = true;
+  world.StartSpawning();
+  RunSeconds(30.0f);
+  EXPECT_GT(InPlay(world.obstacles), 4u);
+  EXPECT_EQ(GetScene().GetObjectCount(), objects);
+}
+
 TEST_F(WorldBehaviourTest, StopSpawningEndsTheRoutinesAndLeavesTheObjects) {
   FixDelays(0.5f);
   World& world = ShowWorld();
