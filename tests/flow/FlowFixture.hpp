@@ -19,6 +19,7 @@
 #include "flow/SplashScreenState.hpp"
 #include "flow/TitleScreenState.hpp"
 #include "platform/data/DataReport.hpp"
+#include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
@@ -32,6 +33,7 @@
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
 #include "world/SunMoonController.hpp"
+#include "world/WorldComponents.hpp"
 
 namespace kolva::testing {
 
@@ -47,6 +49,8 @@ class FlowFixture : public EngineFixture {
     RegisterGameUiComponents(registry);
     RegisterFlowComponents(registry);
     SunMoonController::Register(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterWorldComponents(registry);
     for (const char* name : SHIPPED) {
       std::ifstream in(std::string(KOLVA_TEST_DATA_DIR "/templates/") + name + ".json");
       std::stringstream text;
@@ -57,8 +61,11 @@ class FlowFixture : public EngineFixture {
 
   /// The shipped templates the flow's tests build from.
   static constexpr const char* SHIPPED[] = {
-      "UI",          "UIOptionsCard",      "UIOptionsHeader",      "UIOptionsSlot",       "UIOptionsSpacer", "UILogos",
-      "UITitleCard", "TitleScreenObjects", "UILeaderboardsScreen", "LeaderboardsObjects", "DayNightObjects"};
+      "UI", "UIOptionsCard", "UIOptionsHeader", "UIOptionsSlot", "UIOptionsSpacer", "UILogos", "UITitleCard",
+      "TitleScreenObjects", "UILeaderboardsScreen", "LeaderboardsObjects", "DayNightObjects",
+      // The worlds with what they clone, and the obstacle kinds the level records name.
+      "World1", "World2", "World3", "World4", "World5", "Apple", "Carrot", "Prop", "Fence", "FenceDouble", "FenceTall",
+      "FenceTallDouble", "Pit", "Manticore", "Raven"};
 
   /// Adds (or replaces) the template `name` from JSON text, for the next StartGame.
   void AddTemplate(const std::string& name, const std::string& json) { m_Templates[name] = json; }

@@ -314,8 +314,8 @@ class FairnessTest : public WorldTest {
     std::ostringstream line;
     line << setting.name << ":";
     for (const Spawn& s : spawns) {
-      line << " " << (*setting.kinds)[s.kind].Prefab.GetName() << " at " << static_cast<float>(s.step) * DT
-           << " s (y " << s.y << ", x" << s.speed << ", phase " << s.phase << ")";
+      line << " " << (*setting.kinds)[s.kind].Prefab.GetName() << " at " << static_cast<float>(s.step) * DT << " s (y "
+           << s.y << ", x" << s.speed << ", phase " << s.phase << ")";
     }
     failures.push_back(line.str());
   }
