@@ -75,7 +75,10 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
     GameDataCheck::Run(check, true);
     found.LogErrors();  // the game goes on without what is missing
   }
-  GameRootBuilder::Build(engine.GetScene(), std::move(data), paths, MakeTopLevelState, &content.GetLibrary());
+  // The level preview (--world) shows a world on its own, without the game's screens.
+  const Game::StateFactory makeState =
+      options.world > 0 ? Game::StateFactory([](EState) { return std::unique_ptr<AState>(); }) : MakeTopLevelState;
+  GameRootBuilder::Build(engine.GetScene(), std::move(data), paths, makeState, &content.GetLibrary());
   return true;
 }
 

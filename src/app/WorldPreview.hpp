@@ -4,8 +4,9 @@ namespace kolva {
 
 /// Shows level `level` of loop `loop` scrolling on its own, in the world of
 /// the level cycle that plays it, with its music, its spawns and no steed:
-/// `kolva --world N [--loop L]` until the game flow plays levels itself.
-/// The game root must have started. False, after an error line, for a level
+/// `kolva --world N [--loop L]`, a look at a level without playing to it
+/// (the game is then assembled without its screens). The game root must
+/// have started. False, after an error line, for a level
 /// outside the cycle or a world that cannot be made.
 bool ShowWorldPreview(int level, int loop);
 

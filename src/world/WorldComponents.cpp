@@ -78,7 +78,7 @@ void ReadPools(ComponentData& data, const DataNode& layer, AObjectPoolControler<
   }
 }
 
-/// The fields every layer has; `fields` lists them all for the unknown-field message.
+/// The fields every layer has (LAYER_FIELDS names them for the unknown-field messages).
 template <class T>
 void ReadControler(ComponentData& data, const DataNode& layer, AObjectPoolControler<T>& out) {
   layer.GetString("GroupName", out.GroupName, Presence::Optional);
