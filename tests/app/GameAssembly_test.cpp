@@ -203,6 +203,19 @@ TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtSta
          d.Write("templates/Extra.json", R"({"components": [{"type": "VideoPlayer", "clip": "Nowhere.mp4"}]})");
        },
        "templates/Extra.json: /components/0/clip): cannot be opened: No such file or directory", false, false},
+      {"a level's obstacle kind without a template",
+       [](const DataCopy& d) { d.Replace("game/gamedata.json", "\"Prefab\": \"Pit\"", "\"Prefab\": \"\""); },
+       "game/gamedata.json: /Worlds/0/Obstacles/2/Prefab: expected the name of an obstacle template, but the entry "
+       "has none (\"EMPTY PREFAB\")",
+       true, true},
+      {"a level's decoration that is not there",
+       [](const DataCopy& d) { d.Replace("game/gamedata.json", "world1/prop_0", "world1/prop_9"); },
+       "game/gamedata.json: /Worlds/0/Decors/0/value: expected the name of a sprite, got \"world1/prop_9\"", false,
+       true},
+      {"an obstacle's picture for a world that is not there",
+       [](const DataCopy& d) { d.Replace("templates/Fence.json", "world3/fence", "world3/fense"); },
+       "templates/Fence.json: /components/0/sprites/2: expected the name of a sprite, got \"world3/fense\"", false,
+       true},
       {"a dictionary line without every language",
        [](const DataCopy& d) {
          d.Replace("text/localization.txt", "game_pause;Paused;Pause;Pausa;", "game_pause;Paused;");

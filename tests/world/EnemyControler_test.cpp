@@ -115,6 +115,7 @@ TEST_F(EnemyControlerTest, SpeedFactorIsTheBaseSpeedTimesTheRandomFactorWhenAske
 }
 
 TEST_F(EnemyControlerTest, AForcedSpawnOfAMissingCategorySpawnsNothing) {
+  EXPECT_FALSE(layer.SpawnObject());  // no kind at all: an error line, no crash
   Only(Kind("Fence", 1.0f, {-3.0f}));
   EXPECT_FALSE(layer.SpawnRaven());
   EXPECT_FALSE(layer.SpawnManticore());

@@ -6,6 +6,7 @@
 #include "core/Game.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "platform/io/LogCapture.hpp"
 #include "platform/render/Sprite.hpp"
 
 namespace kolva::testing {
@@ -66,6 +67,16 @@ TEST_F(WorldBehaviourTest, ActivationTakesTheLevelAndLaysEveryLayerOut) {
   EXPECT_EQ(world.obstacles.m_Manticores, (EnemyControler::Category{1}));
   EXPECT_EQ(world.obstacles.Level, 0);
   EXPECT_FALSE(world.IsMoving);
+}
+
+TEST_F(WorldBehaviourTest, AWorldShownBeforeALevelIsSetTakesTheFirstLevel) {
+  LogCapture log;
+  GameObject& object = Make("TestWorld");
+  object.SetActive(true);
+  World& world = *object.GetComponent<World>();
+  EXPECT_EQ(world.levelData.get(), &Data().Worlds[0]);
+  EXPECT_EQ(world.obstacles.data.size(), 3u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "was shown before the level's data was set"));
 }
 
 TEST_F(WorldBehaviourTest, TheRootTakesTheLevelLengthOfTheWorldItSwapsIn) {
