@@ -9,6 +9,7 @@
 #include "platform/render/RenderComponents.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "platform/video/VideoComponents.hpp"
+#include "player/PlayerComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "ui/UIComponents.hpp"
 #include "ui/UIGameplayPanel.hpp"
@@ -33,6 +34,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   UIGameplayPanel::Register(registry);
   RegisterFlowComponents(registry);
   RegisterWorldComponents(registry);
+  RegisterPlayerComponents(registry);
 }
 
 std::span<const char* const> GameContent::RequiredTemplates() {

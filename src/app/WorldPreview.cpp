@@ -3,14 +3,42 @@
 #include <algorithm>
 
 #include "core/Game.hpp"
+#include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "player/Player.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "world/GameData.hpp"
 #include "world/World.hpp"
 
 namespace kolva {
+
+namespace {
+
+/// Seconds a dead steed lies before the preview lets it run again.
+constexpr float REVIVE_DELAY = 2.0f;
+
+void StartSteed() {
+  GameObject* steed = Game::Prefabs().TryGetInstance(EPrefab::PlayerObject);
+  Player* player = steed != nullptr ? steed->GetComponent<Player>() : nullptr;
+  if (player == nullptr) {
+    Log::Error("The world preview runs without a steed: {0} cannot be made", ToString(EPrefab::PlayerObject));
+    return;
+  }
+  player->Init();
+  player->OnDeath.SubscribeFunction([] {
+    Game::GlobalTimer().NewDelayedEvent(
+        [] {
+          if (Player* again = Game::Player()) {
+            again->Init();
+          }
+        },
+        REVIVE_DELAY, false);
+  });
+}
+
+}  // namespace
 
 bool ShowWorldPreview(int level, int loop) {
   const std::vector<EPrefab>& cycle = Game::LevelCycle();
@@ -28,6 +56,7 @@ bool ShowWorldPreview(int level, int loop) {
   }
   world->IsMoving = true;
   world->StartSpawning();
+  StartSteed();
   Game::Audio().PlayMusic(world->Soundtrack());
   Log::Info("[WORLD] Showing level {0} of loop {1} in {2}", level, loop, world->GetGameObject().GetName());
   return true;

@@ -2,8 +2,9 @@
 
 namespace kolva {
 
-/// Shows level `level` of loop `loop` scrolling on its own, in the world of
-/// the level cycle that plays it, with its music, its spawns and no steed:
+/// Shows level `level` of loop `loop` scrolling, in the world of the level
+/// cycle that plays it, with its music, its spawns and the steed running in
+/// it (presses jump; a dead steed gets up again two seconds later):
 /// `kolva --world N [--loop L]`, a look at a level without playing to it
 /// (the game is then assembled without its screens). The game root must
 /// have started. False, after an error line, for a level

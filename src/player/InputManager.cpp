@@ -1,0 +1,38 @@
+#include "player/InputManager.hpp"
+
+#include "core/Game.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "player/Player.hpp"
+
+namespace kolva {
+
+bool InputManager::IsJumpPress(const Input& input, const EventSystem* events) {
+  // A pointer press on a button selects it (anywhere else clears the
+  // selection), so a selection after the press means it was the button's.
+  if (input.WasPointerPressed() && (events == nullptr || events->GetSelected() == nullptr)) {
+    return true;
+  }
+  if (input.WasKeyPressed(Key::Space)) {
+    return true;
+  }
+  return input.WasGamepadButtonPressed(GamepadButton::South) && (events == nullptr || !events->WasSubmitUsed());
+}
+
+void InputManager::LateUpdate() {
+  const UiSystem* ui = GetEngine().FindSystem<UiSystem>();
+  if (!IsJumpPress(GetEngine().GetInput(), ui != nullptr ? &ui->GetEventSystem() : nullptr)) {
+    return;
+  }
+  if (Game::Instance() == nullptr) {
+    return;
+  }
+  if (Player* player = Game::Player()) {
+    player->TryJump();
+  }
+}
+
+}  // namespace kolva

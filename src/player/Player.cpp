@@ -1,0 +1,403 @@
+#include "player/Player.hpp"
+
+#include "core/DelayedEvent.hpp"
+#include "core/Game.hpp"
+#include "core/GlobalTimer.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "core/RunJournal.hpp"
+#include "core/Tags.hpp"
+#include "core/Triggers.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/physics/PhysicsMath.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Animator.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "services/audio/AudioManager.hpp"
+#include "world/Pickup.hpp"
+#include "world/World.hpp"
+
+namespace kolva {
+
+namespace {
+
+void Show(GameObject* object, bool shown) {
+  if (object != nullptr) {
+    object->SetActive(shown);
+  }
+}
+
+}  // namespace
+
+template <void (Player::*Method)()>
+std::function<void()> Player::Call() {
+  // The timer may outlive the steed (the scene frees it first at the end).
+  return [self = Handle<Player>(this)] {
+    if (Player* player = self.Get()) {
+      (player->*Method)();
+    }
+  };
+}
+
+// --- A run of play -------------------------------------------------------------
+
+void Player::Init() {
+  m_JumpCount = 0;
+  m_TryJump = false;
+  if (Animator* animator = m_Animator.Get()) {
+    animator->Play(RUN_STATE);
+  }
+  GetTransform().SetPosition({START_X, GROUND_HEIGHT});
+  if (Rigidbody2D* body = m_Rigidbody.Get()) {
+    body->SetVelocity({0.0f, 0.0f});
+  }
+  m_Cooldown = 0.0f;
+  HideGhost();
+  m_IsDead = false;
+  MakeSteps();
+  m_PointsEvent = Game::GlobalTimer().NewDelayedEvent(Call<&Player::PointsTick>(), 1.0f / m_PointPerSecond, true);
+  // Registered by the first carrot of the level.
+  m_PowerupEvent =
+      std::make_shared<DelayedEvent>(Call<&Player::DisablePowerup>(), static_cast<float>(m_PowerupTime), false);
+}
+
+void Player::Jump() {
+  m_TryJump = false;  // spent whatever happens next
+  if (m_JumpCount < m_MaxJumps && !m_IsDead) {
+    if (Game::IsPaused()) {
+      return;  // dropped, not kept for later
+    }
+    Rigidbody2D* body = m_Rigidbody.Get();
+    if (Animator* animator = m_Animator.Get()) {
+      animator->SetTrigger(Triggers::Jump);
+    }
+    Game::Audio().PlaySound(m_JumpCount == 0 ? ESound::Kolva_Jump : ESound::Kolva_DoubleJump);
+    if (m_JumpCount == 0) {
+      // Taking off: the sensor leaves the ground, and only its next touch
+      // counts as the ground coming near.
+      m_NearGround = false;
+    }
+    ++m_JumpCount;
+    if (body == nullptr) {
+      return;
+    }
+    // Every jump starts from rest and gets the same impulse, so a second
+    // jump never adds to a rise and always cancels a fall. The step-corrected
+    // speed reaches m_JumpHeight exactly under the fixed-step integrator
+    // (the mass is 1, so the impulse is the speed).
+    const PhysicsWorld* physics = GetEngine().FindSystem<PhysicsWorld>();
+    const float gravity = physics != nullptr ? physics->GetGravity().y : PhysicsWorld::DEFAULT_GRAVITY.y;
+    float step = GetEngine().GetClock().GetDeltaTime();
+    if (step <= 0.0f) {
+      step = Engine::FIXED_STEP;
+    }
+    body->SetVelocity({0.0f, 0.0f});
+    body->AddImpulse({0.0f, PhysicsMath::JumpVelocity(gravity, body->GetGravityScale(), m_JumpHeight, step)});
+  } else if (m_JumpCount == m_MaxJumps && !Game::IsPaused()) {
+    Teleport();
+  }
+}
+
+void Player::Grounded() {
+  m_JumpCount = 0;
+  m_NearGround = false;
+  if (Animator* animator = m_Animator.Get()) {
+    animator->ResetTrigger(Triggers::Jump);
+    animator->SetTrigger(Triggers::Run);
+  }
+  if (m_TryJump) {
+    Jump();  // the press made just before landing: a first jump again
+  } else if (Rigidbody2D* body = m_Rigidbody.Get()) {
+    body->SetVelocity({0.0f, 0.0f});
+  }
+}
+
+void Player::GetPoints(int points, bool showPopup) {
+  OnScoreChange.Raise(points);
+  if (showPopup) {
+    OnShowPointPopup.Raise(points);
+  }
+}
+
+void Player::Death() {
+  m_IsDead = true;
+  m_JumpCount = 0;
+  Game::Audio().PlaySound(ESound::Kolva_Death);
+  if (Animator* animator = m_Animator.Get()) {
+    animator->SetTrigger(Triggers::Death);
+  }
+  if (TweenManager* tweens = GetEngine().FindSystem<TweenManager>()) {
+    // From x = −5 the steed slides forward and comes to rest.
+    tweens->LocalMoveX(GetTransform(), DEATH_SLIDE_X, DEATH_SLIDE_TIME).SetEase(Ease::OutQuint);
+  }
+  StopGame();
+  OnDeath.Raise();
+}
+
+void Player::StopGame() {
+  HideGhost();
+  // DisablePowerup clears the flag, so whether a powerup was running is
+  // noted first: the stop sound plays exactly when one was.
+  const bool hadPowerup = m_Powerup;
+  DisablePowerup();
+  GlobalTimer& timer = Game::GlobalTimer();
+  if (m_PointsEvent != nullptr) {
+    timer.RemoveEvent(m_PointsEvent);
+  }
+  if (m_PowerupEvent != nullptr) {
+    timer.RemoveEvent(m_PowerupEvent);
+  }
+  OnCooldownBarFill.Raise(1.0f);
+  if (hadPowerup) {
+    Game::Audio().StopSound(ESound::Kolva_Powerup_Loop);
+    Game::Audio().PlaySound(ESound::Kolva_Powerup_Stop);
+  }
+}
+
+void Player::SetPlayerState(bool enabled) {
+  if (enabled) {
+    if (m_PointsEvent != nullptr) {
+      Game::GlobalTimer().AddDelayedEvent(m_PointsEvent);
+    }
+    return;
+  }
+  OnCooldownBarFill.Raise(1.0f);
+  m_IsDead = true;
+  if (Animator* animator = m_Animator.Get()) {
+    // The running look while the level transition moves the steed off.
+    animator->SetTrigger(Triggers::Run);
+  }
+  DisablePowerup();
+  if (m_PointsEvent != nullptr) {
+    Game::GlobalTimer().RemoveEvent(m_PointsEvent);
+  }
+}
+
+// --- Powerup and glitch ------------------------------------------------------------
+
+void Player::EnablePowerup() {
+  if (Animator* animator = m_Animator.Get()) {
+    animator->SetBool(Triggers::Powerup, true);
+  }
+  m_Powerup = true;
+  Show(m_CarrotGetPopup.Get(), true);
+  Game::Audio().PlaySound(ESound::Kolva_Powerup_Start);
+  Game::Audio().PlaySound(ESound::Kolva_Powerup_Loop);
+  if (World* world = Game::World()) {
+    world->PowerupSpeedBoost = POWERUP_SPEED_BOOST;
+  }
+  MakeSteps();
+  Restart(m_PopupHideEvent, CARROT_POPUP_TIME);
+  if (m_PointsEvent != nullptr) {
+    // The next point comes one powerup period from now.
+    m_PointsEvent->SetTimer(1.0f / m_PointPerSecondPowerup);
+  }
+  if (m_PowerupEvent != nullptr) {
+    // m_PowerupTime seconds from this carrot, registered if it was not.
+    Game::GlobalTimer().ResetEvent(m_PowerupEvent);
+  }
+}
+
+void Player::DisablePowerup() {
+  if (!m_Powerup) {
+    return;
+  }
+  Game::Audio().StopSound(ESound::Kolva_Powerup_Loop);
+  if (Animator* animator = m_Animator.Get()) {
+    animator->SetBool(Triggers::Powerup, false);
+    if (m_JumpCount == 0) {
+      animator->SetBool(Triggers::Run, true);
+    }
+  }
+  if (World* world = Game::World()) {
+    world->PowerupSpeedBoost = 1.0f;
+  }
+  if (m_PointsEvent != nullptr) {
+    m_PointsEvent->SetTimer(1.0f / m_PointPerSecond);
+  }
+  m_Powerup = false;
+}
+
+void Player::Teleport() {
+  ++m_JumpCount;  // m_MaxJumps + 1: nothing more until the landing
+  if (m_GlitchGhost.Get() == nullptr) {
+    m_GlitchGhost = Game::Prefabs().InstantiatePrefabAs<Animator>(EPrefab::PlayerGhostObject, nullptr);
+  }
+  const Vec2 from = GetTransform().GetPosition();
+  if (Animator* ghost = m_GlitchGhost.Get()) {
+    ghost->GetTransform().SetPosition(from);
+    ghost->GetGameObject().SetActive(true);
+  }
+  GetTransform().SetPosition({from.x, GROUND_HEIGHT});
+  if (Rigidbody2D* body = m_Rigidbody.Get()) {
+    body->SetVelocity({0.0f, 0.0f});
+  }
+  Animator* animator = m_Animator.Get();
+  if (animator != nullptr) {
+    animator->SetTrigger(Triggers::Glitch);
+  }
+  Game::Audio().PlaySound(ESound::Kolva_Glitch_Start);
+  MakeSteps();
+  if (m_Cooldown <= 0.0f) {
+    if (animator != nullptr) {
+      animator->SetLayerWeight(INVINCIBILITY_LAYER, 1.0f);
+    }
+    m_Cooldown = m_InvincibilityCooldown;
+    // Below FLICKER_LEAD the delay is negative: the blink comes at the next tick.
+    Restart(m_FlickerEvent, m_InvincibilityTime - FLICKER_LEAD);
+    m_Invincibility = true;
+    Game::Audio().PlaySound(ESound::Kolva_Glitch_Loop);
+    Restart(m_InvincibilityEndEvent, m_InvincibilityTime);
+  }
+  Restart(m_GhostHideEvent, GHOST_TIME);
+}
+
+void Player::SpriteFlickering() {
+  SpriteRenderer* sprite = m_SpriteRenderer.Get();
+  TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
+  if (sprite == nullptr || tweens == nullptr) {
+    return;
+  }
+  const Handle<SpriteRenderer> target(sprite);
+  auto alpha = [target] {
+    const SpriteRenderer* s = target.Get();
+    return s != nullptr ? s->GetColor().a : 1.0f;
+  };
+  auto setAlpha = [target](float a) {
+    if (SpriteRenderer* s = target.Get()) {
+      Color c = s->GetColor();
+      c.a = a;
+      s->SetColor(c);
+    }
+  };
+  const ObjectHandle owner = sprite->GetGameObject().GetHandle();
+  tweens->CreateSequence(owner)
+      .Append(tweens->To(owner, alpha, setAlpha, 0.0f, FLICKER_FADE))
+      .Append(tweens->To(owner, alpha, setAlpha, 1.0f, FLICKER_FADE));
+}
+
+void Player::EndInvincibility() {
+  m_Invincibility = false;
+  if (Animator* animator = m_Animator.Get()) {
+    animator->SetLayerWeight(INVINCIBILITY_LAYER, 0.0f);
+  }
+  Game::Audio().StopSound(ESound::Kolva_Glitch_Loop);
+  Game::Audio().PlaySound(ESound::Kolva_Glitch_Stop);
+}
+
+void Player::HideGhost() {
+  if (Animator* ghost = m_GlitchGhost.Get()) {
+    ghost->GetGameObject().SetActive(false);
+  }
+}
+
+void Player::HidePopup() {
+  Show(m_CarrotGetPopup.Get(), false);
+}
+
+// --- What others read ---------------------------------------------------------------
+
+Animator* Player::GetGhost() const {
+  return m_GlitchGhost.Get();
+}
+
+void Player::FillSnapshot(PlayerSnapshot& out) const {
+  const Vec2 at = GetTransform().GetPosition();
+  out.Alive = !m_IsDead;
+  out.X = at.x;
+  out.Y = at.y;
+  out.JumpCount = m_JumpCount;
+  out.Invincible = m_Invincibility;
+  out.Powerup = m_Powerup;
+}
+
+// --- Hooks ------------------------------------------------------------------------------
+
+void Player::Update() {
+  if (m_IsDead) {
+    return;
+  }
+  if (Game::IsPaused()) {
+    // A press made while paused never outlives the pause (not even one held
+    // for the landing).
+    m_TryJump = false;
+  }
+  // On the ground a press is served at once; in the air, once the sensor has
+  // touched the ground, it waits for the landing.
+  if (m_TryJump && (!m_NearGround || IsGrounded())) {
+    Jump();
+  }
+  if (m_Cooldown > 0.0f) {
+    m_Cooldown -= GetEngine().GetClock().GetDeltaTime();
+    OnCooldownBarFill.Raise(1.0f - m_Cooldown / m_InvincibilityCooldown);
+  }
+  Animator* animator = m_Animator.Get();
+  const Rigidbody2D* body = m_Rigidbody.Get();
+  if (animator != nullptr && body != nullptr) {
+    animator->SetFloat(Triggers::Velocity, body->GetVelocity().y);
+  }
+}
+
+void Player::OnTriggerEnter(GameObject& other) {
+  if (m_IsDead) {
+    return;
+  }
+  if (other.CompareTag(Tags::Points)) {
+    if (Pickup* apple = other.GetComponentInParent<Pickup>()) {
+      apple->OnPickup();
+      Game::Audio().PlaySound(ESound::Kolva_Point);
+      GetPoints(apple->points, true);
+    }
+  } else if (other.CompareTag(Tags::Powerup)) {
+    if (Pickup* carrot = other.GetComponentInParent<Pickup>()) {
+      carrot->OnPickup();
+      Game::Audio().PlaySound(ESound::Kolva_Powerup_Picked);
+      OnScoreChange.Raise(carrot->points);
+      EnablePowerup();
+    }
+  }
+  if (other.CompareTag(Tags::Obstacle) || other.CompareTag(Tags::Enemy)) {
+    if (!invincibility && !m_Invincibility) {
+      m_KilledBy = other.GetName();
+      Death();
+    }
+  }
+  if (other.CompareTag(Tags::Ground)) {
+    m_NearGround = true;
+  }
+}
+
+void Player::OnCollisionEnter(GameObject& other) {
+  if (!m_IsDead && other.CompareTag(Tags::Ground)) {
+    Grounded();
+  }
+}
+
+// --- Timed steps -------------------------------------------------------------------------
+
+void Player::MakeSteps() {
+  if (m_GhostHideEvent != nullptr) {
+    return;
+  }
+  // Made through the timer so that each has an id of its own (the powerup
+  // expiry keeps the unregistered id), then taken out until needed.
+  GlobalTimer& timer = Game::GlobalTimer();
+  auto make = [&timer](std::function<void()> callback) {
+    std::shared_ptr<DelayedEvent> step = timer.NewDelayedEvent(std::move(callback), 0.0f, false);
+    timer.RemoveEvent(step);
+    return step;
+  };
+  m_PopupHideEvent = make(Call<&Player::HidePopup>());
+  m_GhostHideEvent = make(Call<&Player::HideGhost>());
+  m_FlickerEvent = make(Call<&Player::SpriteFlickering>());
+  m_InvincibilityEndEvent = make(Call<&Player::EndInvincibility>());
+}
+
+void Player::Restart(const std::shared_ptr<DelayedEvent>& event, float delay) {
+  event->SetTimer(delay);
+  Game::GlobalTimer().AddDelayedEvent(event);
+}
+
+}  // namespace kolva

@@ -1,0 +1,233 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Event.hpp"
+#include "platform/scene/Handle.hpp"
+#include "world/ARunner.hpp"
+
+namespace kolva {
+
+class Animator;
+class DelayedEvent;
+class GameObject;
+class Rigidbody2D;
+class SpriteRenderer;
+struct PlayerSnapshot;
+
+/// The steed Kolva, the one object the player controls: a component on the
+/// object made from EPrefab::PlayerObject, reached through Game::Player().
+/// It stays at x = −5 while the world scrolls; the only control is the jump.
+///
+/// A run of play, as the game flow drives it:
+///   - Init() when the steed has run in, at the start of every level;
+///   - TryJump() queues a jump (InputManager does it for a press); the next
+///     Update serves it: the first and second jumps (m_MaxJumps) start from
+///     zero vertical velocity and rise m_JumpHeight, the press after the last
+///     jump is the glitch (Teleport); further presses do nothing until the
+///     steed lands;
+///   - contacts by the other object's tag: an apple or a carrot is taken, an
+///     obstacle or enemy kills (unless invincible), the ground lands it; the
+///     ground sensor below the hooves (NearGroundSensor) holds a press made
+///     just before landing until the landing, which serves it;
+///   - points come through OnScoreChange: one every 1 / m_PointPerSecond
+///     seconds of game time, the pickups' points, and those of obstacles
+///     that pass (CreditPoints);
+///   - Death() raises OnDeath once; SetPlayerState(false) takes the steed out
+///     of play between levels; StopGame() stops what it runs on the global
+///     timer (death, the HUD's return button).
+/// IsDead is true from creation until Init, after death and between levels;
+/// contacts and presses do nothing then.
+///
+/// A carrot turns the powerup on for m_PowerupTime seconds from the last
+/// carrot: the world scrolls POWERUP_SPEED_BOOST times faster, points tick at
+/// m_PointPerSecondPowerup, the animator's "Powerup" bool shows the glowing
+/// steed and the carrot popup shows for a second. The glitch snaps the steed
+/// to the ground and leaves the ghost (EPrefab::PlayerGhostObject, made on
+/// the first glitch and reused) for half a second; when no cooldown runs it
+/// also makes the steed invincible for m_InvincibilityTime seconds
+/// (animation layer 1, a blink of the sprite before it ends) and starts the
+/// cooldown of m_InvincibilityCooldown seconds, reported each step through
+/// OnCooldownBarFill (0 to 1; 1 or more means ready).
+///
+/// The subscribers of the four events are not owned: each must unsubscribe
+/// before it goes. Everything runs on the main thread, inside the step.
+class Player final : public ARunner {
+ public:
+  KOLVA_COMPONENT(Player, ARunner)
+
+  /// Factor on the world's scrolling while the powerup lasts.
+  static constexpr float POWERUP_SPEED_BOOST = 1.35f;
+  /// Seconds the carrot popup stays up after a carrot.
+  static constexpr float CARROT_POPUP_TIME = 1.0f;
+  /// Seconds the ghost stays up after a glitch.
+  static constexpr float GHOST_TIME = 0.5f;
+  /// The blink starts this many seconds before the invincibility ends.
+  static constexpr float FLICKER_LEAD = 0.35f;
+  /// Seconds of each half of the blink (alpha to 0, then back to 1).
+  static constexpr float FLICKER_FADE = 0.1f;
+  /// Where Init puts the steed's hooves, and the height the glitch snaps to.
+  static constexpr float START_X = -5.0f;
+  static constexpr float GROUND_HEIGHT = -3.0f;
+  /// The animator layer shown while invincible.
+  static constexpr int INVINCIBILITY_LAYER = 1;
+  /// The slide forward after death: local x, seconds.
+  static constexpr float DEATH_SLIDE_X = 1.0f;
+  static constexpr float DEATH_SLIDE_TIME = 1.5f;
+  /// The animator state Init plays.
+  static constexpr const char* RUN_STATE = "Run";
+
+  /// Developer switch (the cheat panel toggles it): while set, obstacles and
+  /// enemies do not kill. Shared by every steed.
+  static inline bool invincibility = false;
+
+  // --- Events ----------------------------------------------------------------
+
+  /// Raised once when the steed dies.
+  Event OnDeath;
+  /// Raised with points to add to the run's score.
+  IntEvent OnScoreChange;
+  /// Raised with an apple's points, for the HUD's popup.
+  IntEvent OnShowPointPopup;
+  /// Raised with the glitch cooldown bar's fill, 0..1 (1 or more: ready).
+  FloatEvent OnCooldownBarFill;
+
+  // --- Authored on the template ------------------------------------------------
+
+  /// World units one jump lifts the hooves.
+  float m_JumpHeight = 2.0f;
+  /// Jumps allowed between two landings; the press after them is the glitch.
+  int m_MaxJumps = 2;
+  /// Seconds a carrot's powerup lasts.
+  int m_PowerupTime = 5;
+  /// Seconds of invincibility a glitch grants when no cooldown runs.
+  float m_InvincibilityTime = 2.0f;
+  /// Seconds after a granted invincibility before a glitch grants one again.
+  float m_InvincibilityCooldown = 5.0f;
+  /// Points a second while running, and while the powerup lasts.
+  float m_PointPerSecond = 1.0f;
+  float m_PointPerSecondPowerup = 2.0f;
+  Handle<Rigidbody2D> m_Rigidbody;
+  Handle<Animator> m_Animator;
+  /// Shown for CARROT_POPUP_TIME after each carrot.
+  Handle<GameObject> m_CarrotGetPopup;
+  /// Blinked before the invincibility ends.
+  Handle<SpriteRenderer> m_SpriteRenderer;
+
+  // --- A run of play --------------------------------------------------------------
+
+  /// Starts the steed for a level: no jumps, the "Run" state from its start,
+  /// at (START_X, GROUND_HEIGHT) standing still, no cooldown, the ghost
+  /// hidden, in play, a new points tick on the global timer and a new
+  /// (unregistered) powerup expiry. Needs the game root.
+  void Init();
+  /// Queues a jump request, served by the next Update (or by the landing, if
+  /// the ground sensor has touched the ground since take-off).
+  void TryJump() { m_TryJump = true; }
+  /// Serves the queued request: a jump while jumps are left, the glitch after
+  /// the last one, nothing after a glitch. Dropped while paused or dead.
+  void Jump();
+  /// Landing, when a collision with the ground begins while in play: jumps
+  /// reset, the "Run" trigger; a queued request jumps again at once.
+  void Grounded();
+  /// Raises OnScoreChange(points), then OnShowPointPopup(points) with
+  /// `showPopup`.
+  void GetPoints(int points, bool showPopup);
+  /// Kills the steed: out of play, the death sound and look, the slide
+  /// forward, StopGame, then OnDeath.
+  void Death();
+  /// Stops what the steed runs on the global timer: hides the ghost, ends the
+  /// powerup (its stop sound when one was running), removes the points tick
+  /// and the powerup expiry, and fills the cooldown bar (hiding it). The
+  /// invincibility's own timed steps run on.
+  void StopGame();
+  /// false takes the steed out of play (between levels, before leaving play):
+  /// the bar filled, out of play, the running look kept, the powerup ended,
+  /// the points tick removed (the powerup expiry stays). true only registers
+  /// the points tick again.
+  void SetPlayerState(bool enabled);
+
+  // --- Powerup and glitch -----------------------------------------------------------
+
+  /// A carrot was taken: the glow, the popup, the sounds, the faster world and
+  /// points, m_PowerupTime seconds from now.
+  void EnablePowerup();
+  /// Ends the powerup when one runs (by its expiry, StopGame or
+  /// SetPlayerState(false)); nothing otherwise.
+  void DisablePowerup();
+  /// The glitch: snaps the steed to the ground, leaves the ghost where it
+  /// was, and grants invincibility when no cooldown runs.
+  void Teleport();
+  /// One blink of the steed's sprite: alpha to 0 and back, FLICKER_FADE each.
+  void SpriteFlickering();
+
+  // --- What others read ------------------------------------------------------------
+
+  bool IsDead() const override { return m_IsDead; }
+  /// True exactly when no jump has been made since the last landing (also
+  /// after death, wherever the steed is).
+  bool IsGrounded() const { return m_JumpCount == 0; }
+  /// Raises OnScoreChange(points) (an obstacle that passed).
+  void CreditPoints(int points) override { OnScoreChange.Raise(points); }
+
+  int GetJumpCount() const { return m_JumpCount; }
+  bool HasPowerup() const { return m_Powerup; }
+  bool IsInvincible() const { return m_Invincibility; }
+  float GetCooldown() const { return m_Cooldown; }
+  bool IsNearGround() const { return m_NearGround; }
+  bool HasJumpRequest() const { return m_TryJump; }
+  /// The ghost's animator, once the first glitch has made it (else nullptr).
+  Animator* GetGhost() const;
+  /// The points tick and the powerup expiry (nullptr before the first Init).
+  const std::shared_ptr<DelayedEvent>& GetPointsEvent() const { return m_PointsEvent; }
+  const std::shared_ptr<DelayedEvent>& GetPowerupEvent() const { return m_PowerupEvent; }
+  /// The name of what killed the steed last ("" before any death).
+  const std::string& GetKilledBy() const { return m_KilledBy; }
+  /// The steed as the end-of-run report shows it.
+  void FillSnapshot(PlayerSnapshot& out) const;
+
+  // --- Hooks --------------------------------------------------------------------------
+
+  /// Serves a queued jump, runs the cooldown, hands "Velocity" to the animator.
+  void Update() override;
+  /// Pickups, dangers and the near-ground sensor, by the other's tag.
+  void OnTriggerEnter(GameObject& other) override;
+  /// Landing on the ground.
+  void OnCollisionEnter(GameObject& other) override;
+
+ private:
+  void PointsTick() { OnScoreChange.Raise(1); }
+  void EndInvincibility();
+  /// Makes the one-shot timed steps once, each with an id of its own, and
+  /// leaves them unregistered.
+  void MakeSteps();
+  void HideGhost();
+  void HidePopup();
+  /// Counts `event` down from `delay`, registering it when it is not.
+  static void Restart(const std::shared_ptr<DelayedEvent>& event, float delay);
+  /// The callback of a timed step: `Method` on this steed while it lives.
+  template <void (Player::*Method)()>
+  std::function<void()> Call();
+
+  bool m_IsDead = true;
+  int m_JumpCount = 0;
+  bool m_Powerup = false;
+  bool m_Invincibility = false;
+  float m_Cooldown = 0.0f;
+  Handle<Animator> m_GlitchGhost;
+  std::shared_ptr<DelayedEvent> m_PowerupEvent;
+  std::shared_ptr<DelayedEvent> m_PointsEvent;
+  bool m_TryJump = false;
+  bool m_NearGround = false;
+
+  // One-shot steps of the powerup and the glitch, made once and restarted.
+  std::shared_ptr<DelayedEvent> m_PopupHideEvent;
+  std::shared_ptr<DelayedEvent> m_GhostHideEvent;
+  std::shared_ptr<DelayedEvent> m_FlickerEvent;
+  std::shared_ptr<DelayedEvent> m_InvincibilityEndEvent;
+  std::string m_KilledBy;
+};
+
+}  // namespace kolva
