@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Handle.hpp"
 #include "platform/scene/Component.hpp"
+#include "platform/scene/Handle.hpp"
 
 namespace kolva {
 

@@ -14,6 +14,7 @@
 #include "platform/render/Animator.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/tween/Ease.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "world/Pickup.hpp"
@@ -49,6 +50,7 @@ void Player::Init() {
   if (Animator* animator = m_Animator.Get()) {
     animator->Play(RUN_STATE);
   }
+  m_DeathSlide.Kill();
   GetTransform().SetPosition({START_X, GROUND_HEIGHT});
   if (Rigidbody2D* body = m_Rigidbody.Get()) {
     body->SetVelocity({0.0f, 0.0f});
@@ -57,7 +59,13 @@ void Player::Init() {
   HideGhost();
   m_IsDead = false;
   MakeSteps();
-  m_PointsEvent = Game::GlobalTimer().NewDelayedEvent(Call<&Player::PointsTick>(), 1.0f / m_PointPerSecond, true);
+  GlobalTimer& timer = Game::GlobalTimer();
+  if (m_PointsEvent != nullptr) {
+    // Normally gone already (StopGame, SetPlayerState(false), the world's
+    // swap); a second Init without them must not tick twice.
+    timer.RemoveEvent(m_PointsEvent);
+  }
+  m_PointsEvent = timer.NewDelayedEvent(Call<&Player::PointsTick>(), 1.0f / m_PointPerSecond, true);
   // Registered by the first carrot of the level.
   m_PowerupEvent =
       std::make_shared<DelayedEvent>(Call<&Player::DisablePowerup>(), static_cast<float>(m_PowerupTime), false);
@@ -130,7 +138,8 @@ void Player::Death() {
   }
   if (TweenManager* tweens = GetEngine().FindSystem<TweenManager>()) {
     // From x = −5 the steed slides forward and comes to rest.
-    tweens->LocalMoveX(GetTransform(), DEATH_SLIDE_X, DEATH_SLIDE_TIME).SetEase(Ease::OutQuint);
+    m_DeathSlide = tweens->LocalMoveX(GetTransform(), DEATH_SLIDE_X, DEATH_SLIDE_TIME);
+    m_DeathSlide.SetEase(Ease::OutQuint);
   }
   StopGame();
   OnDeath.Raise();
@@ -255,27 +264,28 @@ void Player::Teleport() {
 }
 
 void Player::SpriteFlickering() {
+  // Stepped by Update with the tweens' default ease; a tween would allocate
+  // its callbacks at every blink.
+  m_BlinkTime = 0.0f;
+}
+
+void Player::StepBlink(float deltaTime) {
   SpriteRenderer* sprite = m_SpriteRenderer.Get();
-  TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
-  if (sprite == nullptr || tweens == nullptr) {
+  if (m_BlinkTime < 0.0f || sprite == nullptr) {
     return;
   }
-  const Handle<SpriteRenderer> target(sprite);
-  auto alpha = [target] {
-    const SpriteRenderer* s = target.Get();
-    return s != nullptr ? s->GetColor().a : 1.0f;
-  };
-  auto setAlpha = [target](float a) {
-    if (SpriteRenderer* s = target.Get()) {
-      Color c = s->GetColor();
-      c.a = a;
-      s->SetColor(c);
-    }
-  };
-  const ObjectHandle owner = sprite->GetGameObject().GetHandle();
-  tweens->CreateSequence(owner)
-      .Append(tweens->To(owner, alpha, setAlpha, 0.0f, FLICKER_FADE))
-      .Append(tweens->To(owner, alpha, setAlpha, 1.0f, FLICKER_FADE));
+  m_BlinkTime += deltaTime;
+  const float t = m_BlinkTime / FLICKER_FADE;
+  Color c = sprite->GetColor();
+  if (t < 1.0f) {
+    c.a = 1.0f - EvaluateEase(Ease::Default, t);  // out to 0
+  } else if (t < 2.0f) {
+    c.a = EvaluateEase(Ease::Default, t - 1.0f);  // and back to 1
+  } else {
+    c.a = 1.0f;
+    m_BlinkTime = -1.0f;
+  }
+  sprite->SetColor(c);
 }
 
 void Player::EndInvincibility() {
@@ -316,6 +326,7 @@ void Player::FillSnapshot(PlayerSnapshot& out) const {
 // --- Hooks ------------------------------------------------------------------------------
 
 void Player::Update() {
+  StepBlink(GetEngine().GetClock().GetDeltaTime());
   if (m_IsDead) {
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "core/Event.hpp"
 #include "platform/scene/Handle.hpp"
+#include "platform/tween/TweenHandle.hpp"
 #include "world/ARunner.hpp"
 
 namespace kolva {
@@ -119,9 +120,10 @@ class Player final : public ARunner {
   // --- A run of play --------------------------------------------------------------
 
   /// Starts the steed for a level: no jumps, the "Run" state from its start,
-  /// at (START_X, GROUND_HEIGHT) standing still, no cooldown, the ghost
-  /// hidden, in play, a new points tick on the global timer and a new
-  /// (unregistered) powerup expiry. Needs the game root.
+  /// at (START_X, GROUND_HEIGHT) standing still (a death slide still running
+  /// is stopped), no cooldown, the ghost
+  /// hidden, in play, a new points tick on the global timer (in place of the
+  /// last one) and a new (unregistered) powerup expiry. Needs the game root.
   void Init();
   /// Queues a jump request, served by the next Update (or by the landing, if
   /// the ground sensor has touched the ground since take-off).
@@ -160,7 +162,8 @@ class Player final : public ARunner {
   /// The glitch: snaps the steed to the ground, leaves the ghost where it
   /// was, and grants invincibility when no cooldown runs.
   void Teleport();
-  /// One blink of the steed's sprite: alpha to 0 and back, FLICKER_FADE each.
+  /// One blink of the steed's sprite: alpha to 0 and back, FLICKER_FADE each
+  /// with the value animations' default ease, on game time.
   void SpriteFlickering();
 
   // --- What others read ------------------------------------------------------------
@@ -190,7 +193,8 @@ class Player final : public ARunner {
 
   // --- Hooks --------------------------------------------------------------------------
 
-  /// Serves a queued jump, runs the cooldown, hands "Velocity" to the animator.
+  /// Steps the blink; in play, serves a queued jump, runs the cooldown and
+  /// hands "Velocity" to the animator.
   void Update() override;
   /// Pickups, dangers and the near-ground sensor, by the other's tag.
   void OnTriggerEnter(GameObject& other) override;
@@ -200,6 +204,8 @@ class Player final : public ARunner {
  private:
   void PointsTick() { OnScoreChange.Raise(1); }
   void EndInvincibility();
+  /// Advances the blink SpriteFlickering started.
+  void StepBlink(float deltaTime);
   /// Makes the one-shot timed steps once, each with an id of its own, and
   /// leaves them unregistered.
   void MakeSteps();
@@ -228,6 +234,10 @@ class Player final : public ARunner {
   std::shared_ptr<DelayedEvent> m_FlickerEvent;
   std::shared_ptr<DelayedEvent> m_InvincibilityEndEvent;
   std::string m_KilledBy;
+  /// Seconds into the blink; below 0 when none runs.
+  float m_BlinkTime = -1.0f;
+  /// The slide after death; Init stops it, so the steed starts where it should.
+  TweenHandle m_DeathSlide;
 };
 
 }  // namespace kolva

@@ -26,11 +26,9 @@ void ReadPlayer(Player& player, ComponentData& data) {
   json.GetIntInRange("m_MaxJumps", 0, 100, player.m_MaxJumps, Presence::Optional);
   json.GetIntInRange("m_PowerupTime", 1, 3600, player.m_PowerupTime, Presence::Optional);
   json.GetFloatInRange("m_InvincibilityTime", 0.0f, LARGE, player.m_InvincibilityTime, Presence::Optional);
-  json.GetFloatInRange("m_InvincibilityCooldown", SMALLEST, LARGE, player.m_InvincibilityCooldown,
-                       Presence::Optional);
+  json.GetFloatInRange("m_InvincibilityCooldown", SMALLEST, LARGE, player.m_InvincibilityCooldown, Presence::Optional);
   json.GetFloatInRange("m_PointPerSecond", SMALLEST, LARGE, player.m_PointPerSecond, Presence::Optional);
-  json.GetFloatInRange("m_PointPerSecondPowerup", SMALLEST, LARGE, player.m_PointPerSecondPowerup,
-                       Presence::Optional);
+  json.GetFloatInRange("m_PointPerSecondPowerup", SMALLEST, LARGE, player.m_PointPerSecondPowerup, Presence::Optional);
   data.GetComponentRef("m_Rigidbody", player.m_Rigidbody);
   data.GetComponentRef("m_Animator", player.m_Animator);
   data.GetComponentRef("m_SpriteRenderer", player.m_SpriteRenderer);

@@ -103,6 +103,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   templates.AddFromText("Title", "{}", "Title.json", loaded);
   templates.AddFromText("Results", "{}", "Results.json", loaded);
   templates.AddFromText("DayNight", "{}", "DayNight.json", loaded);
+  templates.AddFromText("Ghost", "{}", "Ghost.json", loaded);
   // The one obstacle kind the level records below name.
   templates.AddFromText("Fence", R"({"components": [{"type": "Obstacle"}]})", "Fence.json", loaded);
   ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
@@ -111,7 +112,8 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
                                               {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"},
                                               {"PrefabID": "TitleScreenObjects", "PrefabObject": "Title"},
                                               {"PrefabID": "LeaderboardsObjects", "PrefabObject": "Results"},
-                                              {"PrefabID": "DayNightObjects", "PrefabObject": "DayNight"}]})");
+                                              {"PrefabID": "DayNightObjects", "PrefabObject": "DayNight"},
+                                              {"PrefabID": "PlayerGhostObject", "PrefabObject": "Ghost"}]})");
   GameRootData data;
   DataReport report;
   EXPECT_FALSE(GameRootData::Load(Dir(), data, report, &templates));
@@ -119,7 +121,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   EXPECT_NE(report.ToString().find("prefabs.json: /entries/1/PrefabObject: expected the name of a template"),
             std::string::npos)
       << report.ToString();
-  ASSERT_EQ(data.Prefabs.size(), 4u);  // the good rows stay
+  ASSERT_EQ(data.Prefabs.size(), 5u);  // the good rows stay
   EXPECT_EQ(data.Prefabs[0].PrefabObject, "Varrek");
   EXPECT_EQ(data.Prefabs[1].PrefabObject, "Title");
 }
