@@ -66,8 +66,7 @@ struct Stage {
       std::abort();
     }
     GameRootBuilder::Build(
-        engine.GetScene(), std::move(data),
-        {KOLVA_BENCH_DATA_DIR, dir, dir, AudioDatabaseLoader::DefaultAudioDir()},
+        engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, dir, dir, AudioDatabaseLoader::DefaultAudioDir()},
         [](EState) { return std::unique_ptr<AState>(); }, &content.GetLibrary());
     Game::GameData().SetDataForLevel(1, 1);
     Game::Instance()->SwapWorld(EPrefab::World1Object);

@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ButtonHandlers.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -19,6 +20,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "player/Player.hpp"
 #include "services/Localization.hpp"
 #include "ui/UI.hpp"
 
@@ -181,8 +183,14 @@ void UIGameplayPanel::OnReturnClicked() {
   if (EventSystem* events = Events()) {
     events->ClearSelection();
   }
-  // The steed's part (StopGame, its slide off to x = 6 over 3 s, quintic
-  // ease-out, and SetPlayerState(false)) comes here, with the steed.
+  if (Player* steed = Game::Player()) {
+    steed->StopGame();
+    // The steed runs off to the right while the screen fades.
+    if (TweenManager* tweens = GetEngine().FindSystem<TweenManager>()) {
+      tweens->LocalMoveX(steed->GetTransform(), STEED_EXIT_X, STEED_EXIT_TIME).SetEase(Ease::OutQuint);
+    }
+    steed->SetPlayerState(false);  // out of play, running look, no points tick
+  }
   Game& game = *Game::Instance();
   GameObject* world = Game::Prefabs().GetInstance(game.CurrentWorldPrefab);
   if (world != nullptr) {

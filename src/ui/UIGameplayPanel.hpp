@@ -50,6 +50,9 @@ class UIGameplayPanel final : public AUIPanel {
   static constexpr const char* RETURN_HANDLER = "OnReturnClicked";
   /// Localization key of the popup's word after the points.
   static constexpr const char* POINTS_KEY = "game_points";
+  /// Where the return button runs the steed off to (local x), in seconds.
+  static constexpr float STEED_EXIT_X = 6.0f;
+  static constexpr float STEED_EXIT_TIME = 3.0f;
   /// Seconds of game time the popup stays up after each apple.
   static constexpr double POPUP_SECONDS = 1.0;
 
@@ -80,7 +83,9 @@ class UIGameplayPanel final : public AUIPanel {
   /// Shows the pause button, hides the overlay, lets time run again.
   void OnResumeClicked();
   /// Leaves the run for the title screen: hides the overlay, lets time run
-  /// again, stops the world's spawning, then fades out; when the fade is
+  /// again, stops the steed (StopGame), runs it off to STEED_EXIT_X over
+  /// STEED_EXIT_TIME, takes it out of play (SetPlayerState(false)), stops
+  /// the world's spawning, then fades out; when the fade is
   /// done the world is hidden and the title screen entered. Nothing is
   /// stored: returning abandons the run.
   void OnReturnClicked();

@@ -56,8 +56,13 @@ TEST_F(InputManagerTest, EachKindOfPressJumpsInTheStepAfterIt) {
     std::function<void(Input&)> release;
   };
   const Case cases[] = {
-      {"pointer", [](Input& in) { in.QueuePointerDown({900.0f, 300.0f}); },
-       [](Input& in) { in.QueuePointerUp({900.0f, 300.0f}); }},
+      {"pointer",
+       [](Input& in) {
+         in.QueuePointerDown({900.0f, 300.0f});
+       },
+       [](Input& in) {
+         in.QueuePointerUp({900.0f, 300.0f});
+       }},
       {"Space", [](Input& in) { in.QueueKeyDown(Key::Space); }, [](Input& in) { in.QueueKeyUp(Key::Space); }},
       {"pad south", [](Input& in) { in.QueueGamepadButtonDown(GamepadButton::South); },
        [](Input& in) { in.QueueGamepadButtonUp(GamepadButton::South); }},

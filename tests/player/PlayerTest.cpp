@@ -40,10 +40,25 @@ namespace {
 /// The shipped templates the steed's tests build from: the UI root and
 /// every template the prefab table names (the steed and its ghost, the
 /// worlds and what they spawn, the day-night objects).
-constexpr const char* TEMPLATES[] = {
-    "UI",     "PlayerObject", "PlayerGhostObject", "World1",      "World2",    "World3",          "World4",
-    "World5", "Apple",        "Carrot",            "Fence",       "FenceDouble", "FenceTall", "FenceTallDouble",
-    "Pit",    "Manticore",    "Raven",             "Prop",        "DayNightObjects"};
+constexpr const char* TEMPLATES[] = {"UI",
+                                     "PlayerObject",
+                                     "PlayerGhostObject",
+                                     "World1",
+                                     "World2",
+                                     "World3",
+                                     "World4",
+                                     "World5",
+                                     "Apple",
+                                     "Carrot",
+                                     "Fence",
+                                     "FenceDouble",
+                                     "FenceTall",
+                                     "FenceTallDouble",
+                                     "Pit",
+                                     "Manticore",
+                                     "Raven",
+                                     "Prop",
+                                     "DayNightObjects"};
 
 }  // namespace
 

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GameUiFixture.hpp"
+#include "core/DelayedEvent.hpp"
 #include "core/EGameState.hpp"
+#include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
+#include "player/Player.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
 
@@ -255,6 +259,39 @@ TEST_F(UIGameplayPanelTest, ReturnWhilePausedRunsTimeAtOnceStopsTheWorldAndFades
   EXPECT_EQ(Game::Instance()->States->CurrentStateId(), static_cast<int>(EState::TitleScreen));
   EXPECT_FALSE(world->IsActiveSelf());
   EXPECT_EQ(Game::Settings().LoadSetting("lastscore"), "77") << "returning stores no score";
+}
+
+TEST_F(UIGameplayPanelTest, ReturnStopsTheSteedTakesItOutOfPlayAndRunsItOffToTheRight) {
+  UIGameplayPanel& hud = OpenHud();
+  PrefabDatabase& prefabs = Game::Prefabs();
+  prefabs.SetEntries({{"", EPrefab::PlayerObject, "steed"}});
+  prefabs.Init();
+  prefabs.SetInstantiator([this](const std::string& name, GameObject* parent) {
+    GameObject& steed = GetScene().CreateObject(name, parent);
+    steed.AddComponent<Player>();
+    return &steed;
+  });
+  Player& steed = *prefabs.TryGetInstance(EPrefab::PlayerObject)->GetComponent<Player>();
+  steed.Init();
+  std::vector<float> fills;
+  steed.OnCooldownBarFill.SubscribeFunction([&fills](float fill) { fills.push_back(fill); });
+  int points = 0;
+  steed.OnScoreChange.SubscribeFunction([&points](int p) { points += p; });
+  RunSteps(90);  // a point a second
+  ASSERT_GT(points, 0);
+
+  hud.OnPauseClicked();
+  RunSteps(1);
+  GetScene().Find("Game/UI/SafeArea/UIGameplayPanel/PauseLabel/Card/ReturnButton")->GetComponent<Button>()->Click();
+  EXPECT_TRUE(steed.IsDead()) << "out of play";
+  ASSERT_FALSE(fills.empty());
+  EXPECT_GE(fills.back(), 1.0f) << "the cooldown bar hidden";
+  const auto& events = Game::GlobalTimer().GetEvents();
+  EXPECT_EQ(std::find(events.begin(), events.end(), steed.GetPointsEvent()), events.end()) << "no points tick";
+  const int before = points;
+  RunSteps(static_cast<int>(UIGameplayPanel::STEED_EXIT_TIME * 60.0f) + 1);
+  EXPECT_EQ(points, before);
+  EXPECT_NEAR(steed.GetTransform().GetLocalPosition().x, UIGameplayPanel::STEED_EXIT_X, 1e-3f);
 }
 
 TEST_F(UIGameplayPanelTest, EveryLabelFitsInEveryLanguageAtBothScreenShapes) {
