@@ -97,7 +97,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--show-panel", o.showPanel,
                  "Put a panel on screen to look at it: Options, Gameplay (the HUD) or HoursLater")
       ->check(CLI::IsMember({"Options", "Gameplay", "HoursLater"}));
-  app.add_option("--world", o.world, "Show level N of the level cycle scrolling on its own")
+  app.add_option("--world", o.world,
+                 "Show level N of the level cycle scrolling, the steed running in it (presses jump)")
       ->check(CLI::PositiveNumber);
   app.add_option("--loop", o.loop, "The loop the --world level is played in (1 or more)")->check(CLI::PositiveNumber);
   std::vector<std::string> pressItems;
