@@ -29,6 +29,8 @@ TEST_F(PlayerTest, JumpsTwiceThenGlitchesDownAndAFurtherPressInTheAirDoesNothing
   EXPECT_EQ(Steed().GetJumpCount(), 1);
   EXPECT_TRUE(Playing(ESound::Kolva_Jump));
   EXPECT_FALSE(Playing(ESound::Kolva_DoubleJump));
+  const Animator& animator = *Steed().m_Animator.Get();
+  EXPECT_EQ(animator.GetCurrentStateName(), "Jump");
   const float launch = SteedVelocityY();
   EXPECT_GT(launch, 0.0f);
 
@@ -40,6 +42,7 @@ TEST_F(PlayerTest, JumpsTwiceThenGlitchesDownAndAFurtherPressInTheAirDoesNothing
   EXPECT_EQ(Steed().GetJumpCount(), 2);
   EXPECT_TRUE(Playing(ESound::Kolva_DoubleJump));
   EXPECT_FALSE(Playing(ESound::Kolva_Jump));
+  EXPECT_EQ(animator.GetCurrentStateName(), "DoubleJump");
   RunSteps(1);
   EXPECT_NEAR(SteedVelocityY(), launch - 2.5f * 9.81f * STEP, 0.01f);
 
@@ -56,6 +59,7 @@ TEST_F(PlayerTest, JumpsTwiceThenGlitchesDownAndAFurtherPressInTheAirDoesNothing
   EXPECT_TRUE(Steed().GetGhost()->GetGameObject().IsActiveSelf());
   EXPECT_NEAR(Steed().GetGhost()->GetTransform().GetPosition().y, before, 0.3f);
   EXPECT_TRUE(Playing(ESound::Kolva_Glitch_Start));
+  EXPECT_EQ(animator.GetCurrentStateName(), "Glitch");
   Tap();
   RunSteps(2);
   EXPECT_EQ(Steed().GetJumpCount(), 3);
