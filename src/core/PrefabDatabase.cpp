@@ -10,7 +10,7 @@ namespace {
 
 // Flip InUse where the code starts to instantiate the id (see the header).
 constexpr RequiredPrefab REQUIRED_PREFABS[] = {
-    {EPrefab::PlayerObject, true}, {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, true},
+    {EPrefab::PlayerObject, true},  {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, true},
     {EPrefab::VarrekObject, false}, {EPrefab::LeaderboardsObjects, true}, {EPrefab::World1Object, false},
     {EPrefab::World2Object, false}, {EPrefab::World3Object, false},       {EPrefab::World4Object, false},
     {EPrefab::World5Object, false}, {EPrefab::DayNightObjects, true},

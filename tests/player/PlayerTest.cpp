@@ -37,9 +37,9 @@ namespace kolva::testing {
 
 namespace {
 
-/// The shipped templates the steed's tests build from: the UI root and
-/// every template the prefab table names (the steed and its ghost, the
-/// worlds and what they spawn, the day-night objects).
+/// The shipped templates the steed's tests build from: the UI root, the
+/// steed and its ghost, the worlds and what they spawn, the day-night
+/// objects.
 constexpr const char* TEMPLATES[] = {"UI",
                                      "PlayerObject",
                                      "PlayerGhostObject",
@@ -84,6 +84,16 @@ void PlayerTest::SetUp() {
     std::stringstream text;
     text << in.rdbuf();
     m_Library.AddFromText(name, text.str(), std::string(name) + ".json", report);
+  }
+  // The other rows of the prefab table (the title's and results' scenery)
+  // get empty stand-ins: the steed's tests never make them.
+  GameRootData rows;
+  DataReport unchecked;
+  GameRootData::Load(KOLVA_TEST_DATA_DIR, rows, unchecked);
+  for (const PrefabDatabaseEntry& row : rows.Prefabs) {
+    if (m_Library.Find(row.PrefabObject) == nullptr) {
+      m_Library.AddFromText(row.PrefabObject, "{}", row.PrefabObject + ".json", report);
+    }
   }
   ASSERT_TRUE(m_Library.CheckAll(report)) << report.ToString();
 
