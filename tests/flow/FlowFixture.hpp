@@ -27,6 +27,7 @@
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "player/PlayerComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
@@ -51,6 +52,7 @@ class FlowFixture : public EngineFixture {
     SunMoonController::Register(registry);
     RegisterPhysicsComponents(registry);
     RegisterWorldComponents(registry);
+    RegisterPlayerComponents(registry);
     for (const char* name : SHIPPED) {
       std::ifstream in(std::string(KOLVA_TEST_DATA_DIR "/templates/") + name + ".json");
       std::stringstream text;
@@ -65,7 +67,9 @@ class FlowFixture : public EngineFixture {
       "TitleScreenObjects", "UILeaderboardsScreen", "LeaderboardsObjects", "DayNightObjects",
       // The worlds with what they clone, and the obstacle kinds the level records name.
       "World1", "World2", "World3", "World4", "World5", "Apple", "Carrot", "Prop", "Fence", "FenceDouble", "FenceTall",
-      "FenceTallDouble", "Pit", "Manticore", "Raven"};
+      "FenceTallDouble", "Pit", "Manticore", "Raven",
+      // The steed and its ghost.
+      "PlayerObject", "PlayerGhostObject"};
 
   /// Adds (or replaces) the template `name` from JSON text, for the next StartGame.
   void AddTemplate(const std::string& name, const std::string& json) { m_Templates[name] = json; }
