@@ -1,5 +1,8 @@
 #include "player/Player.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/DelayedEvent.hpp"
 #include "core/Game.hpp"
 #include "core/GlobalTimer.hpp"
@@ -57,6 +60,16 @@ void Player::Init() {
   }
   m_Cooldown = 0.0f;
   HideGhost();
+  // A level left moments after a glitch or a carrot loses their end steps
+  // with the world's timer events: the invincibility (and its shimmer and
+  // sound) or the popup would otherwise last into this level for good. One
+  // whose end is still to come runs on.
+  if (m_Invincibility && !IsPending(m_InvincibilityEndEvent)) {
+    ClearInvincibility();
+  }
+  if (!IsPending(m_PopupHideEvent)) {
+    HidePopup();
+  }
   m_IsDead = false;
   MakeSteps();
   GlobalTimer& timer = Game::GlobalTimer();
@@ -289,12 +302,16 @@ void Player::StepBlink(float deltaTime) {
 }
 
 void Player::EndInvincibility() {
+  ClearInvincibility();
+  Game::Audio().PlaySound(ESound::Kolva_Glitch_Stop);
+}
+
+void Player::ClearInvincibility() {
   m_Invincibility = false;
   if (Animator* animator = m_Animator.Get()) {
     animator->SetLayerWeight(INVINCIBILITY_LAYER, 0.0f);
   }
   Game::Audio().StopSound(ESound::Kolva_Glitch_Loop);
-  Game::Audio().PlaySound(ESound::Kolva_Glitch_Stop);
 }
 
 void Player::HideGhost() {
@@ -404,6 +421,14 @@ void Player::MakeSteps() {
   m_GhostHideEvent = make(Call<&Player::HideGhost>());
   m_FlickerEvent = make(Call<&Player::SpriteFlickering>());
   m_InvincibilityEndEvent = make(Call<&Player::EndInvincibility>());
+}
+
+bool Player::IsPending(const std::shared_ptr<DelayedEvent>& event) {
+  if (event == nullptr) {
+    return false;
+  }
+  const std::vector<std::shared_ptr<DelayedEvent>>& events = Game::GlobalTimer().GetEvents();
+  return std::find(events.begin(), events.end(), event) != events.end();
 }
 
 void Player::Restart(const std::shared_ptr<DelayedEvent>& event, float delay) {

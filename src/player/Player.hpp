@@ -121,9 +121,11 @@ class Player final : public ARunner {
 
   /// Starts the steed for a level: no jumps, the "Run" state from its start,
   /// at (START_X, GROUND_HEIGHT) standing still (a death slide still running
-  /// is stopped), no cooldown, the ghost
-  /// hidden, in play, a new points tick on the global timer (in place of the
-  /// last one) and a new (unregistered) powerup expiry. Needs the game root.
+  /// is stopped), no cooldown, the ghost hidden (and the carrot popup, and
+  /// the invincibility, when their end steps went with the last world's
+  /// timer events), in play, a new points tick on the global timer (in place
+  /// of the last one) and a new (unregistered) powerup expiry. Needs the game
+  /// root.
   void Init();
   /// Queues a jump request, served by the next Update (or by the landing, if
   /// the ground sensor has touched the ground since take-off).
@@ -203,7 +205,10 @@ class Player final : public ARunner {
 
  private:
   void PointsTick() { OnScoreChange.Raise(1); }
+  /// The end of the invincibility: ClearInvincibility and its stop sound.
   void EndInvincibility();
+  /// Not invincible any more: the flag, layer 1 and the glitch loop off.
+  void ClearInvincibility();
   /// Advances the blink SpriteFlickering started.
   void StepBlink(float deltaTime);
   /// Makes the one-shot timed steps once, each with an id of its own, and
@@ -211,6 +216,8 @@ class Player final : public ARunner {
   void MakeSteps();
   void HideGhost();
   void HidePopup();
+  /// Whether `event` is registered with the global timer (still to come).
+  static bool IsPending(const std::shared_ptr<DelayedEvent>& event);
   /// Counts `event` down from `delay`, registering it when it is not.
   static void Restart(const std::shared_ptr<DelayedEvent>& event, float delay);
   /// The callback of a timed step: `Method` on this steed while it lives.

@@ -237,6 +237,48 @@ TEST_F(PlayerTest, GlitchGrantsInvincibilityOnlyWhenTheCooldownHasRunOut) {
   EXPECT_TRUE(Steed().IsInvincible());
 }
 
+TEST_F(PlayerTest, WhatALevelLeftUnfinishedIsOverAtTheNextInit) {
+  // A glitch and a carrot just before the level is left: the world that goes
+  // drops their end steps with every other timer event.
+  Tap();
+  Tap();
+  Tap();
+  RunSteps(2);
+  ASSERT_TRUE(Steed().IsInvincible());
+  Place("Carrot", {Player::START_X, -2.4f});
+  RunSteps(2);
+  ASSERT_TRUE(Steed().m_CarrotGetPopup->IsActiveSelf());
+  Steed().SetPlayerState(false);
+  CurrentWorld().GetGameObject().SetActive(false);
+  CurrentWorld().GetGameObject().SetActive(true);
+  RunSeconds(Steed().m_InvincibilityTime + 0.1f);
+  ASSERT_TRUE(Steed().IsInvincible());  // nothing will end it now
+
+  Steed().Init();
+  RunSteps(1);
+  EXPECT_FALSE(Steed().IsInvincible());
+  EXPECT_FLOAT_EQ(Steed().m_Animator->GetLayerWeight(Player::INVINCIBILITY_LAYER), 0.0f);
+  EXPECT_FALSE(Playing(ESound::Kolva_Glitch_Loop));
+  EXPECT_FALSE(Steed().m_CarrotGetPopup->IsActiveSelf());
+  Place("Fence", {Player::START_X, Player::GROUND_HEIGHT});
+  RunSteps(2);
+  EXPECT_TRUE(Steed().IsDead());
+
+  // An invincibility whose end is still to come runs on through an Init.
+  Steed().Init();
+  RunSteps(2);
+  Tap();
+  Tap();
+  Tap();
+  RunSteps(2);
+  ASSERT_TRUE(Steed().IsInvincible());
+  Steed().Init();
+  RunSteps(1);
+  EXPECT_TRUE(Steed().IsInvincible());
+  RunSeconds(Steed().m_InvincibilityTime);
+  EXPECT_FALSE(Steed().IsInvincible());
+}
+
 TEST_F(PlayerTest, TheGhostIsMadeOnceAndHiddenHalfASecondAfterEachGlitch) {
   auto glitch = [&] {
     Tap();
