@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/data/DataFile.hpp"
 #include "platform/data/DataReport.hpp"
@@ -123,6 +124,12 @@ void LoadRoot(const std::string& dataDir, GameRootData& out, DataReport& report)
       continue;
     }
     out.LevelCycle.push_back(id);
+  }
+  // Level i of the cycle plays level record i: a longer cycle would run out of records.
+  const std::size_t records = out.Data != nullptr ? out.Data->Worlds.size() : 0;
+  if (records > 0 && cycle.Size() > records) {
+    cycle.Error("expected at most " + std::to_string(records) + " worlds, one for each level record of " +
+                "game/gamedata.json, got " + std::to_string(cycle.Size()));
   }
 }
 

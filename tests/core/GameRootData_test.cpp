@@ -69,6 +69,10 @@ TEST_F(GameRootDataTest, BadFilesAreReportedWithFileAndPath) {
       {"game/gamedata.json", R"({"Worlds": [{"LevelLength": 0}]})", "/Worlds/0/LevelLength"},
       {"game/root.json", R"({"LevelCycle": ["PlayerObject"]})", "game/root.json: /LevelCycle/0: expected a world id"},
       {"game/root.json", R"({"LevelCycle": ["World9Object"]})", "expected the name of a prefab id"},
+      {"game/root.json",
+       R"({"LevelCycle": ["World1Object", "World2Object", "World3Object", "World4Object", "World5Object",
+                          "World1Object"]})",
+       "game/root.json: /LevelCycle: expected at most 5 worlds, one for each level record"},
       {"game/telemetry.json", R"({"RaceOverKey": "race_over", "WorldTelemetryKeys": {"World1Object": "highscore"}})",
        "game/telemetry.json: /WorldTelemetryKeys/World1Object: expected a first-time-only event name that is not a "
        "setting key, got \"highscore\""},
@@ -108,6 +112,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   templates.AddFromText("Fence", R"({"components": [{"type": "Obstacle"}]})", "Fence.json", loaded);
   ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
   copy.Write("game/gamedata.json", R"({"Worlds": [{"LevelLength": 30, "Obstacles": [{"Prefab": "Fence"}]}]})");
+  copy.Write("game/root.json", R"({"LevelCycle": ["World1Object"]})");  // one level, one record
   copy.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"},
                                               {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"},
                                               {"PrefabID": "TitleScreenObjects", "PrefabObject": "Title"},
