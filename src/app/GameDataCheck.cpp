@@ -4,22 +4,29 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/GameRootData.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/backend/sdl/SdlSvgRasterizer.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/io/TextResources.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Sprite.hpp"
+#include "platform/scene/templates/Template.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/video/VideoSystem.hpp"
 #include "services/Localization.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
+#include "world/GameData.hpp"
+#include "world/LevelData.hpp"
+#include "world/ObstacleData.hpp"
 
 namespace kolva {
 
@@ -106,6 +113,72 @@ void CheckPrefabTable(const GameDataCheck::Context& context) {
   table.Init();
 }
 
+/// The `level` of the world template the prefab table gives `world`, or 0
+/// when there is none (the table's own check reports it).
+int WorldLevelOf(const GameDataCheck::Context& context, EPrefab world) {
+  for (const PrefabDatabaseEntry& row : context.Root->Prefabs) {
+    const Template* tmpl = row.PrefabID == world ? context.Templates->Find(row.PrefabObject) : nullptr;
+    if (tmpl == nullptr) {
+      continue;
+    }
+    for (const Template::ComponentSpec& spec : tmpl->GetRoot().components) {
+      int level = 1;  // the World's default
+      if (spec.type == "World") {
+        DataNode(spec.value, &tmpl->GetFileName(), spec.path, nullptr).GetInt("level", level, Presence::Optional);
+        return level;
+      }
+    }
+  }
+  return 0;
+}
+
+/// Every obstacle template with pictures has one for each world that shows
+/// it: the obstacle layer shows sprite `level` − 1 of its world, level i of
+/// the cycle shows its own record's kinds in loop 1, and from loop 2 on every
+/// world shows the last record's kinds. (A shorter list shows its last
+/// picture, with an error when it is used.)
+void CheckObstaclePictures(const GameDataCheck::Context& context) {
+  const GameData* data = context.Root->Data.get();
+  if (data == nullptr || data->Worlds.empty()) {
+    return;
+  }
+  const std::vector<EPrefab>& cycle = context.Root->LevelCycle;
+  std::map<std::string, int> needed;  // template -> the highest world level that shows it
+  int highest = 0;
+  for (std::size_t i = 0; i < cycle.size(); ++i) {
+    const int level = WorldLevelOf(context, cycle[i]);
+    highest = std::max(highest, level);
+    if (i < data->Worlds.size()) {
+      for (const ObstacleData& kind : *data->Worlds[i].Obstacles) {
+        int& most = needed[kind.Prefab.GetName()];
+        most = std::max(most, level);
+      }
+    }
+  }
+  for (const ObstacleData& kind : *data->Worlds.back().Obstacles) {
+    int& most = needed[kind.Prefab.GetName()];
+    most = std::max(most, highest);
+  }
+  for (const auto& [name, level] : needed) {
+    const Template* tmpl = name.empty() ? nullptr : context.Templates->Find(name);
+    if (tmpl == nullptr) {
+      continue;
+    }
+    for (const Template::ComponentSpec& spec : tmpl->GetRoot().components) {
+      if (spec.type != "Obstacle") {
+        continue;
+      }
+      const DataNode sprites = DataNode(spec.value, &tmpl->GetFileName(), spec.path, context.Report).Child("sprites");
+      if (sprites.IsArray() && sprites.Size() > 0 && sprites.Size() < static_cast<std::size_t>(level)) {
+        sprites.Error(
+            fmt::format("expected a sprite for each world up to level {} (a world shows sprite level - 1), "
+                        "got {}",
+                        level, sprites.Size()));
+      }
+    }
+  }
+}
+
 /// The sound and music tables, and every clip they name decodes.
 void CheckAudioTables(const GameDataCheck::Context& context) {
   const AudioDatabaseLoader::Rows rows = AudioDatabaseLoader::Read(context.DataDir, *context.Report);
@@ -171,6 +244,7 @@ constexpr GameDataCheck::Entry ENTRIES[] = {
     {"sprites and animator controllers that templates and records name", &CheckAssetNames, true},
     {"pictures every sprite draws", &CheckSpritesDraw, false},
     {"prefab table", &CheckPrefabTable, false},
+    {"obstacle pictures for every world that shows them", &CheckObstaclePictures, true},
     {"sound and music tables and their clips", &CheckAudioTables, false},
     {"video clips the build makes and templates name", &CheckVideoClips, false},
     {"dictionary", &CheckDictionary, false},

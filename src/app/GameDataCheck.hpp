@@ -12,7 +12,8 @@ struct GameRootData;
 
 /// The checks of the game's data that look across files, once everything is
 /// loaded: every sprite and animator controller a template or record names
-/// is there, every sprite draws something, the sound and music tables are
+/// is there, every sprite draws something, every obstacle with pictures has
+/// one for each world that shows it, the sound and music tables are
 /// sound and their clips decode, every video clip the build makes or a
 /// template names decodes to its end, the dictionary has every language on
 /// every line and every key the code shows.

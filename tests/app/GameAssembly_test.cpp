@@ -216,6 +216,11 @@ TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtSta
        [](const DataCopy& d) { d.Replace("templates/Fence.json", "world3/fence", "world3/fense"); },
        "templates/Fence.json: /components/0/sprites/2: expected the name of a sprite, got \"world3/fense\"", false,
        true},
+      {"an obstacle with fewer pictures than the worlds that show it",
+       [](const DataCopy& d) { d.Replace("templates/Fence.json", "\"world4/fence\",", ""); },
+       "templates/Fence.json: /components/0/sprites: expected a sprite for each world up to level 5 (a world shows "
+       "sprite level - 1), got 4",
+       false, true},
       {"a dictionary line without every language",
        [](const DataCopy& d) {
          d.Replace("text/localization.txt", "game_pause;Paused;Pause;Pausa;", "game_pause;Paused;");
