@@ -23,6 +23,7 @@
 #include "player/Player.hpp"
 #include "services/Localization.hpp"
 #include "ui/UI.hpp"
+#include "world/World.hpp"
 
 namespace kolva {
 
@@ -191,18 +192,17 @@ void UIGameplayPanel::OnReturnClicked() {
     }
     steed->SetPlayerState(false);  // out of play, running look, no points tick
   }
-  Game& game = *Game::Instance();
-  GameObject* world = Game::Prefabs().GetInstance(game.CurrentWorldPrefab);
-  if (world != nullptr) {
-    // The world's spawning runs as routines of its components.
-    for (std::size_t i = 0; i < world->GetComponentCount(); ++i) {
-      world->GetComponentAt(i).StopAllRoutines();
-    }
+  if (World* world = Game::World()) {
+    world->StopAllRoutines();  // its spawning
   }
   Game::UI().FadeOut([]() {
     Game* root = Game::Instance();
     if (root == nullptr) {
       return;
+    }
+    // What is on screen goes back into its pools before the world is hidden.
+    if (World* current = Game::World()) {
+      current->RefreshObjects();
     }
     if (GameObject* current = Game::Prefabs().GetInstance(root->CurrentWorldPrefab)) {
       current->SetActive(false);

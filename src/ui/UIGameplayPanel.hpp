@@ -86,7 +86,8 @@ class UIGameplayPanel final : public AUIPanel {
   /// again, stops the steed (StopGame), runs it off to STEED_EXIT_X over
   /// STEED_EXIT_TIME, takes it out of play (SetPlayerState(false)), stops
   /// the world's spawning, then fades out; when the fade is
-  /// done the world is hidden and the title screen entered. Nothing is
+  /// done the world's objects go back to their pools, the world is hidden
+  /// and the title screen entered. Nothing is
   /// stored: returning abandons the run.
   void OnReturnClicked();
 

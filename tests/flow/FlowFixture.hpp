@@ -33,6 +33,7 @@
 #include "support/TempDir.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
+#include "ui/UIGameplayPanel.hpp"
 #include "world/SunMoonController.hpp"
 #include "world/WorldComponents.hpp"
 
@@ -49,6 +50,7 @@ class FlowFixture : public EngineFixture {
     RegisterServicesComponents(registry);
     RegisterGameUiComponents(registry);
     RegisterFlowComponents(registry);
+    UIGameplayPanel::Register(registry);
     SunMoonController::Register(registry);
     RegisterPhysicsComponents(registry);
     RegisterWorldComponents(registry);
@@ -69,7 +71,9 @@ class FlowFixture : public EngineFixture {
       "World1", "World2", "World3", "World4", "World5", "Apple", "Carrot", "Prop", "Fence", "FenceDouble", "FenceTall",
       "FenceTallDouble", "Pit", "Manticore", "Raven",
       // The steed and its ghost.
-      "PlayerObject", "PlayerGhostObject"};
+      "PlayerObject", "PlayerGhostObject",
+      // The HUD of a run.
+      "UIGameplayPanel"};
 
   /// Adds (or replaces) the template `name` from JSON text, for the next StartGame.
   void AddTemplate(const std::string& name, const std::string& json) { m_Templates[name] = json; }
@@ -90,8 +94,10 @@ class FlowFixture : public EngineFixture {
     return nullptr;
   }
 
-  /// Builds and enables the root; start-up enters the splash.
-  void StartGame(Game::StateFactory makeState = &FlowFixture::MakeState) {
+  /// Builds and enables the root; start-up enters the splash. `edit`, when
+  /// given, changes the shipped records first (shorter levels, say).
+  void StartGame(Game::StateFactory makeState = &FlowFixture::MakeState,
+                 const std::function<void(GameRootData&)>& edit = {}) {
     GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_TEST_DATA_DIR);
     UiSystem::Install(GetEngine(), "").SetScreenSize({1920.0f, 1080.0f});
     GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
@@ -105,6 +111,9 @@ class FlowFixture : public EngineFixture {
     EXPECT_TRUE(library->CheckAll(report)) << report.ToString();
     GameRootData data;
     EXPECT_TRUE(GameRootData::Load(KOLVA_TEST_DATA_DIR, data, report, library.get())) << report.ToString();
+    if (edit) {
+      edit(data);
+    }
     GameRootBuilder::Build(GetScene(), std::move(data), {KOLVA_TEST_DATA_DIR, prefs.Path(), state.Path(), ""},
                            std::move(makeState), library.get());
   }

@@ -1,0 +1,133 @@
+// A run of the whole game, headless, as the program plays it: the engine's
+// systems as the headless program installs them (offline mixer included),
+// the game assembled from the shipped data, a run entered and played with
+// the steed invincible, so nothing ends the level early.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/AppOptions.hpp"
+#include "app/EngineSetup.hpp"
+#include "app/GameAssembly.hpp"
+#include "core/EGameState.hpp"
+#include "core/Game.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "flow/GameplayState.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/scene/Scene.hpp"
+#include "player/Player.hpp"
+#include "support/AllocationCounter.hpp"
+#include "world/GameData.hpp"
+
+namespace kolva {
+namespace {
+
+constexpr int STEPS_PER_SECOND = 60;
+/// Game seconds of one measured stretch of play.
+constexpr int LEVEL_SECONDS = 60;
+
+class HeadlessGame {
+ public:
+  HeadlessGame() : m_Dir(MakeTempDir()) {
+    Log::SetLevel(LogLevel::Error);
+    AppOptions options;
+    options.headless = true;
+    options.prefsDir = m_Dir;
+    if (!InstallEngineSystems(m_Engine, options, KOLVA_BENCH_DATA_DIR) ||
+        !AssembleGame(m_Engine, options, KOLVA_BENCH_DATA_DIR)) {
+      std::abort();
+    }
+  }
+  ~HeadlessGame() {
+    Player::invincibility = false;
+    std::filesystem::remove_all(m_Dir);
+  }
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  Engine& GetEngine() { return m_Engine; }
+
+  /// Enters a run whose first level lasts `levelSeconds`, and plays until
+  /// the steed has run in.
+  void StartRun(float levelSeconds) {
+    Game::GameData().Worlds.front().LevelLength = levelSeconds;
+    // Showing world 1 once makes the root take its (new) level length.
+    Game::GameData().SetDataForLevel(1, 1);
+    Game::Instance()->SwapWorld(EPrefab::World1Object);
+    Player::invincibility = true;
+    Game::Instance()->States->TransitionTo(EState::Gameplay);
+    for (int i = 0; i < 10 * STEPS_PER_SECOND && (Game::Player() == nullptr || Game::Player()->IsDead()); ++i) {
+      m_Engine.RunSteps(1);
+    }
+  }
+  /// The gameplay sub-state now.
+  static int SubState() {
+    return Game::Instance()->States->GetState(EState::Gameplay)->SubStates()->CurrentStateId();
+  }
+
+ private:
+  static std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  }
+
+  std::string m_Dir;
+  Engine m_Engine{1};
+};
+
+// A minute of a running level (world, steed, HUD, timers, physics, the
+// offline mixer), in one piece; the pools are warm from the first minute.
+void BM_MinuteOfALevel(benchmark::State& state) {
+  HeadlessGame game;
+  game.StartRun(1.0e6f);
+  game.GetEngine().RunSteps(LEVEL_SECONDS * STEPS_PER_SECOND);
+  const std::uint64_t allocations = bench::AllocationCounter::OnThisThread();
+  const std::size_t objects = game.GetEngine().GetScene().GetObjectCount();
+  for (auto _ : state) {
+    game.GetEngine().RunSteps(LEVEL_SECONDS * STEPS_PER_SECOND);
+  }
+  const double steps = static_cast<double>(state.iterations()) * LEVEL_SECONDS * STEPS_PER_SECOND;
+  state.counters["allocations_per_step"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCounter::OnThisThread() - allocations) / steps);
+  state.counters["objects_change"] = benchmark::Counter(
+      static_cast<double>(game.GetEngine().GetScene().GetObjectCount()) - static_cast<double>(objects));
+  state.counters["still_in_loop"] =
+      benchmark::Counter(HeadlessGame::SubState() == static_cast<int>(EGameState::GameLoop) ? 1.0 : 0.0);
+}
+BENCHMARK(BM_MinuteOfALevel)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly();
+
+// The game over, from the death to the results: what it allocates.
+void BM_GameOverToResults(benchmark::State& state) {
+  HeadlessGame game;
+  game.StartRun(1.0e6f);
+  game.GetEngine().RunSteps(STEPS_PER_SECOND);
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCounter::OnThisThread();
+    Game::Player()->Death();
+    for (int i = 0; i < 10 * STEPS_PER_SECOND &&
+                    Game::Instance()->States->CurrentStateId() != static_cast<int>(EState::Leaderboards);
+         ++i) {
+      game.GetEngine().RunSteps(1);
+    }
+    allocations += bench::AllocationCounter::OnThisThread() - before;
+    state.PauseTiming();
+    Game::Instance()->States->TransitionTo(EState::Gameplay);
+    for (int i = 0; i < 10 * STEPS_PER_SECOND && Game::Player()->IsDead(); ++i) {
+      game.GetEngine().RunSteps(1);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GameOverToResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace kolva
+
+BENCHMARK_MAIN();

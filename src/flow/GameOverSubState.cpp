@@ -1,0 +1,152 @@
+#include "flow/GameOverSubState.hpp"
+
+#include "core/Game.hpp"
+#include "core/PrefabDatabase.hpp"
+#include "core/RunJournal.hpp"
+#include "flow/GameplayState.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
+#include "platform/render/Animator.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "player/Player.hpp"
+#include "services/PlatformManager.hpp"
+#include "services/SettingsManager.hpp"
+#include "services/Telemetry.hpp"
+#include "services/audio/AudioManager.hpp"
+#include "ui/UI.hpp"
+#include "ui/UIGameplayPanel.hpp"
+#include "world/World.hpp"
+
+namespace kolva {
+
+namespace {
+
+/// Sets the rider's running look, when it is drawn with an animation.
+void SetRunning(const Handle<Animator>& animator, bool running) {
+  if (Animator* a = animator.Get(); a != nullptr && a->GetController() != nullptr) {
+    a->SetBool(GameOverSubState::IS_RUNNING, running);
+  }
+}
+
+}  // namespace
+
+int GameOverSubState::ReadHighScore(const std::string& stored) {
+  int value = 0;
+  if (!SettingsManager::ParseInt(stored, value)) {
+    Log::Error("[SETTINGS] The stored highscore is not a whole number; read as 0: '{0}'", stored);
+    return 0;
+  }
+  return value;
+}
+
+void GameOverSubState::HandleEnter(AState* /*prevState*/) {
+  ++m_Visit;
+  GameplayState& run = *m_ParentState;
+  if (UIGameplayPanel* hud = run.GameplayPanel()) {
+    hud->SetPauseButtonVisibility(false);
+  }
+  if (World* world = Game::World()) {
+    world->StopSpawning();
+  }
+  Telemetry& telemetry = Game::Telemetry();
+  telemetry.RegisterEvent(telemetry.RaceOverKey());
+  SettingsManager& settings = Game::Settings();
+  const int best = ReadHighScore(settings.LoadSetting("highscore"));
+  const int points = run.Points();
+  settings.SaveSetting("lastscore", std::to_string(points));
+  if (points > best) {
+    settings.SaveSetting("highscore", std::to_string(points));
+  }
+  Game::Platform().ReportScore(points, {}, {});
+  if (RunJournal* journal = Game::Instance()->GetEngine().FindSystem<RunJournal>()) {
+    const Player* steed = Game::Player();
+    RunResult result;
+    result.Points = points;
+    result.Level = run.Level();
+    result.Loop = run.Loop();
+    result.Seconds = static_cast<float>(Game::Instance()->GetEngine().GetClock().GetTime() - run.GetRunStartTime());
+    result.KilledBy = steed != nullptr ? steed->GetKilledBy() : std::string();
+    journal->RecordRunEnd(std::move(result));
+  }
+  GameObject* rider = Game::Prefabs().InstantiatePrefab(EPrefab::VarrekObject, nullptr);
+  m_VarrekObject = Handle<GameObject>(rider);
+  m_VarrekAnimator = Handle<Animator>(rider != nullptr ? rider->GetComponentInChildren<Animator>(true) : nullptr);
+  if (rider != nullptr) {
+    rider->GetTransform().SetPosition({RIDER_START_X, RIDER_START_Y});
+  }
+  PlayOutro();
+}
+
+void GameOverSubState::PlayOutro() {
+  UIGameplayPanel* hud = m_ParentState->GameplayPanel();
+  const RectTransform* panelRect = hud != nullptr ? hud->GetGameObject().GetComponent<RectTransform>() : nullptr;
+  const float panelHeight = panelRect != nullptr ? panelRect->GetCurrentHeight() : 0.0f;
+  m_OutroSequence.Kill();
+  TweenManager* tweens = Game::Instance()->GetEngine().FindSystem<TweenManager>();
+  if (tweens == nullptr) {
+    OnOutroEnded();
+    return;
+  }
+  // The sequence lives on the HUD: leaving the run destroys it with it.
+  m_OutroSequence = tweens->CreateSequence(hud != nullptr ? hud->GetGameObject().GetHandle() : ObjectHandle{});
+  if (Player* steed = Game::Player()) {
+    // Made after the death's own slide, so it decides where the steed ends.
+    m_OutroSequence.Insert(
+        0.0f, tweens->LocalMoveX(steed->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME).SetEase(Ease::OutQuint));
+  }
+  if (GameObject* rider = m_VarrekObject.Get()) {
+    TweenHandle run = tweens->LocalMoveX(rider->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME);
+    run.SetEase(Ease::Linear)
+        .OnStart([animator = m_VarrekAnimator]() {
+          SetRunning(animator, true);
+          Game::Audio().PlaySound(ESound::Varrek_PassBy);
+        })
+        .OnComplete([animator = m_VarrekAnimator]() { SetRunning(animator, false); });
+    m_OutroSequence.Insert(0.0f, run);
+  }
+  if (RectTransform* sign = hud != nullptr ? hud->GameOverSign() : nullptr) {
+    const float end = -0.5f * panelHeight - 0.5f * sign->GetCurrentHeight();
+    Handle<RectTransform> target(sign);
+    TweenHandle drop = tweens->To(
+        sign->GetGameObject().GetHandle(), [target]() { return target.Get()->GetAnchoredPosition().y; },
+        [target](float y) {
+          RectTransform* rect = target.Get();
+          rect->SetAnchoredPosition({rect->GetAnchoredPosition().x, y});
+        },
+        end, SIGN_DROP_TIME);
+    m_OutroSequence.Insert(OUTRO_MOVE_TIME, drop.SetEase(Ease::Linear));
+  }
+  m_OutroSequence.InsertCallback(OUTRO_MOVE_TIME + SIGN_DROP_TIME, [this, asked = m_Visit]() {
+    if (asked != m_Visit) {
+      return;
+    }
+    UI& ui = Game::UI();
+    ui.TargetFadeOut(ui.GetFadeOutImage(), [this, asked]() {
+      if (asked == m_Visit) {
+        OnOutroEnded();
+      }
+    });
+  });
+  m_OutroSequence.Play();
+}
+
+void GameOverSubState::OnOutroEnded() {
+  if (GameObject* world = Game::Prefabs().GetInstance(Game::Instance()->CurrentWorldPrefab)) {
+    world->SetActive(false);
+  }
+  Game::Instance()->States->TransitionTo(EState::Leaderboards);
+}
+
+void GameOverSubState::HandleLeave(AState* /*nextState*/) {
+  ++m_Visit;
+  Game::Prefabs().DestroyInstance(EPrefab::VarrekObject);
+  m_VarrekObject.Reset();
+  m_VarrekAnimator.Reset();
+  if (World* world = Game::World()) {
+    world->RefreshObjects();
+  }
+}
+
+}  // namespace kolva

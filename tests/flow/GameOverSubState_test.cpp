@@ -1,0 +1,87 @@
+#include "flow/GameOverSubState.hpp"
+
+#include <string>
+#include <vector>
+
+#include "RunFixture.hpp"
+#include "flow/LeaderboardsState.hpp"
+#include "flow/UILeaderboardsScreen.hpp"
+#include "platform/io/LogCapture.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "services/SettingsManager.hpp"
+
+namespace kolva::testing {
+namespace {
+
+class GameOverSubStateTest : public RunFixture {
+ protected:
+  /// Plays until `points` are scored, stores `best` as the high score, dies.
+  void DieWith(int points, const std::string& best) {
+    StartPlaying();
+    Steed().OnScoreChange.Raise(points - Run().Points());
+    Game::Settings().SaveSetting("highscore", best);
+    Steed().Death();
+  }
+  std::string Stored(const char* key) { return Game::Settings().LoadSetting(key); }
+  UILeaderboardsScreen& Results() {
+    return *static_cast<LeaderboardsState&>(*States().GetState(EState::Leaderboards)).GetScreen();
+  }
+};
+
+TEST_F(GameOverSubStateTest, AScoreAboveTheBestIsTheNewBestAndBlinksAnEqualOrLowerOneWritesOnlyTheLast) {
+  struct Case {
+    const char* name;
+    const char* best;
+    const char* storedBest;  // what "highscore" holds afterwards
+    bool blinks;
+  };
+  // "040" reads as 40: an equal score leaves it as it was written.
+  for (const Case& c : {Case{"above", "39", "40", true}, Case{"equal", "040", "040", true},
+                        Case{"below", "41", "41", false}}) {
+    SCOPED_TRACE(c.name);
+    ResetEngine();
+    DieWith(40, c.best);
+    EXPECT_EQ(Stored("lastscore"), "40");
+    EXPECT_EQ(Stored("highscore"), c.storedBest);
+    ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+    EXPECT_EQ(Results().GetScoreLabel()->GetText(), "40");
+    EXPECT_EQ(Results().GetHighScoreAnimation().IsActive(), c.blinks);
+  }
+}
+
+TEST_F(GameOverSubStateTest, AStoredBestThatIsNoNumberReadsAsNoughtSoTheRunsScoreIsWritten) {
+  LogCapture log;
+  DieWith(12, "12abc");
+  EXPECT_EQ(Stored("highscore"), "12");
+  int named = 0;
+  for (const std::string& error : log.At(LogLevel::Error)) {
+    named += error.find("12abc") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(named, 1) << "one error names the value";
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+  EXPECT_EQ(Results().GetHighScoreLabel()->GetText(), "New high score!");
+}
+
+TEST_F(GameOverSubStateTest, TheOutroHidesPauseBringsTheSteedToRestDropsTheSignThenFadesToTheResults) {
+  LogCapture log;
+  DieWith(5, "0");
+  EXPECT_EQ(log.Count(LogLevel::Info, "[TELEMETRY] Registering event race_over "), 1);
+  EXPECT_FALSE(Hud().GetPauseButton()->IsActiveSelf());
+  RectTransform& sign = *Hud().GameOverSign();
+  const float start = sign.GetAnchoredPosition().y;
+  RunSteps(89);
+  EXPECT_NEAR(Steed().GetTransform().GetLocalPosition().x, GameOverSubState::OUTRO_X, 0.01f)
+      << "the outro's move wins over the death's own slide";
+  EXPECT_NEAR(sign.GetAnchoredPosition().y, start, 1.0f) << "the sign waits for the moves";
+  RunSteps(122);
+  const auto& panel = *Hud().GetGameObject().GetComponent<RectTransform>();
+  EXPECT_NEAR(sign.GetAnchoredPosition().y, -0.5f * panel.GetCurrentHeight() - 0.5f * sign.GetCurrentHeight(), 1.0f);
+  EXPECT_EQ(CurrentState(), static_cast<int>(EState::Gameplay)) << "the fade follows the drop";
+  EXPECT_FALSE(Hud().GetPauseButton()->IsActiveSelf());
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 3.0f));
+  EXPECT_EQ(log.Count(LogLevel::Info, "[TELEMETRY] Registering event race_over "), 1);
+}
+
+}  // namespace
+}  // namespace kolva::testing

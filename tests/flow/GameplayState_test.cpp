@@ -1,0 +1,171 @@
+#include "flow/GameplayState.hpp"
+
+#include <string>
+
+#include "RunFixture.hpp"
+#include "core/RunJournal.hpp"
+#include "flow/CheatHooks.hpp"
+#include "flow/LeaderboardsState.hpp"
+#include "flow/UILeaderboardsScreen.hpp"
+#include "platform/io/LogCapture.hpp"
+#include "platform/ui/Text.hpp"
+#include "services/audio/AudioManager.hpp"
+
+namespace kolva::testing {
+namespace {
+
+class GameplayStateTest : public RunFixture {
+ protected:
+  ~GameplayStateTest() override { CheatHooks::RefreshAll = nullptr; }
+  static inline int s_Refreshed = 0;
+  static void CountRefresh() { ++s_Refreshed; }
+
+  void LoseFocus() {
+    GetEngine().GetInput().QueueFocus(false);
+    RunSteps(1);
+  }
+  GameObject& SteedObject() { return *Game::Prefabs().GetInstance(EPrefab::PlayerObject); }
+  std::string ScoreText() { return Hud().GetPointsLabel()->GetText(); }
+  std::string LevelText() { return Hud().GetLevelLabel()->GetText(); }
+};
+
+TEST_F(GameplayStateTest, ARunStartsInWorldOneWithTheScoreTextAndShowsTheSteedOnceTheScreenIsIn) {
+  s_Refreshed = 0;
+  CheatHooks::RefreshAll = &CountRefresh;
+  StartRun();
+  EXPECT_EQ(s_Refreshed, 1) << "the developer panel is brought in line with the new run";
+  EXPECT_EQ(Game::Instance()->CurrentWorldPrefab, EPrefab::World1Object);
+  EXPECT_TRUE(Game::Prefabs().GetInstance(EPrefab::World1Object)->IsActiveSelf());
+  for (const EPrefab other : {EPrefab::World2Object, EPrefab::World3Object, EPrefab::World4Object,
+                              EPrefab::World5Object}) {
+    ASSERT_NE(Game::Prefabs().GetInstance(other), nullptr) << "every world exists from the first run on";
+    EXPECT_FALSE(Game::Prefabs().GetInstance(other)->IsActiveSelf());
+  }
+  EXPECT_EQ(ScoreText(), "Score");
+  EXPECT_EQ(LevelText(), "1-1");
+  EXPECT_FALSE(SteedObject().IsActiveSelf()) << "hidden while the screen fades in";
+  EXPECT_FALSE(CurrentWorld().IsMoving);
+  EXPECT_EQ(SubState(), AState::INVALID);
+  ASSERT_TRUE(RunUntil([&] { return SteedObject().IsActiveSelf(); }, 120));
+  EXPECT_EQ(SubState(), static_cast<int>(EGameState::GameLoop));
+  EXPECT_TRUE(Game::Audio().IsMusicPlaying());
+  EXPECT_TRUE(Run().GetSunMoonController()->IsRunning()) << "world 1 has a sun cycle";
+
+  Steed().OnScoreChange.Raise(5);
+  EXPECT_EQ(ScoreText(), "5");
+  Steed().OnScoreChange.Raise(-2);
+  EXPECT_EQ(ScoreText(), "3");
+  EXPECT_EQ(Run().Points(), 3);
+}
+
+TEST_F(GameplayStateTest, TheRoadThroughTwoLevelsAndADeathEndsOnTheResultsWithTheRunReported) {
+  RunJournal& journal = GetEngine().AddSystem(std::make_unique<RunJournal>(), StepPhase::None);
+  Player::invincibility = true;  // nothing in the levels may end the run early
+  StartPlaying();
+  RunSnapshot snapshot;
+  ASSERT_TRUE(journal.TakeSnapshot(snapshot));
+  EXPECT_EQ(snapshot.World, 1);
+  ASSERT_TRUE(RunUntilSub(EGameState::GameTransition, LEVEL_LENGTH + 2.0f));
+  ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
+  EXPECT_EQ(Run().Level(), 2);
+  EXPECT_EQ(Game::Instance()->CurrentWorldPrefab, EPrefab::World2Object);
+  EXPECT_EQ(LevelText(), "1-2");
+  ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 120));
+  ASSERT_TRUE(RunUntilSub(EGameState::GameTransition, LEVEL_LENGTH + 2.0f));
+  ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
+  EXPECT_EQ(LevelText(), "1-3");
+  ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 120));
+  RunSteps(60);
+  Player::invincibility = false;
+  const int points = Run().Points();
+  EXPECT_GT(points, 2 * static_cast<int>(LEVEL_LENGTH)) << "a point a second at least";
+  Steed().Death();
+  EXPECT_EQ(SubState(), static_cast<int>(EGameState::GameOver));
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+  EXPECT_FALSE(journal.TakeSnapshot(snapshot)) << "no run in play on the results";
+  ASSERT_EQ(journal.GetEndedRuns().size(), 1u);
+  EXPECT_EQ(journal.GetEndedRuns()[0].Points, points);
+  EXPECT_EQ(journal.GetEndedRuns()[0].Level, 3);
+  EXPECT_GT(journal.GetEndedRuns()[0].Seconds, 2 * LEVEL_LENGTH);
+  auto& results = static_cast<LeaderboardsState&>(*States().GetState(EState::Leaderboards));
+  EXPECT_EQ(results.GetScreen()->GetScoreLabel()->GetText(), std::to_string(points));
+  EXPECT_FALSE(SteedObject().IsActiveSelf());
+  EXPECT_FALSE(Game::Prefabs().GetInstance(EPrefab::World3Object)->IsActiveSelf());
+  EXPECT_EQ(Game::UI().GetInstance(static_cast<int>(EUIPanel::GameplayScreen)), nullptr) << "the HUD goes with the run";
+}
+
+TEST_F(GameplayStateTest, TenRunsWithRetryAndReturnLeaveOneSubscriptionPerHandlerAndNoLeakedObjects) {
+  StartPlaying();
+  std::size_t objects = 0;
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    EXPECT_EQ(Steed().OnScoreChange.GetCount(), 1u);
+    EXPECT_EQ(Steed().OnShowPointPopup.GetCount(), 1u);
+    EXPECT_EQ(Steed().OnCooldownBarFill.GetCount(), 1u);
+    EXPECT_EQ(Steed().OnDeath.GetCount(), 1u);
+    EXPECT_EQ(Run().Points(), 0);
+    EXPECT_EQ(LevelText(), "1-1");
+    RunSteps(60);
+    Steed().Death();
+    ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+    EXPECT_EQ(Steed().OnDeath.GetCount(), 0u);
+    auto& results = static_cast<LeaderboardsState&>(*States().GetState(EState::Leaderboards));
+    ASSERT_TRUE(RunUntil([&] { return results.IsInteractable(); }, 120));
+    if (run % 2 == 0) {
+      results.GetScreen()->HandleRetryClicked();
+    } else {
+      // Back through the title, whose start button begins the next run.
+      results.GetScreen()->HandleReturnClicked();
+      ASSERT_TRUE(RunUntilState(EState::TitleScreen, 3.0f));
+      ASSERT_TRUE(RunUntil([&] { return States().GetState(EState::TitleScreen)->IsInteractable(); }, 600));
+      static_cast<TitleScreenState&>(*States().GetState(EState::TitleScreen)).HandleStartGameClicked();
+    }
+    ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
+    GetScene().Flush();
+    if (run == 1) {
+      objects = GetScene().GetObjectCount();  // once every kind of screen has been seen
+    } else if (run > 1) {
+      EXPECT_EQ(GetScene().GetObjectCount(), objects);
+    }
+  }
+}
+
+TEST_F(GameplayStateTest, AWorldsEventIsSentTheFirstTimeItIsCompletedAndNeverAgainAfterARestart) {
+  const std::string sent = "[TELEMETRY] Registering event world1_completed first time only";
+  Player::invincibility = true;
+  for (const int expected : {1, 0}) {
+    SCOPED_TRACE(expected == 1 ? "first start" : "after a restart, same store");
+    ResetEngine();
+    LogCapture log;
+    StartPlaying();
+    ASSERT_TRUE(RunUntilSub(EGameState::GameTransition, LEVEL_LENGTH + 2.0f));
+    ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
+    EXPECT_EQ(log.Count(LogLevel::Info, sent), expected);
+  }
+}
+
+TEST_F(GameplayStateTest, FocusLossPausesOnlyInTheGameLoop) {
+  StartRun();
+  LoseFocus();
+  EXPECT_FALSE(Game::IsPaused()) << "the fade-in is no game loop";
+  GetEngine().GetInput().QueueFocus(true);
+  ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 2.0f));
+  RunSteps(30);
+  LoseFocus();
+  EXPECT_TRUE(Game::IsPaused());
+  GetEngine().GetInput().QueueFocus(true);
+  RunSteps(1);
+  EXPECT_TRUE(Game::IsPaused()) << "focus back resumes nothing";
+  Hud().OnResumeClicked();
+  RunSteps(60);
+  Steed().Death();
+  GetEngine().GetInput().QueueFocus(true);
+  RunSteps(30);
+  LoseFocus();
+  EXPECT_FALSE(Game::IsPaused()) << "the game over cannot be paused";
+  EXPECT_FALSE(Hud().GetPauseButton()->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace kolva::testing
