@@ -192,8 +192,13 @@ void UIGameplayPanel::OnReturnClicked() {
     }
     steed->SetPlayerState(false);  // out of play, running look, no points tick
   }
-  if (World* world = Game::World()) {
-    world->StopAllRoutines();  // its spawning
+  Game& game = *Game::Instance();
+  if (GameObject* world = Game::Prefabs().GetInstance(game.CurrentWorldPrefab)) {
+    // Every routine on the world object stops: the World's spawning, and
+    // whatever else runs on it.
+    for (std::size_t i = 0; i < world->GetComponentCount(); ++i) {
+      world->GetComponentAt(i).StopAllRoutines();
+    }
   }
   Game::UI().FadeOut([]() {
     Game* root = Game::Instance();

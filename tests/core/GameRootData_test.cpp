@@ -108,6 +108,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   templates.AddFromText("Results", "{}", "Results.json", loaded);
   templates.AddFromText("DayNight", "{}", "DayNight.json", loaded);
   templates.AddFromText("Ghost", "{}", "Ghost.json", loaded);
+  templates.AddFromText("World", "{}", "World.json", loaded);
   // The one obstacle kind the level records below name.
   templates.AddFromText("Fence", R"({"components": [{"type": "Obstacle"}]})", "Fence.json", loaded);
   ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
@@ -118,7 +119,12 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
                                               {"PrefabID": "TitleScreenObjects", "PrefabObject": "Title"},
                                               {"PrefabID": "LeaderboardsObjects", "PrefabObject": "Results"},
                                               {"PrefabID": "DayNightObjects", "PrefabObject": "DayNight"},
-                                              {"PrefabID": "PlayerGhostObject", "PrefabObject": "Ghost"}]})");
+                                              {"PrefabID": "PlayerGhostObject", "PrefabObject": "Ghost"},
+                                              {"PrefabID": "World1Object", "PrefabObject": "World"},
+                                              {"PrefabID": "World2Object", "PrefabObject": "World"},
+                                              {"PrefabID": "World3Object", "PrefabObject": "World"},
+                                              {"PrefabID": "World4Object", "PrefabObject": "World"},
+                                              {"PrefabID": "World5Object", "PrefabObject": "World"}]})");
   GameRootData data;
   DataReport report;
   EXPECT_FALSE(GameRootData::Load(Dir(), data, report, &templates));
@@ -126,7 +132,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   EXPECT_NE(report.ToString().find("prefabs.json: /entries/1/PrefabObject: expected the name of a template"),
             std::string::npos)
       << report.ToString();
-  ASSERT_EQ(data.Prefabs.size(), 5u);  // the good rows stay
+  ASSERT_EQ(data.Prefabs.size(), 10u);  // the good rows stay
   EXPECT_EQ(data.Prefabs[0].PrefabObject, "Varrek");
   EXPECT_EQ(data.Prefabs[1].PrefabObject, "Title");
 }
