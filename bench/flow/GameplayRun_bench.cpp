@@ -65,9 +65,7 @@ class HeadlessGame {
     }
   }
   /// The gameplay sub-state now.
-  static int SubState() {
-    return Game::Instance()->States->GetState(EState::Gameplay)->SubStates()->CurrentStateId();
-  }
+  static int SubState() { return Game::Instance()->States->GetState(EState::Gameplay)->SubStates()->CurrentStateId(); }
 
  private:
   static std::string MakeTempDir() {

@@ -93,8 +93,8 @@ void GameOverSubState::PlayOutro() {
   m_OutroSequence = tweens->CreateSequence(hud != nullptr ? hud->GetGameObject().GetHandle() : ObjectHandle{});
   if (Player* steed = Game::Player()) {
     // Made after the death's own slide, so it decides where the steed ends.
-    m_OutroSequence.Insert(
-        0.0f, tweens->LocalMoveX(steed->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME).SetEase(Ease::OutQuint));
+    m_OutroSequence.Insert(0.0f,
+                           tweens->LocalMoveX(steed->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME).SetEase(Ease::OutQuint));
   }
   if (GameObject* rider = m_VarrekObject.Get()) {
     TweenHandle run = tweens->LocalMoveX(rider->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME);

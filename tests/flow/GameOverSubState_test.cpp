@@ -37,8 +37,8 @@ TEST_F(GameOverSubStateTest, AScoreAboveTheBestIsTheNewBestAndBlinksAnEqualOrLow
     bool blinks;
   };
   // "040" reads as 40: an equal score leaves it as it was written.
-  for (const Case& c : {Case{"above", "39", "40", true}, Case{"equal", "040", "040", true},
-                        Case{"below", "41", "41", false}}) {
+  for (const Case& c :
+       {Case{"above", "39", "40", true}, Case{"equal", "040", "040", true}, Case{"below", "41", "41", false}}) {
     SCOPED_TRACE(c.name);
     ResetEngine();
     DieWith(40, c.best);

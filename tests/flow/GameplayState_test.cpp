@@ -36,8 +36,8 @@ TEST_F(GameplayStateTest, ARunStartsInWorldOneWithTheScoreTextAndShowsTheSteedOn
   EXPECT_EQ(s_Refreshed, 1) << "the developer panel is brought in line with the new run";
   EXPECT_EQ(Game::Instance()->CurrentWorldPrefab, EPrefab::World1Object);
   EXPECT_TRUE(Game::Prefabs().GetInstance(EPrefab::World1Object)->IsActiveSelf());
-  for (const EPrefab other : {EPrefab::World2Object, EPrefab::World3Object, EPrefab::World4Object,
-                              EPrefab::World5Object}) {
+  for (const EPrefab other :
+       {EPrefab::World2Object, EPrefab::World3Object, EPrefab::World4Object, EPrefab::World5Object}) {
     ASSERT_NE(Game::Prefabs().GetInstance(other), nullptr) << "every world exists from the first run on";
     EXPECT_FALSE(Game::Prefabs().GetInstance(other)->IsActiveSelf());
   }
