@@ -40,8 +40,9 @@ TEST(HeadlessScreenshotTest, WritesTheLastFrameReproducibly) {
   EXPECT_EQ(ReadBytes(first), ReadBytes(second));
 }
 
-// The title screen, once the splash has gone and the logo is in: sky above,
-// soil below, the glitching steed on the left, the orange buttons between.
+// The title screen, once the splash has gone and the logo is in: the dawn
+// sky above, the dirt road the steed stands on, the meadow below it, the
+// glitching steed on the left and the rider on the right of the buttons.
 TEST(HeadlessScreenshotTest, TitleFrameShowsSkyGroundAndTheSteed) {
   testing::TempDir dir;
   const auto shot = std::filesystem::path(dir.Path()) / "title.png";
@@ -51,16 +52,19 @@ TEST(HeadlessScreenshotTest, TitleFrameShowsSkyGroundAndTheSteed) {
   PixelImage image;
   ASSERT_TRUE(Screenshot::LoadPng(shot.string(), image));
   ASSERT_EQ(image.width, 1280);
-  const Rgba8 sky = image.At(60, 150);
+  const Rgba8 sky = image.At(380, 20);
   EXPECT_GT(sky.b, sky.r + 30) << "sky";
-  const Rgba8 soil = image.At(640, 705);
-  EXPECT_GT(soil.r, soil.b + 30) << "soil";
-  const Rgba8 grass = image.At(640, 536);
+  const Rgba8 road = image.At(640, 536);
+  EXPECT_GT(road.r, road.b + 30) << "road";
+  const Rgba8 grass = image.At(640, 600);
   EXPECT_GT(grass.g, grass.r + 20) << "grass";
   // The steed's flank (world (-4.5, -2.3) at 59 px per unit), an orange brown.
   const Rgba8 steed = image.At(372, 492);
   EXPECT_GT(steed.r, steed.g + 30) << "steed";
   EXPECT_GT(steed.g, steed.b + 20) << "steed";
+  // The rider's teal tunic (world (4.5, -1.9)), clear of the buttons.
+  const Rgba8 rider = image.At(905, 470);
+  EXPECT_GT(rider.g, rider.r + 40) << "rider";
 }
 
 // The lowest row of the title's orange buttons in the middle column (they
