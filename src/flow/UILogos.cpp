@@ -1,7 +1,10 @@
 #include "flow/UILogos.hpp"
 
+#include <memory>
+
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/render/RenderTexture.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
@@ -10,6 +13,7 @@
 #include "platform/ui/RawImage.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiTween.hpp"
+#include "platform/video/VideoPlayer.hpp"
 
 namespace kolva {
 
@@ -106,8 +110,9 @@ void UILogos::Awake() {
     logo.Image = Resolve<kolva::Image>(root, logo.ImagePath, "Image", "Image");
     logo.Text = Resolve<kolva::Text>(root, logo.TextPath, "Text", "Text");
     logo.VideoRawImage = Resolve<RawImage>(root, logo.VideoRawImagePath, "VideoRawImage", "RawImage");
-    if (!logo.VideoPath.empty()) {
-      logo.Video = Handle<GameObject>(root.FindChild(logo.VideoPath));
+    if (const Handle<VideoPlayer> player = Resolve<VideoPlayer>(root, logo.VideoPath, "Video", "VideoPlayer");
+        player.Get() != nullptr) {
+      logo.Video = Handle<GameObject>(&player.Get()->GetGameObject());
     }
     if (kolva::Image* image = logo.Image.Get()) {
       image->SetColor(CLEAR_WHITE);
@@ -167,8 +172,47 @@ void UILogos::PlayLogoSequence(ELogo eLogo, std::function<void()> onComplete) {
 }
 
 bool UILogos::BuildVideoSequence(const SplashLogo& logo) {
-  Log::Error("UILogos: logo {0} is a video, and this build plays no video; going on without it", ToString(logo.Logo));
-  return false;
+  GameObject* videoObject = logo.Video.Get();
+  VideoPlayer* video = videoObject != nullptr ? videoObject->GetComponent<VideoPlayer>() : nullptr;
+  RawImage* rawImage = logo.VideoRawImage.Get();
+  if (video == nullptr || rawImage == nullptr) {
+    // (a written path that found nothing was reported when the panel was made)
+    if (logo.VideoPath.empty() || logo.VideoRawImagePath.empty()) {
+      Log::Error("UILogos: logo {0} is a video without {1}; going on without it", ToString(logo.Logo),
+                 logo.VideoPath.empty() ? "a video player" : "a raw image to show it");
+    }
+    return false;
+  }
+  // A clip that cannot be played has a length of 0 and was reported by the
+  // player, once: the logo is skipped.
+  const float length = static_cast<float>(video->GetLength());
+  if (length <= 0.0f) {
+    return false;
+  }
+  rawImage->GetGameObject().SetActive(false);
+  m_Sequence
+      .AppendCallback([video = Handle<VideoPlayer>(video), rawImage = Handle<RawImage>(rawImage)]() {
+        VideoPlayer* player = video.Get();
+        RawImage* screen = rawImage.Get();
+        if (player == nullptr || screen == nullptr) {
+          return;
+        }
+        auto target = std::make_shared<RenderTexture>(VIDEO_TEXTURE_WIDTH, VIDEO_TEXTURE_HEIGHT);
+        player->SetTargetTexture(target);
+        screen->SetRenderTexture(target);
+        screen->GetGameObject().SetActive(true);
+        player->Play();
+      })
+      .AppendInterval(length)
+      .AppendCallback([video = Handle<VideoPlayer>(video), rawImage = Handle<RawImage>(rawImage)]() {
+        if (RawImage* screen = rawImage.Get()) {
+          screen->GetGameObject().SetActive(false);
+        }
+        if (VideoPlayer* player = video.Get(); player != nullptr && player->GetTargetTexture() != nullptr) {
+          player->GetTargetTexture()->Release();
+        }
+      });
+  return true;
 }
 
 }  // namespace kolva

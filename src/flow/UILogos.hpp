@@ -14,11 +14,16 @@ class ComponentRegistry;
 /// The splash panel (EUIPanel::SplashScreen): presents one logo of its
 /// authored list and says when it is done. An image or text logo fades in
 /// over 0.5 s, stays Duration seconds and fades out over 0.5 s; a video logo
-/// plays its clip once, for the clip's length.
+/// plays its clip once, for the clip's length: when its sequence starts it
+/// makes a 1920 × 1440 texture, gives it to the player and the raw image,
+/// shows the raw image's object and starts the clip; after the clip's length
+/// it hides the raw image's object and releases the texture's pixels.
 ///
 /// The template writes the list as "m_Logos", each logo a record whose
 /// element fields are paths of objects inside the panel:
 ///   {"Logo": "TarselLogo", "Type": "Text", "Duration": 2, "Text": "Studio/Name"}
+///   {"Logo": "TarselLogo", "Type": "Video", "Video": "Clip", "VideoRawImage": "Screen"}
+/// ("Video" names the object with the VideoPlayer).
 /// They are resolved when the panel is made; a path that names nothing (or
 /// an object without the element) is one error line and that element is
 /// then missing.
@@ -28,6 +33,10 @@ class UILogos final : public AUIPanel {
 
   /// Seconds an image or text logo takes to fade in, and again to fade out.
   static constexpr float FADE_SECONDS = 0.5f;
+  /// The size of the texture a video logo plays into; the clip is fitted
+  /// inside it, centred.
+  static constexpr int VIDEO_TEXTURE_WIDTH = 1920;
+  static constexpr int VIDEO_TEXTURE_HEIGHT = 1440;
 
   /// The first logo of the list that is `logo`, or nullptr. Valid while the
   /// panel lives.

@@ -27,6 +27,8 @@
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/video/VideoComponents.hpp"
+#include "platform/video/VideoSystem.hpp"
 #include "player/PlayerComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "support/EngineFixture.hpp"
@@ -40,7 +42,8 @@
 namespace kolva::testing {
 
 /// The game root built from the shipped data and templates with the flow's
-/// own top-level states, headless on a 1920 × 1080 screen. A test may swap a
+/// own top-level states, headless on a 1920 × 1080 screen, playing the clips
+/// the build made. A test may swap a
 /// shipped template for a fixture of its own (AddTemplate) before StartGame.
 class FlowFixture : public EngineFixture {
  protected:
@@ -55,6 +58,7 @@ class FlowFixture : public EngineFixture {
     RegisterPhysicsComponents(registry);
     RegisterWorldComponents(registry);
     RegisterPlayerComponents(registry);
+    RegisterVideoComponents(registry);
     for (const char* name : SHIPPED) {
       std::ifstream in(std::string(KOLVA_TEST_DATA_DIR "/templates/") + name + ".json");
       std::stringstream text;
@@ -70,8 +74,8 @@ class FlowFixture : public EngineFixture {
       // The worlds with what they clone, and the obstacle kinds the level records name.
       "World1", "World2", "World3", "World4", "World5", "Apple", "Carrot", "Prop", "Fence", "FenceDouble", "FenceTall",
       "FenceTallDouble", "Pit", "Manticore", "Raven",
-      // The steed and its ghost.
-      "PlayerObject", "PlayerGhostObject",
+      // The steed and its ghost, the rider.
+      "PlayerObject", "PlayerGhostObject", "VarrekObject",
       // The HUD of a run.
       "UIGameplayPanel"};
 
@@ -101,6 +105,9 @@ class FlowFixture : public EngineFixture {
     GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_TEST_DATA_DIR);
     UiSystem::Install(GetEngine(), "").SetScreenSize({1920.0f, 1080.0f});
     GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
+    VideoSystem::Options video;
+    video.ClipDir = clipDir;
+    VideoSystem::Install(GetEngine(), video);
     GetEngine().GetDevice().SetAspectRatio(16.0f / 9.0f);
     GetEngine().GetDevice().SetLocale("en_US.UTF-8");
     library = std::make_unique<TemplateLibrary>(registry);
@@ -143,6 +150,8 @@ class FlowFixture : public EngineFixture {
   }
 
   ComponentRegistry registry;
+  /// Where the video players find their clips (the build's clips).
+  std::string clipDir = KOLVA_GENERATED_VIDEO_DIR;
   std::unique_ptr<TemplateLibrary> library;
   TempDir prefs;
   TempDir state;

@@ -6,8 +6,11 @@
 #include "FlowFixture.hpp"
 #include "flow/UILogos.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/render/RenderTexture.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RawImage.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/video/VideoPlayer.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -16,13 +19,17 @@ class SplashScreenStateTest : public FlowFixture {
  protected:
   SplashScreenState& Splash() { return static_cast<SplashScreenState&>(*States().GetState(EState::SplashScreen)); }
   /// A splash panel whose one logo is `logoJson`, over a red image and a red text.
-  void UsePanel(const std::string& logoJson) {
+  /// The panel also holds a player of `clip` ("Clip") and a raw image ("Screen").
+  void UsePanel(const std::string& logoJson, const std::string& clip = "TarselLogo.mp4") {
     AddTemplate("UILogos", R"({"name": "UILogos", "components": [{"type": "RectTransform", "stretch": true},
       {"type": "UILogos", "m_Logos": [)" +
                                logoJson + R"(]}],
       "children": [
         {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#ff0000"}]},
-        {"name": "Words", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "T", "color": "#ff0000"}]}
+        {"name": "Words", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "T", "color": "#ff0000"}]},
+        {"name": "Clip", "components": [{"type": "RectTransform"}, {"type": "VideoPlayer", "clip": ")" +
+                               clip + R"("}]},
+        {"name": "Screen", "components": [{"type": "RectTransform"}, {"type": "RawImage"}]}
       ]})");
   }
 };
@@ -71,13 +78,23 @@ TEST_F(SplashScreenStateTest, ALogoThatCannotBeShownIsOneErrorAndTheSplashGoesSt
   struct Case {
     const char* logo;
     const char* error;
+    const char* clip = "TarselLogo.mp4";
   };
-  for (const Case& c : {Case{R"({"Logo": "NolvikLogo", "Type": "Image", "Image": "Picture"})", "no logo TarselLogo"},
-                        Case{R"({"Logo": "TarselLogo", "Type": "Image"})", "has no image"},
-                        Case{R"({"Logo": "TarselLogo", "Type": "Text", "Text": "Nowhere"})", "names no object"}}) {
+  constexpr const char* VIDEO =
+      R"({"Logo": "TarselLogo", "Type": "Video", "Video": "Clip", "VideoRawImage": "Screen"})";
+  for (const Case& c :
+       {Case{R"({"Logo": "NolvikLogo", "Type": "Image", "Image": "Picture"})", "no logo TarselLogo"},
+        Case{R"({"Logo": "TarselLogo", "Type": "Image"})", "has no image"},
+        Case{R"({"Logo": "TarselLogo", "Type": "Text", "Text": "Nowhere"})", "names no object"},
+        Case{R"({"Logo": "TarselLogo", "Type": "Video", "VideoRawImage": "Screen"})", "without a video"},
+        Case{R"({"Logo": "TarselLogo", "Type": "Video", "Video": "Words", "VideoRawImage": "Screen"})",
+             "has no VideoPlayer"},
+        Case{VIDEO, "Missing.mp4", "Missing.mp4"}, Case{VIDEO, "Broken.mp4", "Broken.mp4"}}) {
     SCOPED_TRACE(c.logo);
     ResetEngine();
-    UsePanel(c.logo);
+    UsePanel(c.logo, c.clip);
+    clipDir = state.Path();
+    std::ofstream(state.Path() + "/Broken.mp4") << "not a clip";
     LogCapture log;
     StartGame(Only(EState::SplashScreen));
     int steps = 0;
@@ -89,11 +106,32 @@ TEST_F(SplashScreenStateTest, ALogoThatCannotBeShownIsOneErrorAndTheSplashGoesSt
   }
 }
 
-TEST_F(SplashScreenStateTest, TheShippedSplashShowsTheStudioLogoThenTheTitle) {
+TEST_F(SplashScreenStateTest, TheShippedStudioLogoIsItsClipShownOnlyWhileItPlaysThenTheTitle) {
+  LogCapture log;
   StartGame(Only(EState::SplashScreen));
   const SplashLogo* logo = Splash().GetUILogos()->GetLogo(ELogo::TarselLogo);
   ASSERT_NE(logo, nullptr);
-  EXPECT_TRUE(RunUntilState(EState::TitleScreen, 10.0f));
+  ASSERT_EQ(logo->Type, ELogoType::Video);
+  ASSERT_NE(logo->VideoRawImage.Get(), nullptr);
+  GameObject& screen = logo->VideoRawImage.Get()->GetGameObject();
+  VideoPlayer* player = logo->Video.Get()->GetComponent<VideoPlayer>();
+  const double length = player->GetLength();
+  ASSERT_GT(length, 1.0) << "the clip the build made plays";
+  EXPECT_NE(Splash().GetUILogos()->GetLogo(ELogo::NolvikLogo), nullptr) << "an image logo is defined as well";
+
+  RunSteps(1);
+  EXPECT_TRUE(screen.IsActiveSelf()) << "shown as the sequence starts";
+  EXPECT_TRUE(player->IsPlaying());
+  const std::shared_ptr<RenderTexture> target = player->GetTargetTexture();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetWidth(), 1920);
+  EXPECT_EQ(target->GetHeight(), 1440);
+  int steps = 1;
+  RunUntil([&] { return ++steps, !screen.IsActiveSelf(); });
+  EXPECT_NEAR(steps, length * 60.0, 2.0) << "shown for the clip's length";
+  EXPECT_FALSE(target->IsCreated()) << "its pixels are released";
+  EXPECT_TRUE(RunUntilState(EState::TitleScreen, 2.0f)) << "then the fade-in and the title";
+  EXPECT_TRUE(log.At(LogLevel::Error).empty());
 }
 
 }  // namespace
