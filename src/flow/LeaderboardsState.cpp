@@ -5,7 +5,11 @@
 #include "core/PrefabDatabase.hpp"
 #include "flow/LeaderboardsCard.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "services/PlatformManager.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
@@ -33,6 +37,12 @@ void LeaderboardsState::HandleEnter(AState* /*prevState*/) {
     }
     if (LeaderboardsCard* card = m_LeaderboardsCard.Get()) {
       card->ThrowKolva();
+    }
+    // Retry comes first on the panel: Enter or the pad's south button plays again.
+    if (UILeaderboardsScreen* screen = m_LeaderboardsScreen.Get()) {
+      if (UiSystem* uiSystem = screen->GetEngine().FindSystem<UiSystem>()) {
+        uiSystem->GetEventSystem().SelectFirst(&screen->GetGameObject());
+      }
     }
     m_Interactable = true;
   });

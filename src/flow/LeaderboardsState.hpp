@@ -13,7 +13,8 @@ class UILeaderboardsScreen;
 ///
 /// Enter makes the scene (LeaderboardsObjects) and the panel (inside the
 /// safe area), fills the panel from the stored scores and fades in; then the
-/// steed is thrown again and the buttons act. Retry fades the music out
+/// steed is thrown again, retry is selected (for keys and the pad) and
+/// the buttons act. Retry fades the music out
 /// over 1 s and the screen to black, then enters gameplay; return fades to
 /// black, keeping the music, then enters the title. Each acts once: the
 /// buttons do nothing from a press on until the next visit's fade-in has
