@@ -18,7 +18,9 @@
 #include "flow/GameplayState.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "player/Player.hpp"
 #include "support/AllocationCounter.hpp"
 #include "world/GameData.hpp"
@@ -37,8 +39,15 @@ class HeadlessGame {
     AppOptions options;
     options.headless = true;
     options.prefsDir = m_Dir;
-    if (!InstallEngineSystems(m_Engine, options, KOLVA_BENCH_DATA_DIR) ||
-        !AssembleGame(m_Engine, options, KOLVA_BENCH_DATA_DIR)) {
+    m_Engine.GetDevice().SetAspectRatio(16.0f / 9.0f);
+    m_Engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_BENCH_DATA_DIR);
+    if (!InstallEngineSystems(m_Engine, options, KOLVA_BENCH_DATA_DIR)) {
+      std::abort();
+    }
+    if (UiSystem* ui = m_Engine.FindSystem<UiSystem>()) {
+      ui->SetScreenSize({1280.0f, 720.0f});
+    }
+    if (!AssembleGame(m_Engine, options, KOLVA_BENCH_DATA_DIR)) {
       std::abort();
     }
   }

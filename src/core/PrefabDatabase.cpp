@@ -10,10 +10,10 @@ namespace {
 
 // Flip InUse where the code starts to instantiate the id (see the header).
 constexpr RequiredPrefab REQUIRED_PREFABS[] = {
-    {EPrefab::PlayerObject, true},  {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, true},
-    {EPrefab::VarrekObject, false}, {EPrefab::LeaderboardsObjects, true}, {EPrefab::World1Object, true},
-    {EPrefab::World2Object, true},  {EPrefab::World3Object, true},        {EPrefab::World4Object, true},
-    {EPrefab::World5Object, true},  {EPrefab::DayNightObjects, true},
+    {EPrefab::PlayerObject, true}, {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, true},
+    {EPrefab::VarrekObject, true}, {EPrefab::LeaderboardsObjects, true}, {EPrefab::World1Object, true},
+    {EPrefab::World2Object, true}, {EPrefab::World3Object, true},        {EPrefab::World4Object, true},
+    {EPrefab::World5Object, true}, {EPrefab::DayNightObjects, true},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "flow/LeaderboardsState.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/render/Animator.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/SettingsManager.hpp"
@@ -70,17 +71,29 @@ TEST_F(GameOverSubStateTest, TheOutroHidesPauseBringsTheSteedToRestDropsTheSignT
   EXPECT_FALSE(Hud().GetPauseButton()->IsActiveSelf());
   RectTransform& sign = *Hud().GameOverSign();
   const float start = sign.GetAnchoredPosition().y;
-  RunSteps(89);
+  ASSERT_NE(Over().GetVarrek(), nullptr);
+  Transform& rider = Over().GetVarrek()->GetTransform();
+  Animator& riderLook = *Over().GetVarrek()->GetComponentInChildren<Animator>();
+  EXPECT_EQ(rider.GetPosition(), Vec2(GameOverSubState::RIDER_START_X, GameOverSubState::RIDER_START_Y));
+  RunSteps(45);
+  EXPECT_TRUE(riderLook.GetBool(GameOverSubState::IS_RUNNING));
+  EXPECT_NEAR(rider.GetLocalPosition().x, (GameOverSubState::RIDER_START_X + GameOverSubState::OUTRO_X) / 2.0f, 0.3f)
+      << "the rider runs at an even pace";
+  RunSteps(44);
   EXPECT_NEAR(Steed().GetTransform().GetLocalPosition().x, GameOverSubState::OUTRO_X, 0.01f)
       << "the outro's move wins over the death's own slide";
-  EXPECT_NEAR(sign.GetAnchoredPosition().y, start, 1.0f) << "the sign waits for the moves";
-  RunSteps(122);
+  RunSteps(2);
+  EXPECT_FLOAT_EQ(rider.GetLocalPosition().x, GameOverSubState::OUTRO_X);
+  EXPECT_FALSE(riderLook.GetBool(GameOverSubState::IS_RUNNING)) << "it stands beside the steed";
+  EXPECT_NEAR(sign.GetAnchoredPosition().y, start, 20.0f) << "the sign has only just started";
+  RunSteps(120);
   const auto& panel = *Hud().GetGameObject().GetComponent<RectTransform>();
   EXPECT_NEAR(sign.GetAnchoredPosition().y, -0.5f * panel.GetCurrentHeight() - 0.5f * sign.GetCurrentHeight(), 1.0f);
   EXPECT_EQ(CurrentState(), static_cast<int>(EState::Gameplay)) << "the fade follows the drop";
   EXPECT_FALSE(Hud().GetPauseButton()->IsActiveSelf());
   ASSERT_TRUE(RunUntilState(EState::Leaderboards, 3.0f));
   EXPECT_EQ(log.Count(LogLevel::Info, "[TELEMETRY] Registering event race_over "), 1);
+  EXPECT_EQ(Game::Prefabs().GetInstance(EPrefab::VarrekObject), nullptr) << "the rider goes with the run";
 }
 
 }  // namespace
