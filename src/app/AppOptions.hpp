@@ -41,6 +41,14 @@ struct AppOptions final {
   int world = 0;
   /// --loop L: the loop the --world level is played in.
   int loop = 1;
+  /// --autoplay: the bot plays, pressing through the scripted input.
+  bool autoplay = false;
+  /// --autoplay-delay N: steps between what the bot sees and its presses.
+  int autoplayDelay = 0;
+  /// --difficulty-report FILE: plays `runs` runs from `seed` on (and again
+  /// with the bot's reaction delayed) and writes the Markdown tables.
+  std::string difficultyReport;
+  int runs = 10;
 };
 
 /// Result of parsing: either options to run with, or an exit code (help,

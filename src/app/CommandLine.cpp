@@ -101,6 +101,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "Show level N of the level cycle scrolling, the steed running in it (presses jump)")
       ->check(CLI::PositiveNumber);
   app.add_option("--loop", o.loop, "The loop the --world level is played in (1 or more)")->check(CLI::PositiveNumber);
+  app.add_flag("--autoplay", o.autoplay, "Let the bot play (it presses as a player would), run after run");
+  app.add_option("--autoplay-delay", o.autoplayDelay, "Steps the bot takes to react (0 to 60; a person takes about 3)")
+      ->check(CLI::Range(0, 60));
+  app.add_option("--difficulty-report", o.difficultyReport,
+                 "Play --runs runs with the bot from --seed on, headless, and write a Markdown report to FILE");
+  app.add_option("--runs", o.runs, "Runs the difficulty report plays (1 or more)")->check(CLI::PositiveNumber);
   std::vector<std::string> pressItems;
   app.add_option("--press", pressItems, "Scripted pointer press at step N (repeatable)");
   std::vector<std::string> keyItems;

@@ -6,6 +6,7 @@
 #include "app/InputRecorder.hpp"
 #include "app/Version.hpp"
 #include "core/RunJournal.hpp"
+#include "devtools/AutoplayBot.hpp"
 #include "devtools/RunReport.hpp"
 #include "platform/backend/headless/ScriptedInput.hpp"
 #include "platform/engine/Engine.hpp"
@@ -58,9 +59,15 @@ PlaytestSession::~PlaytestSession() = default;
 
 bool PlaytestSession::Install(Engine& engine, int width, int height) {
   engine.AddSystem(std::make_unique<RunJournal>(), StepPhase::None);
-  if (!m_Options.script.actions.empty()) {
+  if (!m_Options.script.actions.empty() || m_Options.autoplay) {
     auto input = std::make_unique<ScriptedInput>();
     Schedule(*input, m_Options.script, width, height);
+    if (m_Options.autoplay) {
+      // Before the input it books into, so a press for this step comes in it.
+      auto bot = std::make_unique<AutoplayBot>(*input);
+      bot->SetReactionDelay(m_Options.autoplayDelay);
+      m_Bot = &engine.AddSystem(std::move(bot), StepPhase::Input);
+    }
     engine.AddSystem(std::move(input), StepPhase::Input);
   }
   if (!m_Options.recordFile.empty()) {

@@ -10,11 +10,12 @@
 namespace kolva {
 
 class Engine;
+class AutoplayBot;
 class InputRecorder;
 
 /// The play-testing tools of one run of the program, as the command line
 /// asked for them: the scripted input (--input, --press, --key), the
-/// recording (--record), the pictures of chosen steps (--shot) and the
+/// autoplay bot (--autoplay), the recording (--record), the pictures of chosen steps (--shot) and the
 /// end-of-run report (--report). The Program calls it at four points:
 /// Install before the game is built, IsShotDue / TakeDueShots after every
 /// step, SetOutputSize after a resize, and Finish at every exit once the
@@ -46,11 +47,15 @@ class PlaytestSession final {
   /// writes the report. False, after logging why, when any of it failed.
   bool Finish(Engine& engine);
 
+  /// The bot playing (--autoplay), or nullptr.
+  AutoplayBot* GetBot() const { return m_Bot; }
+
  private:
   const AppOptions& m_Options;
   std::vector<AppOptions::Shot> m_Shots;  // sorted by step
   std::size_t m_NextShot = 0;
   InputRecorder* m_Recorder = nullptr;  // owned by the engine
+  AutoplayBot* m_Bot = nullptr;         // owned by the engine; with --autoplay
 };
 
 }  // namespace kolva

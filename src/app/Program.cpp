@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/DifficultyRun.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/PanelPreview.hpp"
@@ -199,6 +200,11 @@ int Program::Run() {
   // SIGINT and SIGTERM stop the loop at its next frame, even one that arrives
   // while the game loads.
   StopSignal::Install();
+
+  if (!m_Options.difficultyReport.empty()) {
+    // Runs of its own, each in a game of its own, headless.
+    return WriteDifficultyReport(m_Options, FindDataDir(m_Options.dataDir, m_Argv0));
+  }
 
   int width = 1280;
   int height = 720;

@@ -5,6 +5,11 @@
 # MODE seeds:  two seeds must give two different hashes.
 # MODE shots:  --shot at two steps must write two different pictures.
 # MODE stop:   SIGTERM stops a long run, which still writes its report.
+# MODE autoplay: the bot plays FRAMES steps while recording (ARGS: what it
+#              plays); the recording replays to the same report, and the bot
+#              has pressed.
+# MODE difficulty: a short difficulty report (ARGS: what it plays) has both
+#              tables.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -72,6 +77,30 @@ elseif(MODE STREQUAL "stop")
   if(steps GREATER_EQUAL 2000000000)
     message(FATAL_ERROR "the run was not stopped (${steps} steps)")
   endif()
+elseif(MODE STREQUAL "autoplay")
+  separate_arguments(args UNIX_COMMAND "${ARGS}")
+  play(played --frames ${FRAMES} --autoplay ${args} --record ${WORK}/recorded.txt --report ${WORK}/played.json)
+  play(replayed --frames ${FRAMES} ${args} --input ${WORK}/recorded.txt --report ${WORK}/replayed.json)
+  file(READ ${WORK}/played.json played)
+  file(READ ${WORK}/replayed.json replayed)
+  if(NOT played STREQUAL replayed)
+    message(FATAL_ERROR "the replay of the bot's run differs\nplayed: ${played}\nreplayed: ${replayed}")
+  endif()
+  file(STRINGS ${WORK}/recorded.txt presses REGEX "key Space$")
+  list(LENGTH presses count)
+  if(count LESS 5)
+    message(FATAL_ERROR "the bot pressed Space ${count} times in ${FRAMES} steps")
+  endif()
+elseif(MODE STREQUAL "difficulty")
+  separate_arguments(args UNIX_COMMAND "${ARGS}")
+  play(report --difficulty-report ${WORK}/difficulty.md ${args})
+  file(READ ${WORK}/difficulty.md text)
+  foreach(heading "## The bot, reacting at once" "## A human-like player" "| all |")
+    string(FIND "${text}" "${heading}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "the difficulty report has no '${heading}':\n${text}")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

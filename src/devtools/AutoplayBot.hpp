@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "devtools/RunPlanner.hpp"
+#include "platform/engine/EngineSystem.hpp"
+#include "platform/scene/Handle.hpp"
+
+namespace kolva {
+
+class Player;
+class ScriptedInput;
+class World;
+
+/// The autoplay bot (--autoplay): plays as a good player would, through the
+/// same input path as a person. It only books presses into the scripted
+/// input (a Space press to jump, a tap on a button), so whatever it does is
+/// recorded by --record like a person's play and replays exactly without it.
+///
+/// Each step it looks at the scene as a player looks at the screen: the
+/// steed (height, vertical velocity, jumps made, cooldown), every obstacle,
+/// creature and pickup in play (position, collider, speed factor, the
+/// creatures' vertical motion) and the world's speed. It never reads the
+/// random source. With the steed in play it plans with RunPlanner, which
+/// steps the steed's real jump, and books the plan's presses; it plans
+/// again when something new comes into play, a pickup is taken, the speed
+/// changes or the steed is not where the plan put it. Out of play it taps
+/// the title's start button and the results' retry button, so it plays run
+/// after run.
+///
+/// The reaction delay (SetReactionDelay) makes it a slower, human-like
+/// player: what it sees in a step changes its presses only that many steps
+/// later, while the presses it has already decided on still come.
+///
+/// Add it in StepPhase::Input before the ScriptedInput it books into, so a
+/// press booked for the step being run is queued in that step. Both are
+/// engine systems and live as long as the engine. Main thread only.
+class AutoplayBot final : public EngineSystem {
+ public:
+  /// `input` must outlive the bot (both are the engine's).
+  explicit AutoplayBot(ScriptedInput& input);
+  ~AutoplayBot() override;
+
+  /// Steps between seeing something and pressing for it (0: at once).
+  void SetReactionDelay(int steps);
+  int GetReactionDelay() const { return m_ReactionDelay; }
+
+  /// What the bot has done, for the difficulty report and benchmarks.
+  struct Counters {
+    std::uint64_t plans = 0;         ///< plans made
+    std::uint64_t jumpPresses = 0;   ///< Space presses booked
+    std::uint64_t buttonTaps = 0;    ///< taps on the title's and results' buttons
+    std::uint64_t hopeless = 0;      ///< plans that found no way through
+    std::uint64_t obstaclesSeen = 0; ///< obstacles and creatures that came into play
+    std::uint64_t pickupsSeen = 0;   ///< apples and carrots that came into play
+    std::uint64_t deaths = 0;        ///< times the steed died while the bot played
+  };
+  const Counters& GetCounters() const { return m_Counters; }
+
+  void OnStep(Engine& engine) override;
+
+ private:
+  /// Reads the steed's constants from its components (once a steed exists).
+  void ReadPhysics(Engine& engine, Player& player);
+  void Play(Engine& engine, Player& player, World& world, std::uint64_t step);
+  /// Fills m_Objects with what is in play ahead of the steed, nearest
+  /// first; returns whether something new came into play since last step.
+  bool Observe(World& world, float steedX);
+  void Replan(Engine& engine, const RunPlanner::Steed& steed, std::uint64_t step);
+  void PressMenuButton(Engine& engine, std::uint64_t step);
+  void ForgetPlan();
+  void HandleDeath() { ++m_Counters.deaths; }
+
+  ScriptedInput& m_Input;
+  RunPlanner m_Planner;
+  bool m_HavePhysics = false;
+  int m_ReactionDelay = 0;
+  std::vector<RunPlanner::Object> m_Objects;  // reserved once
+  /// The presses decided on, by absolute step, in order (m_NextBooking the
+  /// first not made yet).
+  std::array<std::uint64_t, RunPlanner::MAX_STEPS> m_Bookings{};
+  int m_BookingCount = 0;
+  int m_NextBooking = 0;
+  std::uint64_t m_Step = 0;      ///< the step being played
+  std::uint64_t m_PlanStep = 0;  ///< step the plan was made in
+  int m_PlanSteps = 0;           ///< steps it covers
+  bool m_HavePlan = false;
+  // What the last step saw, to tell something new.
+  std::size_t m_LastObjectCount = 0;
+  float m_LastFarthest = 0.0f;
+  float m_LastSpeed = 0.0f;
+  std::uint64_t m_NextMenuTap = 0;
+  /// The steed whose OnDeath the bot counts.
+  Handle<Player> m_Watched;
+  Counters m_Counters;
+};
+
+}  // namespace kolva

@@ -1,0 +1,300 @@
+#include "devtools/RunPlanner.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace kolva {
+
+namespace {
+
+/// Nodes kept per step at most; beyond it the later (busier) ones are
+/// dropped, so a plan's cost has a ceiling.
+constexpr int LAYER_CAP = 320;
+/// Size of the dedupe table (a power of two, over twice LAYER_CAP).
+constexpr int TABLE_SIZE = 1024;
+/// Double jumps and glitches are tried every AIR_PRESS_EVERY steps only: a
+/// pattern found is one a person can press, and it keeps the states few.
+constexpr int AIR_PRESS_EVERY = 3;
+/// A first jump earlier than this before anything comes near is pointless:
+/// it has landed by then (a jump lasts 50 steps).
+constexpr int LONGEST_FLIGHT = 60;
+/// Two touching physics boxes are this far apart (each polygon's skin).
+constexpr float SKIN = 0.02f;
+/// Room kept from every danger when the plan can afford it: plenty first
+/// (a press in the middle of the window that clears it), then a little.
+constexpr float WIDE_MARGIN = 0.2f;
+constexpr float SAFE_MARGIN = 0.06f;
+/// The reach of the steed's column, beyond its danger box, that counts as
+/// "near" for the contact window.
+constexpr float REACH = 0.3f;
+/// What a press costs a plan: of two plans taking the same pickups, the one
+/// with fewer presses wins.
+constexpr float PRESS_COST = 0.01f;
+
+std::uint32_t Bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+RunPlanner::RunPlanner() : m_Frames(static_cast<std::size_t>(MAX_STEPS) * MAX_OBJECTS), m_Table(TABLE_SIZE, -1), m_TableStamp(TABLE_SIZE, 0) {
+  m_Layers.resize(MAX_STEPS + 1);
+  for (std::vector<Node>& layer : m_Layers) {
+    layer.reserve(LAYER_CAP);
+  }
+}
+
+void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, int steps) {
+  m_ObjectCount = static_cast<int>(std::min<std::size_t>(objects.size(), MAX_OBJECTS));
+  m_FirstContact = MAX_STEPS;
+  m_LastContact = -1;
+  std::fill(m_Near.begin(), m_Near.end(), 0u);
+  m_DangerMask = 0;
+  const float reachX0 = m_Physics.steedX - m_Physics.hitHalfWidth - REACH;
+  const float reachX1 = m_Physics.steedX + m_Physics.hitHalfWidth + REACH;
+  for (int i = 0; i < m_ObjectCount; ++i) {
+    const Object& o = objects[static_cast<std::size_t>(i)];
+    m_Danger[static_cast<std::size_t>(i)] = o.danger;
+    m_DangerMask |= o.danger ? 1u << static_cast<unsigned>(i) : 0u;
+    m_Value[static_cast<std::size_t>(i)] = o.value;
+    const float below = o.y - o.y0;  // the collider's bottom and top from the object's position
+    const float above = o.y1 - o.y;
+    float y = o.y;
+    float ySpeed = o.ySpeed;
+    for (int k = 0; k < steps; ++k) {
+      if (k > 0) {
+        // The update of step k − 1 moved it.
+        if (o.motion == Motion::Manticore) {
+          y += ySpeed * o.worldStep;
+          if (y <= o.yMin * 1.5f || y >= o.yMax * 2.0f) {
+            ySpeed = -ySpeed;
+          }
+        } else if (o.motion == Motion::Raven) {
+          const auto t = static_cast<float>(time + static_cast<double>(k - 1) * m_Physics.fixedStep);
+          const float s = (std::sin(t * o.ySpeed + o.offset) + 1.0f) * 0.5f;
+          y = o.yMin + (o.yMax - o.yMin) * std::clamp(s, 0.0f, 1.0f);
+        }
+      }
+      const float dx = o.dx * static_cast<float>(k);
+      Box& box = m_Frames[static_cast<std::size_t>(k) * MAX_OBJECTS + static_cast<std::size_t>(i)];
+      box = {o.x0 + dx, o.x1 + dx, y - below, y + above};
+      if (box.x0 < reachX1 && box.x1 > reachX0) {
+        m_FirstContact = std::min(m_FirstContact, k);
+        m_LastContact = std::max(m_LastContact, k);
+        m_Near[static_cast<std::size_t>(k)] |= 1u << static_cast<unsigned>(i);
+      }
+    }
+  }
+}
+
+bool RunPlanner::Hits(const Node& node, int step, float margin) const {
+  const float x0 = m_Physics.steedX - m_Physics.hitHalfWidth - SKIN - margin;
+  const float x1 = m_Physics.steedX + m_Physics.hitHalfWidth + SKIN + margin;
+  const float y0 = node.y + m_Physics.hitBottom - SKIN - margin;
+  const float y1 = node.y + m_Physics.hitTop + SKIN + margin;
+  const Box* frame = &m_Frames[static_cast<std::size_t>(step) * MAX_OBJECTS];
+  for (std::uint32_t near = m_Near[static_cast<std::size_t>(step)] & m_DangerMask; near != 0; near &= near - 1) {
+    const Box& b = frame[std::countr_zero(near)];
+    if (x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void RunPlanner::Take(Node& node, int step) const {
+  const float x0 = m_Physics.steedX - m_Physics.hitHalfWidth;
+  const float x1 = m_Physics.steedX + m_Physics.hitHalfWidth;
+  const float y0 = node.y + m_Physics.hitBottom;
+  const float y1 = node.y + m_Physics.hitTop;
+  const Box* frame = &m_Frames[static_cast<std::size_t>(step) * MAX_OBJECTS];
+  for (std::uint32_t near = m_Near[static_cast<std::size_t>(step)] & ~m_DangerMask & ~node.taken; near != 0;
+       near &= near - 1) {
+    const int i = std::countr_zero(near);
+    const std::uint32_t bit = 1u << static_cast<unsigned>(i);
+    const Box& b = frame[i];
+    if (x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1) {
+      node.taken |= bit;
+      node.value += m_Value[static_cast<std::size_t>(i)];
+    }
+  }
+}
+
+void RunPlanner::Push(int layer, const Node& node) {
+  std::vector<Node>& nodes = m_Layers[static_cast<std::size_t>(layer)];
+  std::uint32_t h = Bits(node.y) * 0x9E3779B1u ^ Bits(node.v) * 0x85EBCA77u ^
+                    static_cast<std::uint32_t>(node.jumps) * 0xC2B2AE3Du ^
+                    static_cast<std::uint32_t>(node.invUntil) * 0x27D4EB2Fu;
+  for (;; ++h) {
+    const std::size_t at = h & (TABLE_SIZE - 1);
+    std::int16_t& slot = m_Table[at];
+    if (m_TableStamp[at] != m_Stamp) {
+      m_TableStamp[at] = m_Stamp;
+      slot = -1;
+    }
+    if (slot < 0) {
+      if (static_cast<int>(nodes.size()) < LAYER_CAP) {
+        slot = static_cast<std::int16_t>(nodes.size());
+        nodes.push_back(node);
+      }
+      return;
+    }
+    Node& other = nodes[static_cast<std::size_t>(slot)];
+    if (other.y == node.y && other.v == node.v && other.jumps == node.jumps && other.invUntil == node.invUntil &&
+        other.pending == node.pending) {
+      if (node.value > other.value) {
+        other = node;
+      }
+      return;
+    }
+  }
+}
+
+RunPlanner::Result RunPlanner::Search(const Steed& steed, int steps, int firstFreeStep, std::uint64_t committed,
+                                      bool withInvincibility, float margin) {
+  const Physics& p = m_Physics;
+  const float dt = p.fixedStep;
+  const int invincibleSteps = static_cast<int>(std::lround(p.invincibilityTime / dt));
+  const auto startInvincible = static_cast<std::int16_t>(std::lround(steed.invincibleFor / dt));
+  for (int k = 0; k <= steps; ++k) {
+    m_Layers[static_cast<std::size_t>(k)].clear();
+  }
+  Node start{steed.y, steed.v, -1, static_cast<std::uint8_t>(std::clamp(steed.jumps, 0, 255)), false,
+             false, startInvincible, 0, 0.0f};
+  m_Layers[0].push_back(start);
+  int reached = 0;
+  for (int k = 0; k < steps; ++k) {
+    ++m_Stamp;  // empties the dedupe table
+    const std::vector<Node>& layer = m_Layers[static_cast<std::size_t>(k)];
+    for (std::size_t index = 0; index < layer.size(); ++index) {
+      Node n = layer[index];
+      n.parent = static_cast<std::int16_t>(index);
+      const bool servedJustBefore = n.served;
+      n.served = false;
+      // The physics of step k: contacts begin where the last step left the
+      // steed and the objects, then the body moves.
+      if (k >= n.invUntil && Hits(n, k, margin)) {
+        continue;
+      }
+      Take(n, k);
+      n.v -= p.gravity * dt;
+      n.y += n.v * dt;
+      if (n.y <= p.ground) {
+        n.y = p.ground;
+        n.v = 0.0f;
+        n.jumps = 0;
+        if (n.pending) {  // a press held by the ground sensor is served by the landing
+          n.pending = false;
+          n.v = p.jumpVelocity;
+          n.jumps = 1;
+        }
+      }
+      const bool nearGround = (k == 0 && steed.nearGround && steed.jumps > 0) ||
+                              (n.jumps > 0 && n.v < 0.0f && n.y - p.sensorDepth < p.ground + SKIN * 2.0f);
+      // The update of step k serves a press booked in step k − 1.
+      bool mayWait = true;
+      bool mayServe = false;
+      if (k == 0) {
+        mayServe = steed.requestQueued;
+        mayWait = !steed.requestQueued;
+      } else if (k < firstFreeStep) {
+        mayServe = (committed >> static_cast<unsigned>(k - 1) & 1u) != 0;
+        mayWait = !mayServe;
+      } else if (!nearGround && !n.pending && !servedJustBefore && k <= m_LastContact) {
+        if (n.jumps == 0) {
+          mayServe = k + LONGEST_FLIGHT >= m_FirstContact;
+        } else if (n.jumps <= p.maxJumps) {
+          mayServe = k == firstFreeStep || (k + m_GridPhase) % AIR_PRESS_EVERY == 0;
+        }
+      }
+      if (mayWait) {
+        Push(k + 1, n);
+      }
+      if (!mayServe) {
+        continue;
+      }
+      Node s = n;
+      s.served = true;
+      s.value -= PRESS_COST;
+      if (nearGround) {
+        s.pending = true;
+      } else if (s.jumps < p.maxJumps) {
+        s.v = p.jumpVelocity;
+        ++s.jumps;
+      } else if (s.jumps == p.maxJumps) {
+        s.y = p.ground;
+        s.v = 0.0f;
+        ++s.jumps;
+        if (withInvincibility && k >= m_CooldownSteps && s.invUntil <= 0) {
+          s.invUntil = static_cast<std::int16_t>(k + 1 + invincibleSteps);
+        }
+      }
+      Push(k + 1, s);
+    }
+    if (m_Layers[static_cast<std::size_t>(k + 1)].empty()) {
+      break;
+    }
+    reached = k + 1;
+  }
+  // The best node of the last layer reached: the most pickups, then the
+  // lowest (a steed near the ground is ready for what comes next).
+  const std::vector<Node>& last = m_Layers[static_cast<std::size_t>(reached)];
+  int best = 0;
+  for (int i = 1; i < static_cast<int>(last.size()); ++i) {
+    const Node& a = last[static_cast<std::size_t>(i)];
+    const Node& b = last[static_cast<std::size_t>(best)];
+    if (a.value > b.value + 1e-4f || (a.value > b.value - 1e-4f && a.y < b.y)) {
+      best = i;
+    }
+  }
+  ReadPlan(reached, best);
+  Result result;
+  result.survives = reached == steps;
+  result.steps = steps;
+  result.pickups = std::popcount(last[static_cast<std::size_t>(best)].taken);
+  result.usesInvincibility = withInvincibility && last[static_cast<std::size_t>(best)].invUntil > startInvincible;
+  result.meetsSomething = m_LastContact >= 0;
+  return result;
+}
+
+void RunPlanner::ReadPlan(int layer, int index) {
+  m_PressCount = 0;
+  for (int l = layer; l >= 1; --l) {
+    const Node& n = m_Layers[static_cast<std::size_t>(l)][static_cast<std::size_t>(index)];
+    m_ExpectedY[static_cast<std::size_t>(l)] = n.y;
+    // Served in the update of step l − 1: booked in step l − 2 (in step 0's
+    // update it is the press already waiting).
+    if (n.served && l >= 2) {
+      m_Presses[static_cast<std::size_t>(m_PressCount++)] = l - 2;
+    }
+    index = n.parent;
+  }
+  std::reverse(m_Presses.begin(), m_Presses.begin() + m_PressCount);
+}
+
+RunPlanner::Result RunPlanner::Plan(const Steed& steed, const std::vector<Object>& objects, double time,
+                                    int firstFreeStep, std::uint64_t committed, std::uint64_t stepNumber) {
+  m_GridPhase = static_cast<int>(stepNumber % AIR_PRESS_EVERY);
+  PredictFrames(objects, time, MAX_STEPS);
+  m_CooldownSteps = static_cast<int>(std::ceil(std::max(steed.cooldown, 0.0f) / m_Physics.fixedStep));
+  // Long enough to see the last object that comes near pass, and the
+  // committed presses served.
+  const int steps = std::clamp(std::max(m_LastContact + 2, firstFreeStep + 1), 1, MAX_STEPS);
+  Result result = Search(steed, steps, firstFreeStep, committed, false, WIDE_MARGIN);
+  if (!result.survives) {
+    result = Search(steed, steps, firstFreeStep, committed, false, SAFE_MARGIN);
+  }
+  if (!result.survives) {
+    result = Search(steed, steps, firstFreeStep, committed, false, 0.0f);
+  }
+  if (!result.survives) {
+    result = Search(steed, steps, firstFreeStep, committed, true, 0.0f);
+  }
+  return result;
+}
+
+}  // namespace kolva

@@ -1,0 +1,117 @@
+#include "devtools/RunPlanner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kolva::testing {
+namespace {
+
+// The steed of the shipped data: jump 2.0, gravity 9.81 × 2.5, at x = −5.
+constexpr float SPEED = 7.5f;  // loop 1
+constexpr float STEP = 1.0f / 60.0f;
+
+/// A ground obstacle `width` × `height` standing on the walking line with
+/// its left edge at `x`, coming with the ground.
+RunPlanner::Object Fence(float x, float width, float height) {
+  RunPlanner::Object o;
+  o.x0 = x;
+  o.x1 = x + width;
+  o.y0 = -3.0f;
+  o.y1 = -3.0f + height;
+  o.y = -3.0f;
+  o.dx = -SPEED * STEP;
+  o.worldStep = o.dx;
+  return o;
+}
+
+RunPlanner::Object Apple(float x, float y) {
+  RunPlanner::Object o = Fence(x - 0.28f, 0.56f, 0.56f);
+  o.y0 = y - 0.28f;
+  o.y1 = y + 0.28f;
+  o.y = y;
+  o.danger = false;
+  o.value = 1.0f;
+  return o;
+}
+
+/// Plays the plan through the planner's own model and says whether the
+/// presses it booked are the ones a player could make (one a step at most).
+void ExpectPressesInOrder(const RunPlanner& planner) {
+  for (int i = 1; i < planner.GetPressCount(); ++i) {
+    EXPECT_GT(planner.GetPress(i), planner.GetPress(i - 1) + 1) << "press " << i;
+  }
+}
+
+TEST(RunPlannerTest, ClearsWhatComesWithTheFewestPresses) {
+  struct Case {
+    std::string name;
+    std::vector<RunPlanner::Object> objects;
+    int minPresses;
+    int maxPresses;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", {}, 0, 0},
+      {"a fence far off", {Fence(30.0f, 0.9f, 0.8f)}, 0, 0},
+      {"a fence", {Fence(2.0f, 0.9f, 0.8f)}, 1, 1},
+      {"the tall double fence", {Fence(2.0f, 2.1f, 1.3f)}, 1, 2},
+      {"two fences a jump apart", {Fence(0.0f, 0.9f, 0.8f), Fence(6.5f, 0.9f, 0.8f)}, 2, 3},
+      {"a pit", {Fence(0.0f, 1.4f, 0.05f)}, 1, 1},
+  };
+  RunPlanner planner;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunPlanner::Result result = planner.Plan(RunPlanner::Steed{}, c.objects, 10.0, 1, 0);
+    EXPECT_TRUE(result.survives);
+    EXPECT_GE(planner.GetPressCount(), c.minPresses);
+    EXPECT_LE(planner.GetPressCount(), c.maxPresses);
+    EXPECT_FALSE(result.usesInvincibility);
+    ExpectPressesInOrder(planner);
+  }
+}
+
+TEST(RunPlannerTest, JumpsForAnAppleOnlyWhenNothingForbidsIt) {
+  RunPlanner planner;
+  // An apple a jump high, alone: worth a jump.
+  RunPlanner::Result result = planner.Plan(RunPlanner::Steed{}, {Apple(1.0f, -1.0f)}, 10.0, 1, 0);
+  EXPECT_TRUE(result.survives);
+  EXPECT_EQ(result.pickups, 1);
+  EXPECT_EQ(planner.GetPressCount(), 1);
+  // On the walking line it is taken by running on.
+  result = planner.Plan(RunPlanner::Steed{}, {Apple(1.0f, -2.5f)}, 10.0, 1, 0);
+  EXPECT_EQ(result.pickups, 1);
+  EXPECT_EQ(planner.GetPressCount(), 0);
+}
+
+TEST(RunPlannerTest, AHumanLikeDelayKeepsThePressesDecidedOnAndCannotReactSooner) {
+  RunPlanner planner;
+  // A fence so close that only a press at once clears it.
+  const std::vector<RunPlanner::Object> close = {Fence(-3.45f, 0.9f, 0.8f)};
+  ASSERT_TRUE(planner.Plan(RunPlanner::Steed{}, close, 10.0, 1, 0).survives);
+  ASSERT_GE(planner.GetPressCount(), 1);
+  EXPECT_EQ(planner.GetPress(0), 0);
+  // Reacting 3 steps late, the same fence kills...
+  EXPECT_FALSE(planner.Plan(RunPlanner::Steed{}, close, 10.0, 4, 0).survives);
+  // ...unless the press was decided on before (booked in step 0).
+  EXPECT_TRUE(planner.Plan(RunPlanner::Steed{}, close, 10.0, 4, 1).survives);
+  EXPECT_EQ(planner.GetPress(0), 0);
+}
+
+TEST(RunPlannerTest, CountsOnTheGlitchsInvincibilityOnlyWhenNothingElseLives) {
+  RunPlanner planner;
+  // A wall no jump clears: only the glitch's invincibility gets through, and
+  // only with no cooldown running.
+  const std::vector<RunPlanner::Object> wall = {Fence(-3.0f, 1.0f, 9.0f)};
+  RunPlanner::Steed steed;
+  RunPlanner::Result result = planner.Plan(steed, wall, 10.0, 1, 0);
+  EXPECT_TRUE(result.survives);
+  EXPECT_TRUE(result.usesInvincibility);
+  EXPECT_EQ(planner.GetPressCount(), 3);  // jump, double jump, glitch
+  steed.cooldown = 4.0f;
+  result = planner.Plan(steed, wall, 10.0, 1, 0);
+  EXPECT_FALSE(result.survives);
+}
+
+}  // namespace
+}  // namespace kolva::testing
