@@ -38,7 +38,8 @@ bool PlayRun(const AppOptions& options, const std::string& dataDir, int table, D
     const bool inRun = journal != nullptr && journal->TakeSnapshot(run);
     if (inRun || options.world > 0) {
       // The preview plays one level with no run around it.
-      const std::pair<int, int> now = inRun ? std::make_pair(run.Loop, run.Level) : std::make_pair(options.loop, options.world);
+      const std::pair<int, int> now =
+          inRun ? std::make_pair(run.Loop, run.Level) : std::make_pair(options.loop, options.world);
       if (inLevel && now != level) {
         out.EndLevel(points);
       }
@@ -52,7 +53,8 @@ bool PlayRun(const AppOptions& options, const std::string& dataDir, int table, D
       }
     }
     const AutoplayBot::Counters& c = bot.GetCounters();
-    out.Count(static_cast<int>(c.obstaclesSeen - seen.obstaclesSeen), static_cast<int>(c.pickupsSeen - seen.pickupsSeen));
+    out.Count(static_cast<int>(c.obstaclesSeen - seen.obstaclesSeen),
+              static_cast<int>(c.pickupsSeen - seen.pickupsSeen));
     const bool died = c.deaths > seen.deaths;
     seen = c;
     if (died) {

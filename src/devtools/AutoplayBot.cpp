@@ -97,7 +97,6 @@ AutoplayBot::AutoplayBot(ScriptedInput& input) : m_Input(input) {
 }
 
 AutoplayBot::~AutoplayBot() {
-
   if (Player* player = m_Watched.Get()) {
     player->OnDeath.Unsubscribe<&AutoplayBot::HandleDeath>(this);
   }

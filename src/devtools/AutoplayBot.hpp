@@ -49,13 +49,13 @@ class AutoplayBot final : public EngineSystem {
 
   /// What the bot has done, for the difficulty report and benchmarks.
   struct Counters {
-    std::uint64_t plans = 0;         ///< plans made
-    std::uint64_t jumpPresses = 0;   ///< Space presses booked
-    std::uint64_t buttonTaps = 0;    ///< taps on the title's and results' buttons
-    std::uint64_t hopeless = 0;      ///< plans that found no way through
-    std::uint64_t obstaclesSeen = 0; ///< obstacles and creatures that came into play
-    std::uint64_t pickupsSeen = 0;   ///< apples and carrots that came into play
-    std::uint64_t deaths = 0;        ///< times the steed died while the bot played
+    std::uint64_t plans = 0;          ///< plans made
+    std::uint64_t jumpPresses = 0;    ///< Space presses booked
+    std::uint64_t buttonTaps = 0;     ///< taps on the title's and results' buttons
+    std::uint64_t hopeless = 0;       ///< plans that found no way through
+    std::uint64_t obstaclesSeen = 0;  ///< obstacles and creatures that came into play
+    std::uint64_t pickupsSeen = 0;    ///< apples and carrots that came into play
+    std::uint64_t deaths = 0;         ///< times the steed died while the bot played
   };
   const Counters& GetCounters() const { return m_Counters; }
 

@@ -112,8 +112,8 @@ std::string DifficultyReport::ToMarkdown(const std::string& caption) const {
     Row total;
     for (const auto& [key, row] : table.rows) {
       out << "| " << key.first << " | " << key.second << " | " << row.reached << " | " << row.deaths << " | "
-          << Killers(row.killedBy) << " | " << row.stopped << " | " << Median(row.endScores) << " | "
-          << row.obstacles << " | " << row.pickups << " |\n";
+          << Killers(row.killedBy) << " | " << row.stopped << " | " << Median(row.endScores) << " | " << row.obstacles
+          << " | " << row.pickups << " |\n";
       total.deaths += row.deaths;
       total.stopped += row.stopped;
       total.obstacles += row.obstacles;

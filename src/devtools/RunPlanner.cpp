@@ -41,7 +41,10 @@ std::uint32_t Bits(float f) {
 
 }  // namespace
 
-RunPlanner::RunPlanner() : m_Frames(static_cast<std::size_t>(MAX_STEPS) * MAX_OBJECTS), m_Table(TABLE_SIZE, -1), m_TableStamp(TABLE_SIZE, 0) {
+RunPlanner::RunPlanner()
+    : m_Frames(static_cast<std::size_t>(MAX_STEPS) * MAX_OBJECTS),
+      m_Table(TABLE_SIZE, -1),
+      m_TableStamp(TABLE_SIZE, 0) {
   m_Layers.resize(MAX_STEPS + 1);
   for (std::vector<Node>& layer : m_Layers) {
     layer.reserve(LAYER_CAP);
@@ -163,8 +166,8 @@ RunPlanner::Result RunPlanner::Search(const Steed& steed, int steps, int firstFr
   for (int k = 0; k <= steps; ++k) {
     m_Layers[static_cast<std::size_t>(k)].clear();
   }
-  Node start{steed.y, steed.v, -1, static_cast<std::uint8_t>(std::clamp(steed.jumps, 0, 255)), false,
-             false, startInvincible, 0, 0.0f};
+  Node start{steed.y,         steed.v, -1,  static_cast<std::uint8_t>(std::clamp(steed.jumps, 0, 255)), false, false,
+             startInvincible, 0,       0.0f};
   m_Layers[0].push_back(start);
   int reached = 0;
   for (int k = 0; k < steps; ++k) {

@@ -57,7 +57,7 @@ class RunPlanner final {
     float y = -3.0f;  ///< the hooves
     float v = 0.0f;   ///< vertical velocity
     int jumps = 0;
-    bool nearGround = false;  ///< the ground sensor has touched the ground since take-off
+    bool nearGround = false;     ///< the ground sensor has touched the ground since take-off
     bool requestQueued = false;  ///< a press waits to be served in step 0's update (or at the landing)
     float cooldown = 0.0f;       ///< seconds of glitch cooldown left
     float invincibleFor = 0.0f;  ///< seconds of invincibility left
