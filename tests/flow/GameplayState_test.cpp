@@ -10,6 +10,7 @@
 #include "platform/io/LogCapture.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/audio/AudioManager.hpp"
+#include "services/audio/MusicTrack.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -25,6 +26,14 @@ class GameplayStateTest : public RunFixture {
     RunSteps(1);
   }
   GameObject& SteedObject() { return *Game::Prefabs().GetInstance(EPrefab::PlayerObject); }
+  /// The name of the music track playing (named after its EMusic id).
+  static std::string Music() {
+    MusicTrack* track = Game::Audio().GetCurrentMusic();
+    return track != nullptr && track->IsPlaying() ? track->GetGameObject().GetName() : "";
+  }
+  static std::string MusicOf(EPrefab world) {
+    return std::string(ToString(Game::Prefabs().GetInstanceComponent<World>(world)->Soundtrack()));
+  }
   std::string ScoreText() { return Hud().GetPointsLabel()->GetText(); }
   std::string LevelText() { return Hud().GetLevelLabel()->GetText(); }
 };
@@ -65,12 +74,14 @@ TEST_F(GameplayStateTest, TheRoadThroughTwoLevelsAndADeathEndsOnTheResultsWithTh
   RunSnapshot snapshot;
   ASSERT_TRUE(journal.TakeSnapshot(snapshot));
   EXPECT_EQ(snapshot.World, 1);
+  EXPECT_NE(Music().find(MusicOf(EPrefab::World1Object)), std::string::npos) << Music();
   ASSERT_TRUE(RunUntilSub(EGameState::GameTransition, LEVEL_LENGTH + 2.0f));
   ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
   EXPECT_EQ(Run().Level(), 2);
   EXPECT_EQ(Game::Instance()->CurrentWorldPrefab, EPrefab::World2Object);
   EXPECT_EQ(LevelText(), "1-2");
   ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 120));
+  EXPECT_NE(Music().find(MusicOf(EPrefab::World2Object)), std::string::npos) << "each world its music: " << Music();
   ASSERT_TRUE(RunUntilSub(EGameState::GameTransition, LEVEL_LENGTH + 2.0f));
   ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
   EXPECT_EQ(LevelText(), "1-3");
@@ -96,6 +107,8 @@ TEST_F(GameplayStateTest, TheRoadThroughTwoLevelsAndADeathEndsOnTheResultsWithTh
 
 TEST_F(GameplayStateTest, TenRunsWithRetryAndReturnLeaveOneSubscriptionPerHandlerAndNoLeakedObjects) {
   StartPlaying();
+  int entered = 1;
+  Run().OnStateEnter.SubscribeFunction([&entered] { ++entered; });
   std::size_t objects = 0;
   for (int run = 0; run < 10; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
@@ -113,6 +126,7 @@ TEST_F(GameplayStateTest, TenRunsWithRetryAndReturnLeaveOneSubscriptionPerHandle
     ASSERT_TRUE(RunUntil([&] { return results.IsInteractable(); }, 120));
     if (run % 2 == 0) {
       results.GetScreen()->HandleRetryClicked();
+      results.GetScreen()->HandleRetryClicked();  // a second press starts no second run
     } else {
       // Back through the title, whose start button begins the next run.
       results.GetScreen()->HandleReturnClicked();
@@ -122,6 +136,7 @@ TEST_F(GameplayStateTest, TenRunsWithRetryAndReturnLeaveOneSubscriptionPerHandle
     }
     ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
     ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
+    EXPECT_EQ(entered, run + 2);
     GetScene().Flush();
     if (run == 1) {
       objects = GetScene().GetObjectCount();  // once every kind of screen has been seen
