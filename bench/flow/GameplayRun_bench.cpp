@@ -24,6 +24,7 @@
 #include "player/Player.hpp"
 #include "support/AllocationCounter.hpp"
 #include "world/GameData.hpp"
+#include "world/LevelData.hpp"
 
 namespace kolva {
 namespace {
@@ -133,6 +134,41 @@ void BM_GameOverToResults(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GameOverToResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One level transition, from the level's end to the next game loop (the
+// rider's pass, the wipes, the card, the world swap): its time and what it
+// allocates, on average and in the last one. Levels of 2 s, so the steed
+// meets nothing between two transitions. Twenty transitions play four loops
+// through the five worlds: a world shown for the first time in a loop warms
+// its pools for that loop's difficulty while the card covers the screen.
+void BM_LevelTransition(benchmark::State& state) {
+  HeadlessGame game;
+  for (LevelData& level : Game::GameData().Worlds) {
+    level.LevelLength = 2.0f;
+  }
+  game.StartRun(2.0f);
+  std::uint64_t allocations = 0;
+  std::uint64_t last = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0;
+         i < 10 * STEPS_PER_SECOND && HeadlessGame::SubState() != static_cast<int>(EGameState::GameTransition); ++i) {
+      game.GetEngine().RunSteps(1);
+    }
+    state.ResumeTiming();
+    const std::uint64_t before = bench::AllocationCounter::OnThisThread();
+    for (int i = 0; i < 10 * STEPS_PER_SECOND && HeadlessGame::SubState() != static_cast<int>(EGameState::GameLoop);
+         ++i) {
+      game.GetEngine().RunSteps(1);
+    }
+    last = bench::AllocationCounter::OnThisThread() - before;
+    allocations += last;
+  }
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocations_last"] = benchmark::Counter(static_cast<double>(last));
+}
+BENCHMARK(BM_LevelTransition)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace kolva
