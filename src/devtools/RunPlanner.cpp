@@ -11,7 +11,7 @@ namespace {
 
 /// Nodes kept per step at most; beyond it the later (busier) ones are
 /// dropped, so a plan's cost has a ceiling.
-constexpr int LAYER_CAP = 320;
+constexpr int LAYER_CAP = 200;
 /// Size of the dedupe table (a power of two, over twice LAYER_CAP).
 constexpr int TABLE_SIZE = 1024;
 /// Double jumps and glitches are tried every AIR_PRESS_EVERY steps only: a
@@ -20,6 +20,9 @@ constexpr int AIR_PRESS_EVERY = 3;
 /// A first jump earlier than this before anything comes near is pointless:
 /// it has landed by then (a jump lasts 50 steps).
 constexpr int LONGEST_FLIGHT = 60;
+/// A double jump or a glitch earlier than this before anything comes near
+/// is pointless too.
+constexpr int AIR_PRESS_REACH = 45;
 /// Two touching physics boxes are this far apart (each polygon's skin).
 constexpr float SKIN = 0.02f;
 /// Room kept from every danger when the plan can afford it: plenty first
@@ -92,6 +95,13 @@ void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, 
       }
     }
   }
+  int next = MAX_STEPS * 2;
+  for (int k = MAX_STEPS - 1; k >= 0; --k) {
+    if (m_Near[static_cast<std::size_t>(k)] != 0) {
+      next = k;
+    }
+    m_NextContact[static_cast<std::size_t>(k)] = next;
+  }
 }
 
 bool RunPlanner::Hits(const Node& node, int step, float margin) const {
@@ -129,6 +139,15 @@ void RunPlanner::Take(Node& node, int step) const {
 
 void RunPlanner::Push(int layer, const Node& node) {
   std::vector<Node>& nodes = m_Layers[static_cast<std::size_t>(layer)];
+  if (node.v != 0.0f) {
+    // In flight: the press times that lead here are this node's alone, so
+    // no other path meets it (only paths through the ground or a glitch
+    // meet again, at rest).
+    if (static_cast<int>(nodes.size()) < LAYER_CAP) {
+      nodes.push_back(node);
+    }
+    return;
+  }
   std::uint32_t h = Bits(node.y) * 0x9E3779B1u ^ Bits(node.v) * 0x85EBCA77u ^
                     static_cast<std::uint32_t>(node.jumps) * 0xC2B2AE3Du ^
                     static_cast<std::uint32_t>(node.invUntil) * 0x27D4EB2Fu;
@@ -208,10 +227,14 @@ RunPlanner::Result RunPlanner::Search(const Steed& steed, int steps, int firstFr
         mayServe = (committed >> static_cast<unsigned>(k - 1) & 1u) != 0;
         mayWait = !mayServe;
       } else if (!nearGround && !n.pending && !servedJustBefore && k <= m_LastContact) {
+        // A press is worth trying only when something comes near before
+        // the flight it starts is over.
+        const int untilContact = m_NextContact[static_cast<std::size_t>(k)] - k;
         if (n.jumps == 0) {
-          mayServe = k + LONGEST_FLIGHT >= m_FirstContact;
+          mayServe = untilContact <= LONGEST_FLIGHT;
         } else if (n.jumps <= p.maxJumps) {
-          mayServe = k == firstFreeStep || (k + m_GridPhase) % AIR_PRESS_EVERY == 0;
+          mayServe =
+              untilContact <= AIR_PRESS_REACH && (k == firstFreeStep || (k + m_GridPhase) % AIR_PRESS_EVERY == 0);
         }
       }
       if (mayWait) {

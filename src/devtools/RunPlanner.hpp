@@ -163,6 +163,9 @@ class RunPlanner final {
   std::uint32_t m_DangerMask = 0;
   /// Per step, the objects (by bit) that can touch the steed's column then.
   std::array<std::uint32_t, MAX_STEPS> m_Near{};
+  /// Per step, the first step from it on with something near (beyond
+  /// MAX_STEPS when none).
+  std::array<int, MAX_STEPS> m_NextContact{};
   int m_GridPhase = 0;
   std::vector<Box> m_Frames;  // MAX_STEPS × MAX_OBJECTS
   /// The first and last steps in which some object can meet the steed's

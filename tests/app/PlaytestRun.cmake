@@ -8,6 +8,8 @@
 # MODE autoplay: the bot plays FRAMES steps while recording (ARGS: what it
 #              plays); the recording replays to the same report, and the bot
 #              has pressed.
+# MODE death: a bot too slow to clear a fence (ARGS) plays FRAMES steps;
+#              the report lists its ended runs, each with what killed it.
 # MODE difficulty: a short difficulty report (ARGS: what it plays) has both
 #              tables.
 cmake_minimum_required(VERSION 3.25)
@@ -91,6 +93,22 @@ elseif(MODE STREQUAL "autoplay")
   if(count LESS 5)
     message(FATAL_ERROR "the bot pressed Space ${count} times in ${FRAMES} steps")
   endif()
+elseif(MODE STREQUAL "death")
+  separate_arguments(args UNIX_COMMAND "${ARGS}")
+  play(slow --frames ${FRAMES} --autoplay ${args} --report ${WORK}/slow.json)
+  file(READ ${WORK}/slow.json text)
+  string(JSON count LENGTH "${text}" runs)
+  if(count LESS 1)
+    message(FATAL_ERROR "no ended run in the report:\n${text}")
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON killer GET "${text}" runs ${i} killedBy)
+    string(JSON level GET "${text}" runs ${i} level)
+    if(NOT killer MATCHES "^(Fence|FenceDouble|FenceTall|FenceTallDouble|Pit|Manticore|Raven)$" OR level LESS 1)
+      message(FATAL_ERROR "run ${i} ended in level ${level} killed by '${killer}':\n${text}")
+    endif()
+  endforeach()
 elseif(MODE STREQUAL "difficulty")
   separate_arguments(args UNIX_COMMAND "${ARGS}")
   play(report --difficulty-report ${WORK}/difficulty.md ${args})

@@ -4,44 +4,92 @@
 
 #include <string>
 
+#include "app/DifficultyRun.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/PlaytestSession.hpp"
-#include "core/Game.hpp"
-#include "core/PrefabDatabase.hpp"
+#include "core/RunJournal.hpp"
+#include "devtools/DifficultyReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "support/TempDir.hpp"
-#include "world/World.hpp"
 
 namespace kolva::testing {
 namespace {
 
+/// Plays the game from its start with the bot and `seed`; true once the
+/// run reaches level 2, false when the steed dies first (or the run never
+/// gets there).
+bool ClearsLevelOne(std::uint64_t seed, const std::string& prefsDir) {
+  AppOptions options;
+  options.headless = true;
+  options.autoplay = true;
+  options.seed = seed;
+  options.prefsDir = prefsDir;
+  const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
+  if (game == nullptr) {
+    ADD_FAILURE() << "the game does not start";
+    return false;
+  }
+  Engine& engine = game->GetEngine();
+  const RunJournal& journal = engine.GetSystem<RunJournal>();
+  const AutoplayBot& bot = *game->GetSession().GetBot();
+  // The splash, the title, level 1 (at most two minutes) and the change of level.
+  for (int i = 0; i < 3 * 60 * 60; ++i) {
+    engine.Step();
+    RunSnapshot run;
+    if (journal.TakeSnapshot(run) && (run.Level > 1 || run.Loop > 1)) {
+      return bot.GetCounters().deaths == 0;
+    }
+    if (bot.GetCounters().deaths > 0) {
+      return false;
+    }
+  }
+  ADD_FAILURE() << "seed " << seed << ": the run never left level 1";
+  return false;
+}
+
 TEST(AutoplayBotTest, CompletesLevelOneOfLoopOneWithNineSeedsOfTen) {
   const TempDir home;
   int completed = 0;
-  std::string deaths;
+  std::string failed;
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-    AppOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.seed = seed;
-    options.prefsDir = home.Path() + "/prefs";
-    options.logLevel = "error";
-    options.world = 1;
-    options.loop = 1;
-    const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
-    ASSERT_NE(game, nullptr);
-    const float length = Game::World()->LevelLength();
-    ASSERT_GT(length, 0.0f);
-    game->GetEngine().RunSteps(static_cast<int>(length / Engine::FIXED_STEP));
-    const AutoplayBot::Counters& counters = game->GetSession().GetBot()->GetCounters();
-    EXPECT_GT(counters.obstaclesSeen, 3u) << "seed " << seed;
-    if (counters.deaths == 0) {
+    if (ClearsLevelOne(seed, home.Path() + "/prefs")) {
       ++completed;
     } else {
-      deaths += " " + std::to_string(seed);
+      failed += " " + std::to_string(seed);
     }
   }
-  EXPECT_GE(completed, 9) << "the steed died with seeds" << deaths;
+  EXPECT_GE(completed, 9) << "the steed did not clear level 1 with seeds" << failed;
+}
+
+TEST(AutoplayBotTest, AShortDifficultyReportsRowsAddUp) {
+  const TempDir home;
+  AppOptions options;
+  options.runs = 3;
+  options.seed = 21;
+  options.frames = 5000;  // a run stops after it (a level and more) unless it dies first
+  options.autoplayDelay = 0;
+  options.prefsDir = home.Path() + "/prefs";
+  DifficultyReport report;
+  ASSERT_TRUE(PlayDifficultyRuns(options, KOLVA_TEST_DATA_DIR, report));
+  for (int table = 0; table < 2; ++table) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(report.GetRunCount(table), 3);
+    const auto& rows = report.GetRows(table);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.begin()->first, std::make_pair(1, 1));
+    EXPECT_EQ(rows.begin()->second.reached, 3);
+    int ended = 0;
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+      const DifficultyReport::Row& row = it->second;
+      const auto next = std::next(it);
+      const int onwards = next != rows.end() ? next->second.reached : 0;
+      EXPECT_EQ(row.reached, row.deaths + row.stopped + onwards) << it->first.first << "-" << it->first.second;
+      EXPECT_EQ(static_cast<int>(row.endScores.size()), row.reached);
+      EXPECT_GT(row.obstacles, 0);
+      ended += row.deaths + row.stopped;
+    }
+    EXPECT_EQ(ended, 3);
+  }
 }
 
 }  // namespace
