@@ -108,21 +108,24 @@ void BM_MinuteOfALevel(benchmark::State& state) {
 }
 BENCHMARK(BM_MinuteOfALevel)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly();
 
-// The game over, from the death to the results: what it allocates.
-void BM_GameOverToResults(benchmark::State& state) {
+// The game over, from the death to the step before the results come in:
+// what the outro makes (the rider, the sequence, the fade).
+void BM_GameOver(benchmark::State& state) {
   HeadlessGame game;
   game.StartRun(1.0e6f);
   game.GetEngine().RunSteps(STEPS_PER_SECOND);
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = bench::AllocationCounter::OnThisThread();
+    std::uint64_t before = bench::AllocationCounter::OnThisThread();
     Game::Player()->Death();
-    for (int i = 0; i < 10 * STEPS_PER_SECOND &&
-                    Game::Instance()->States->CurrentStateId() != static_cast<int>(EState::Leaderboards);
-         ++i) {
+    for (int i = 0; i < 10 * STEPS_PER_SECOND; ++i) {
       game.GetEngine().RunSteps(1);
+      if (Game::Instance()->States->CurrentStateId() == static_cast<int>(EState::Leaderboards)) {
+        break;  // this step built the results: not the game over's
+      }
+      allocations += bench::AllocationCounter::OnThisThread() - before;
+      before = bench::AllocationCounter::OnThisThread();
     }
-    allocations += bench::AllocationCounter::OnThisThread() - before;
     state.PauseTiming();
     Game::Instance()->States->TransitionTo(EState::Gameplay);
     for (int i = 0; i < 10 * STEPS_PER_SECOND && Game::Player()->IsDead(); ++i) {
@@ -133,7 +136,7 @@ void BM_GameOverToResults(benchmark::State& state) {
   state.counters["allocations"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_GameOverToResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameOver)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One level transition, from the level's end to the next game loop (the
 // rider's pass, the wipes, the card, the world swap): its time and what it
