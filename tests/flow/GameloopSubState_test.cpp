@@ -55,6 +55,17 @@ TEST_F(GameloopSubStateTest, SpawningStopsBeforeTheEndAndTheLevelEndsOnlyOnceThe
   EXPECT_GT(Timer(), LEVEL_LENGTH + 0.1f);
 }
 
+TEST_F(GameloopSubStateTest, ReturningDuringTheRunInStartsNeitherTheSteedNorTheWorld) {
+  StartRun();
+  ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 2.0f));
+  RunSteps(10);
+  Hud().OnReturnClicked();
+  ASSERT_TRUE(RunUntilState(EState::TitleScreen, 3.0f));
+  RunSteps(120);
+  EXPECT_TRUE(Steed().IsDead()) << "never put in play";
+  EXPECT_FALSE(CurrentWorld().IsMoving);
+}
+
 TEST_F(GameloopSubStateTest, ADeathInTheLastSecondsOfALevelGoesToTheGameOver) {
   Player::invincibility = true;  // only the death below ends the run
   StartPlaying();
