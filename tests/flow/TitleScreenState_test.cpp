@@ -5,6 +5,7 @@
 #include "FlowFixture.hpp"
 #include "flow/TitleCard.hpp"
 #include "flow/UITitleCard.hpp"
+#include "platform/render/Animator.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -100,14 +101,18 @@ TEST_F(TitleScreenStateTest, TheIntroRunsTheSteedPastTheRiderWhoFollows) {
   title->PlayIntro([&] { ++called; });
   const auto kolvaX = [&] { return title->GetKolva()->GetTransform().GetPosition().x; };
   const auto varrekX = [&] { return title->GetVarrek()->GetTransform().GetPosition().x; };
+  Animator* riderLook = title->GetVarrek()->GetComponentInChildren<Animator>();
+  ASSERT_NE(riderLook, nullptr) << "the shipped rider is drawn with its animation";
   EXPECT_FLOAT_EQ(kolvaX(), -view / 2 - TitleCard::OFFSCREEN_MARGIN);
   const int half = static_cast<int>(length * 0.5f * 60.0f);
   RunSteps(half);
   EXPECT_NEAR(kolvaX(), 0.0f, 0.1f);
   RunSteps(static_cast<int>(length * 0.1f * 60.0f) - 1);
   EXPECT_FLOAT_EQ(varrekX(), 0.0f) << "the rider waits 0.1 L";
+  EXPECT_FALSE(riderLook->GetBool("IsRunning")) << "standing idle";
   RunSteps(3);
   EXPECT_GT(varrekX(), 0.0f);
+  EXPECT_TRUE(riderLook->GetBool("IsRunning")) << "running as it sets off";
   EXPECT_EQ(called, 0);
   RunSteps(static_cast<int>(length * 0.5f * 60.0f) + 1);
   EXPECT_EQ(called, 1);
