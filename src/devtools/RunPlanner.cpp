@@ -11,12 +11,21 @@ namespace {
 
 /// Nodes kept per step at most; beyond it the later (busier) ones are
 /// dropped, so a plan's cost has a ceiling.
-constexpr int LAYER_CAP = 200;
+constexpr int LAYER_CAP = 400;
+/// Paths in flight whose last jump came in the same step and whose
+/// heights are within this band of each other are taken as one.
+constexpr float MERGE_HEIGHT = 0.08f;
 /// Size of the dedupe table (a power of two, over twice LAYER_CAP).
-constexpr int TABLE_SIZE = 1024;
+constexpr int TABLE_SIZE = 2048;
 /// Double jumps and glitches are tried every AIR_PRESS_EVERY steps only: a
 /// pattern found is one a person can press, and it keeps the states few.
 constexpr int AIR_PRESS_EVERY = 3;
+/// The coarse look's grids: a first jump every COARSE_GROUND_EVERY steps,
+/// the others every COARSE_AIR_EVERY.
+constexpr int COARSE_GROUND_EVERY = 2;
+constexpr int COARSE_AIR_EVERY = 6;
+/// A multiple of every grid's period.
+constexpr int GRID_PERIOD = 6;
 /// A first jump earlier than this before anything comes near is pointless:
 /// it has landed by then (a jump lasts 50 steps).
 constexpr int LONGEST_FLIGHT = 60;
@@ -35,6 +44,9 @@ constexpr float REACH = 0.3f;
 /// What a press costs a plan: of two plans taking the same pickups, the one
 /// with fewer presses wins.
 constexpr float PRESS_COST = 0.01f;
+/// What spending the glitch's invincibility costs a plan (more than a
+/// pickup is worth).
+constexpr float READY_GLITCH_COST = 1.5f;
 
 std::uint32_t Bits(float f) {
   std::uint32_t u = 0;
@@ -139,18 +151,16 @@ void RunPlanner::Take(Node& node, int step) const {
 
 void RunPlanner::Push(int layer, const Node& node) {
   std::vector<Node>& nodes = m_Layers[static_cast<std::size_t>(layer)];
-  if (node.v != 0.0f) {
-    // In flight: the press times that lead here are this node's alone, so
-    // no other path meets it (only paths through the ground or a glitch
-    // meet again, at rest).
-    if (static_cast<int>(nodes.size()) < LAYER_CAP) {
-      nodes.push_back(node);
-    }
-    return;
-  }
-  std::uint32_t h = Bits(node.y) * 0x9E3779B1u ^ Bits(node.v) * 0x85EBCA77u ^
-                    static_cast<std::uint32_t>(node.jumps) * 0xC2B2AE3Du ^
-                    static_cast<std::uint32_t>(node.invUntil) * 0x27D4EB2Fu;
+  // Two paths meet where they stand at rest (on the ground, after a glitch),
+  // and all but meet in flight when the last jump came in the same step
+  // (the same velocity) at much the same height: one of them stands for
+  // both, the one that took more.
+  const bool atRest = node.v == 0.0f;
+  const auto band = static_cast<std::int32_t>(std::floor(node.y / MERGE_HEIGHT));
+  std::uint32_t h = Bits(node.v) * 0x85EBCA77u ^ static_cast<std::uint32_t>(node.jumps) * 0xC2B2AE3Du ^
+                    static_cast<std::uint32_t>(node.invUntil) * 0x27D4EB2Fu ^
+                    static_cast<std::uint32_t>(node.pending) * 0x165667B1u;
+  h ^= atRest ? Bits(node.y) * 0x9E3779B1u : static_cast<std::uint32_t>(band) * 0x9E3779B1u;
   for (;; ++h) {
     const std::size_t at = h & (TABLE_SIZE - 1);
     std::int16_t& slot = m_Table[at];
@@ -166,7 +176,9 @@ void RunPlanner::Push(int layer, const Node& node) {
       return;
     }
     Node& other = nodes[static_cast<std::size_t>(slot)];
-    if (other.y == node.y && other.v == node.v && other.jumps == node.jumps && other.invUntil == node.invUntil &&
+    const bool same = atRest ? other.y == node.y
+                             : other.v != 0.0f && static_cast<std::int32_t>(std::floor(other.y / MERGE_HEIGHT)) == band;
+    if (same && other.v == node.v && other.jumps == node.jumps && other.invUntil == node.invUntil &&
         other.pending == node.pending) {
       if (node.value > other.value) {
         other = node;
@@ -231,10 +243,9 @@ RunPlanner::Result RunPlanner::Search(const Steed& steed, int steps, int firstFr
         // the flight it starts is over.
         const int untilContact = m_NextContact[static_cast<std::size_t>(k)] - k;
         if (n.jumps == 0) {
-          mayServe = untilContact <= LONGEST_FLIGHT;
+          mayServe = untilContact <= LONGEST_FLIGHT && (k == firstFreeStep || (k + m_Phase) % m_GroundEvery == 0);
         } else if (n.jumps <= p.maxJumps) {
-          mayServe =
-              untilContact <= AIR_PRESS_REACH && (k == firstFreeStep || (k + m_GridPhase) % AIR_PRESS_EVERY == 0);
+          mayServe = untilContact <= AIR_PRESS_REACH && (k == firstFreeStep || (k + m_Phase) % m_AirEvery == 0);
         }
       }
       if (mayWait) {
@@ -255,8 +266,13 @@ RunPlanner::Result RunPlanner::Search(const Steed& steed, int steps, int firstFr
         s.y = p.ground;
         s.v = 0.0f;
         ++s.jumps;
-        if (withInvincibility && k >= m_CooldownSteps && s.invUntil <= 0) {
-          s.invUntil = static_cast<std::int16_t>(k + 1 + invincibleSteps);
+        if (k >= m_CooldownSteps) {
+          // A glitch with no cooldown running spends the invincibility,
+          // which a good player keeps for what nothing else clears.
+          s.value -= READY_GLITCH_COST;
+          if (withInvincibility && s.invUntil <= 0) {
+            s.invUntil = static_cast<std::int16_t>(k + 1 + invincibleSteps);
+          }
         }
       }
       Push(k + 1, s);
@@ -304,13 +320,24 @@ void RunPlanner::ReadPlan(int layer, int index) {
 
 RunPlanner::Result RunPlanner::Plan(const Steed& steed, const std::vector<Object>& objects, double time,
                                     int firstFreeStep, std::uint64_t committed, std::uint64_t stepNumber) {
-  m_GridPhase = static_cast<int>(stepNumber % AIR_PRESS_EVERY);
+  // Every grid's period divides GRID_PERIOD, so plans made in any two steps
+  // try presses on the same steps of the run.
+  m_Phase = static_cast<int>(stepNumber % GRID_PERIOD);
   PredictFrames(objects, time, MAX_STEPS);
   m_CooldownSteps = static_cast<int>(std::ceil(std::max(steed.cooldown, 0.0f) / m_Physics.fixedStep));
   // Long enough to see the last object that comes near pass, and the
   // committed presses served.
   const int steps = std::clamp(std::max(m_LastContact + 2, firstFreeStep + 1), 1, MAX_STEPS);
+  // A coarse look first (most of what comes is a fence or two), then every
+  // press a player could make, with less and less room.
+  m_GroundEvery = COARSE_GROUND_EVERY;
+  m_AirEvery = COARSE_AIR_EVERY;
   Result result = Search(steed, steps, firstFreeStep, committed, false, WIDE_MARGIN);
+  m_GroundEvery = 1;
+  m_AirEvery = AIR_PRESS_EVERY;
+  if (!result.survives) {
+    result = Search(steed, steps, firstFreeStep, committed, false, WIDE_MARGIN);
+  }
   if (!result.survives) {
     result = Search(steed, steps, firstFreeStep, committed, false, SAFE_MARGIN);
   }

@@ -114,9 +114,9 @@ class RunPlanner final {
   /// the presses are those of `committed` (bit k: a press booked in step k),
   /// as a player who has already decided cannot take them back. Fills the
   /// press steps of the best plan, read with GetPressCount / GetPress.
-  /// `stepNumber` numbers the planned step in the run: double jumps and
-  /// glitches are tried on every third step of it (and in the first free
-  /// step), so that plans made a step apart try the same ones.
+  /// `stepNumber` numbers the planned step in the run: presses are tried on
+  /// a grid of steps of the run (and in the first free step), so that plans
+  /// made a step apart try the same ones.
   Result Plan(const Steed& steed, const std::vector<Object>& objects, double time, int firstFreeStep,
               std::uint64_t committed, std::uint64_t stepNumber = 0);
 
@@ -166,7 +166,9 @@ class RunPlanner final {
   /// Per step, the first step from it on with something near (beyond
   /// MAX_STEPS when none).
   std::array<int, MAX_STEPS> m_NextContact{};
-  int m_GridPhase = 0;
+  int m_Phase = 0;            // the planned step's place in the grids' period
+  int m_GroundEvery = 1;      // first jumps are tried every this many steps
+  int m_AirEvery = 3;         // double jumps and glitches every this many
   std::vector<Box> m_Frames;  // MAX_STEPS × MAX_OBJECTS
   /// The first and last steps in which some object can meet the steed's
   /// reach (column x range, any height).
