@@ -137,5 +137,23 @@ TEST_F(GameTransitionSubStateTest, ARunLeftDuringTheTransitionTakesItsRiderAndCa
   }
 }
 
+TEST_F(GameTransitionSubStateTest, TheHudsReturnDuringTheTransitionLeavesTheTitleClearOfTheRunsObjects) {
+  for (const bool onCard : {false, true}) {
+    SCOPED_TRACE(onCard ? "on the card" : "as the rider passes");
+    ResetEngine();
+    PlayToTheTransition();
+    ASSERT_GT(StepsUntil([&] { return !onCard || CardShown(); }), 0);
+    Hud().OnReturnClicked();
+    ASSERT_TRUE(RunUntilState(EState::TitleScreen, 3.0f));
+    RunSteps(180);
+    EXPECT_EQ(Rider(), nullptr);
+    EXPECT_FALSE(CardShown());
+    for (const EPrefab world : Game::LevelCycle()) {
+      EXPECT_FALSE(Game::Prefabs().GetInstance(world)->IsActiveSelf()) << ToString(world);
+    }
+    EXPECT_FALSE(Steed().GetGameObject().IsActiveSelf());
+  }
+}
+
 }  // namespace
 }  // namespace kolva::testing
