@@ -11,6 +11,7 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RawImage.hpp"
@@ -86,6 +87,35 @@ TEST_F(GameFrameTest, TheWorldDrawnStraightLooksAsWhenComposedThroughTheGameImag
     }
   }
   render.ReleaseRenderResources();  // before the offscreen output goes
+}
+
+// Drawn in the pieces of their coverage (opaque ones copied, empty ones
+// left out), the title scene and its card look exactly as when every
+// texture is blended whole.
+TEST_F(GameFrameTest, PicturesDrawnInPiecesLookAsWhenBlendedWhole) {
+  ASSERT_NE(GetEngine().GetSystem<GameContent>().GetLibrary().Instantiate("TitleScreenObjects", GetScene()), nullptr);
+  ASSERT_NE(GetEngine().GetSystem<GameContent>().GetLibrary().Instantiate("UITitleCard", GetScene()), nullptr);
+  RunSteps(120);
+  auto offscreen = OffscreenRenderer::Create(1280, 720);
+  ASSERT_NE(offscreen, nullptr);
+  RenderSystem& render = GetEngine().GetSystem<RenderSystem>();
+  Renderer& renderer = offscreen->GetRenderer();
+  PixelImage frames[2];
+  std::uint64_t draws[2] = {};
+  for (const bool byCoverage : {false, true}) {
+    renderer.SetDrawsByCoverage(byCoverage);
+    renderer.ResetStats();
+    render.RenderFrame(renderer);
+    draws[byCoverage ? 1 : 0] = renderer.GetStats().drawCalls;
+    ASSERT_TRUE(offscreen->Capture(frames[byCoverage ? 1 : 0]));
+  }
+  EXPECT_GT(draws[1], draws[0]) << "nothing was drawn in pieces";
+  long differing = 0;
+  for (std::size_t i = 0; i < frames[0].pixels.size(); ++i) {
+    differing += frames[0].pixels[i] == frames[1].pixels[i] ? 0 : 1;
+  }
+  EXPECT_EQ(differing, 0);
+  render.ReleaseRenderResources();
 }
 
 }  // namespace

@@ -97,11 +97,19 @@ class Renderer {
   /// they live as long as the renderer. nullptr: text draws nothing.
   virtual FontLibrary* GetFontLibrary() = 0;
 
+  /// Whether a texture drawn pixel for pixel goes in the pieces of its
+  /// coverage (TextureCoverage: opaque ones unblended, empty ones left out),
+  /// which is the default, or whole and blended, the same picture (tests
+  /// compare the two).
+  void SetDrawsByCoverage(bool byCoverage) { m_DrawsByCoverage = byCoverage; }
+  bool DrawsByCoverage() const { return m_DrawsByCoverage; }
+
   const RenderStats& GetStats() const { return m_Stats; }
   void ResetStats() { m_Stats = {}; }
 
  protected:
   RenderStats m_Stats;
+  bool m_DrawsByCoverage = true;
 };
 
 /// Sets a render target for the life of the scope and puts the previous one

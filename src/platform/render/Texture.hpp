@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+
+#include "platform/render/TextureCoverage.hpp"
+
 namespace kolva {
 
 /// A picture on the graphics side, made by a Renderer (CreateTexture,
@@ -17,14 +21,24 @@ class Texture {
   int GetHeight() const { return m_Height; }
   /// Whether it can be passed to Renderer::SetRenderTarget.
   bool IsRenderTarget() const { return m_RenderTarget; }
+  /// Where its pixels are opaque, see-through and empty, when the renderer
+  /// measured them (textures made from pixels); nullptr when unknown (render
+  /// targets, streamed pictures), which draws it whole.
+  const TextureCoverage* GetCoverage() const { return m_HasCoverage ? &m_Coverage : nullptr; }
 
  protected:
   Texture(int width, int height, bool renderTarget) : m_Width(width), m_Height(height), m_RenderTarget(renderTarget) {}
+  void SetCoverage(TextureCoverage coverage) {
+    m_Coverage = std::move(coverage);
+    m_HasCoverage = true;
+  }
 
  private:
   int m_Width;
   int m_Height;
   bool m_RenderTarget;
+  bool m_HasCoverage = false;
+  TextureCoverage m_Coverage;
 };
 
 }  // namespace kolva

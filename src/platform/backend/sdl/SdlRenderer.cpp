@@ -14,6 +14,10 @@ Uint8 ToByte(float channel) {
   return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
+bool IsWhole(float value) {
+  return std::fabs(value - std::round(value)) < 1e-3f;
+}
+
 }  // namespace
 
 SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget)
@@ -21,6 +25,11 @@ SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool renderT
 
 SdlTexture::~SdlTexture() {
   SDL_DestroyTexture(m_Texture);
+}
+
+void SdlTexture::SetScaleMode(SDL_ScaleMode mode) const {
+  SDL_SetTextureScaleMode(m_Texture, mode);
+  m_ScaleMode = mode;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer) {
@@ -55,7 +64,9 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const std::uint32_t* argb, i
   SDL_UpdateTexture(texture, nullptr, argb, pitchBytes);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++m_Stats.texturesCreated;
-  return std::make_unique<SdlTexture>(texture, width, height, false);
+  auto result = std::make_unique<SdlTexture>(texture, width, height, false);
+  result->AdoptCoverage(TextureCoverage::Measure(argb, width, height, pitchBytes));
+  return result;
 }
 
 std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) {
@@ -141,8 +152,33 @@ void SdlRenderer::FillRect(const RectF& rect, Color color) {
     return;
   }
   SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  // An opaque colour replaces what is below whether blended or not.
+  SDL_SetRenderDrawBlendMode(m_Renderer, ToByte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRectF(m_Renderer, &r);
+  ++m_Stats.drawCalls;
+}
+
+void SdlRenderer::UseScaleMode(const SdlTexture& texture, SDL_ScaleMode mode) {
+  if (texture.GetScaleMode() != mode) {
+    // SDL applies a texture's filter when its queued draws run.
+    SDL_RenderFlush(m_Renderer);
+    texture.SetScaleMode(mode);
+  }
+}
+
+void SdlRenderer::Copy(SDL_Texture* native, const RectF& source, const RectF& destination, const TextureDraw& draw) {
+  const SDL_Rect from{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                      static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+  const SDL_FRect to{destination.x, destination.y, destination.w, destination.h};
+  const int flip = (static_cast<int>(draw.flip) & static_cast<int>(Flip::Horizontal) ? SDL_FLIP_HORIZONTAL : 0) |
+                   (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical) ? SDL_FLIP_VERTICAL : 0);
+  if (draw.rotation == 0.0f && flip == 0) {
+    SDL_RenderCopyF(m_Renderer, native, &from, &to);
+  } else {
+    const SDL_FPoint center{draw.pivot.x * to.w, draw.pivot.y * to.h};
+    SDL_RenderCopyExF(m_Renderer, native, &from, &to, draw.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+  }
   ++m_Stats.drawCalls;
 }
 
@@ -150,28 +186,32 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
   if (draw.destination.IsEmpty() || draw.color.a <= 0.0f) {
     return;
   }
-  SDL_Texture* native = static_cast<const SdlTexture&>(texture).GetNative();
+  const auto& sdlTexture = static_cast<const SdlTexture&>(texture);
+  SDL_Texture* native = sdlTexture.GetNative();
   SDL_SetTextureColorMod(native, ToByte(draw.color.r), ToByte(draw.color.g), ToByte(draw.color.b));
-  SDL_SetTextureAlphaMod(native, ToByte(draw.color.a));
+  const Uint8 alpha = ToByte(draw.color.a);
+  SDL_SetTextureAlphaMod(native, alpha);
+  const RectF source = draw.source.IsEmpty() ? RectF{0.0f, 0.0f, static_cast<float>(texture.GetWidth()),
+                                                     static_cast<float>(texture.GetHeight())}
+                                             : draw.source;
+  const RectF& to = draw.destination;
+  const bool pixelForPixel = draw.rotation == 0.0f && IsWhole(to.x) && IsWhole(to.y) && IsWhole(source.x) &&
+                             IsWhole(source.y) && std::fabs(to.w - source.w) < 1e-3f &&
+                             std::fabs(to.h - source.h) < 1e-3f;
+  // Texel centres fall on pixel centres: filtering would give the same.
+  UseScaleMode(sdlTexture, pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const TextureCoverage* coverage = texture.GetCoverage();
+  if (pixelForPixel && draw.blend && coverage != nullptr && m_DrawsByCoverage) {
+    const RectF bounds{0.0f, 0.0f, static_cast<float>(GetTargetWidth()), static_cast<float>(GetTargetHeight())};
+    const RectF whole{std::round(to.x), std::round(to.y), std::round(to.w), std::round(to.h)};
+    coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
+      SDL_SetTextureBlendMode(native, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      Copy(native, from, at, draw);
+    });
+    return;
+  }
   SDL_SetTextureBlendMode(native, draw.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_Rect source;
-  const SDL_Rect* sourcePtr = nullptr;
-  if (!draw.source.IsEmpty()) {
-    source = {static_cast<int>(std::lround(draw.source.x)), static_cast<int>(std::lround(draw.source.y)),
-              static_cast<int>(std::lround(draw.source.w)), static_cast<int>(std::lround(draw.source.h))};
-    sourcePtr = &source;
-  }
-  const SDL_FRect dest{draw.destination.x, draw.destination.y, draw.destination.w, draw.destination.h};
-  const int flip = (static_cast<int>(draw.flip) & static_cast<int>(Flip::Horizontal) ? SDL_FLIP_HORIZONTAL : 0) |
-                   (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical) ? SDL_FLIP_VERTICAL : 0);
-  if (draw.rotation == 0.0f && flip == 0) {
-    SDL_RenderCopyF(m_Renderer, native, sourcePtr, &dest);
-  } else {
-    const SDL_FPoint center{draw.pivot.x * dest.w, draw.pivot.y * dest.h};
-    SDL_RenderCopyExF(m_Renderer, native, sourcePtr, &dest, draw.rotation, &center,
-                      static_cast<SDL_RendererFlip>(flip));
-  }
-  ++m_Stats.drawCalls;
+  Copy(native, source, to, draw);
 }
 
 void SdlRenderer::SetClipRect(const RectF& rect) {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/backend/sdl/SdlFontLibrary.hpp"
 #include "platform/backend/sdl/SdlSvgRasterizer.hpp"
 #include "platform/render/Renderer.hpp"
@@ -16,13 +18,24 @@ class SdlTexture final : public Texture {
   SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget);
   ~SdlTexture() override;
   SDL_Texture* GetNative() const { return m_Texture; }
+  /// Keeps what the renderer measured of its pixels.
+  void AdoptCoverage(TextureCoverage coverage) { SetCoverage(std::move(coverage)); }
+  /// The filter it is sampled with now (SdlRenderer switches it).
+  SDL_ScaleMode GetScaleMode() const { return m_ScaleMode; }
+  void SetScaleMode(SDL_ScaleMode mode) const;
 
  private:
   SDL_Texture* m_Texture;
+  mutable SDL_ScaleMode m_ScaleMode = SDL_ScaleModeLinear;
 };
 
 /// The drawing layer over an SDL_Renderer (a window's, or a software
 /// renderer on a surface), with SDL_image's SVG engine and SDL2_ttf's fonts.
+///
+/// A texture drawn pixel for pixel (unrotated, unstretched, on whole
+/// pixels) is sampled without filtering, which is the same picture and far
+/// cheaper on a software GL, and is drawn in the pieces its coverage gives:
+/// opaque ones copied without blending, empty ones left out.
 /// Does not own the SDL_Renderer: the backend does, and keeps it alive
 /// longer than this object and every texture it made.
 class SdlRenderer final : public Renderer {
@@ -48,6 +61,12 @@ class SdlRenderer final : public Renderer {
   FontLibrary* GetFontLibrary() override { return &m_Fonts; }
 
  private:
+  /// Draws the part `source` of `native` at `destination`.
+  void Copy(SDL_Texture* native, const RectF& source, const RectF& destination, const TextureDraw& draw);
+  /// Samples `texture` with `mode` from now on; what was queued before keeps
+  /// the filter it was queued with.
+  void UseScaleMode(const SdlTexture& texture, SDL_ScaleMode mode);
+
   SDL_Renderer* m_Renderer;
   SdlSvgRasterizer m_Svg;
   SdlFontLibrary m_Fonts;
