@@ -126,12 +126,14 @@ int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window
   FrameCounter presented;
   while (!engine.IsQuitRequested() && !StopSignal::IsRaised()) {
     // Frames are paced to the game's target frame rate, so a display or
-    // driver that does not wait (no vsync, a software GL) cannot spin a core.
-    // With vsync the pace is a little shorter than the target, so it never
-    // makes a frame miss the display's next refresh.
+    // driver that does not wait (no vsync, a software renderer) cannot spin
+    // a core. The pace is a little shorter than the target: with vsync a
+    // frame never misses the display's next refresh, and without it the wait
+    // for the next step below ends each frame on time (a full period after
+    // each frame's start would fall behind the steps by every oversleep and
+    // then run two steps in one frame).
     const double period = 1.0 / static_cast<double>(engine.GetClock().GetTargetFrameRate());
-    const auto minFrame = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(window.IsVsynced() ? period * 0.9 : period));
+    const auto minFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period * 0.9));
     if (!window.PumpEvents(engine.GetInput(), engine.GetDevice())) {
       break;
     }

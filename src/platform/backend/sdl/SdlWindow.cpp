@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <vector>
 
 #include "platform/backend/sdl/SdlInputMap.hpp"
 #include "platform/backend/sdl/SdlRenderer.hpp"
+#include "platform/backend/sdl/SdlRendererChoice.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/io/Log.hpp"
@@ -110,6 +112,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SdlRendererChoice::PrepareGlAttributes();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -120,13 +123,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     Log::Error("The window could not be opened ({0}); run with --headless to play without one", SDL_GetError());
     return nullptr;
   }
-  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  impl->sdlRenderer =
-      SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-  if (impl->sdlRenderer == nullptr) {
-    Log::Info("No accelerated renderer ({0}); drawing in software", SDL_GetError());
-    impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
+  std::string why;
+  impl->sdlRenderer = SdlRendererChoice::Create(impl->window, options.vsync, why);
   if (impl->sdlRenderer == nullptr) {
     Log::Error("The window has no renderer ({0}); run with --headless to play without one", SDL_GetError());
     return nullptr;
@@ -135,9 +133,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   SDL_RendererInfo info;
   const bool haveInfo = SDL_GetRendererInfo(impl->sdlRenderer, &info) == 0;
   const char* rendererName = haveInfo ? info.name : "?";
-  impl->vsynced = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  Log::Info("Window {0}x{1} on the {2} video driver, {3} renderer", impl->renderer->GetOutputWidth(),
-            impl->renderer->GetOutputHeight(), driverName, rendererName);
+  // SDL's software renderer names vsync among its flags but presents at once.
+  impl->vsynced =
+      haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  Log::Info("Window {0}x{1} on the {2} video driver, {3} renderer ({4})", impl->renderer->GetOutputWidth(),
+            impl->renderer->GetOutputHeight(), driverName, rendererName, why);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     impl->OpenController(i);
   }

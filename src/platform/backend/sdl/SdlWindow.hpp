@@ -18,8 +18,9 @@ struct WindowOptions final {
   std::string title = "Kolva";
 };
 
-/// The desktop window: resizable, high-DPI aware, with a vsynced
-/// accelerated renderer (software when none). Turns SDL events into the
+/// The desktop window: resizable, high-DPI aware, with a vsynced GPU
+/// renderer, or SDL's software renderer where GL would run on the CPU
+/// (SdlRendererChoice). Turns SDL events into the
 /// engine's Input (pointer in output pixels: the left mouse button, or the
 /// first finger down until it lifts; keys, pad buttons with
 /// hot-plugged controllers) and Device facts (focus, aspect ratio); F11
