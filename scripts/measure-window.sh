@@ -2,15 +2,19 @@
 # Measures windowed play on a virtual display, beside the floor: a program
 # that only opens a window with a vsync renderer and clears and presents
 # every frame (bench/window/IdleWindow.cpp). Each program runs alone on the
-# same cores, one after the other, RUNS times; the figures are the medians.
+# same cores, the two taking turns, RUNS times each; the figures are the
+# medians.
 #
 #   scripts/measure-window.sh [--game PATH] [--idle PATH] [--runs N]
-#       [--seconds S] [--size WxH] [--cores LIST] [-- GAME ARGS...]
+#       [--seconds S] [--settle S] [--size WxH] [--cores LIST]
+#       [-- GAME ARGS...]
 #
 # Prints, for each program: CPU cores used per second of play (user + system
 # time of all its threads, Mesa's llvmpipe threads included, over S seconds
-# after a one-second settle), peak resident memory (VmHWM), the time from
-# launch to the first presented frame and frames presented per second; then
+# after the first frame and a settle of one second, or of --settle seconds:
+# about 4.5 measures the title screen rather than the splash), peak resident
+# memory (VmHWM), the time from launch to the first presented frame and
+# frames presented per second; then
 # the game's figures over the idle window's. The X server's own work (Xvfb
 # copying frames) is not counted in either. Needs Xvfb, taskset and /proc
 # (scripts/install-deps.sh installs them); rendering is Mesa's software GL.
@@ -21,6 +25,7 @@ game=build/kolva
 idle=build/bench/window/idle_window
 runs=3
 seconds=10
+settle=1
 size=1280x720
 cores=0,1
 game_args=()
@@ -30,6 +35,7 @@ while [ $# -gt 0 ]; do
     --idle) idle=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
     --) shift; game_args=("$@"); break ;;
@@ -87,7 +93,7 @@ measure() {
     kill "$pid" 2>/dev/null || true
     return 1
   fi
-  sleep 1
+  sleep "$settle"
   local t0 c0 t1 c1
   t0=$(now_s); c0=$(cpu_ticks "$pid")
   sleep "$seconds"
@@ -111,9 +117,12 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 prefs=$work/prefs
 mkdir -p "$prefs"
 echo "measure-window: $size on display $display, cores $cores, $runs runs of ${seconds} s each"
-for name in idle game; do
-  : >"$work/$name.figures"
-  for run in $(seq "$runs"); do
+# The two programs take turns, so a change in the machine's other work
+# falls on both alike.
+: >"$work/idle.figures"
+: >"$work/game.figures"
+for run in $(seq "$runs"); do
+  for name in idle game; do
     if [ "$name" = idle ]; then
       figures=$(measure "$work/idle-$run.log" "$idle" --size "$size")
     else
@@ -123,6 +132,8 @@ for name in idle game; do
     echo "$figures" >>"$work/$name.figures"
     echo "  $name run $run: $(awk '{ printf "%.3f cores, %.1f MB, first frame %.3f s, %.1f fps", $1, $2, $3, $4 }' <<<"$figures")"
   done
+done
+for name in idle game; do
   for column in 1 2 3 4; do
     awk -v c=$column '{ print $c }' "$work/$name.figures" | median >"$work/$name.median.$column"
   done
