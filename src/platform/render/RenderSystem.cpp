@@ -202,7 +202,15 @@ void RenderSystem::DrawGameImage(Renderer& renderer, const RectF& destination, c
   if (!m_AlwaysCompose && wholeTarget && wholeImage && opaque && renderer.GetRenderTarget() == nullptr) {
     // The common case: the world straight onto the output, the colour folded
     // into every draw (a tint multiplies each layer as it would the whole).
-    DrawWorld(renderer, color.WithAlpha(1.0f));
+    const Color tint = color.WithAlpha(1.0f);
+    if (tint != Color::White() && renderer.CanMultiplyOutput()) {
+      // On the CPU a modulated draw costs several plain ones: the world is
+      // drawn plain and tinted whole in one pass, the same picture.
+      DrawWorld(renderer, Color::White());
+      renderer.MultiplyOutput(tint);
+      return;
+    }
+    DrawWorld(renderer, tint);
     return;
   }
   if (color.a <= 0.0f || destination.IsEmpty()) {

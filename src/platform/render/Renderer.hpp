@@ -86,6 +86,15 @@ class Renderer {
   /// Limits drawing to `rect` on the current target; an empty rect: no limit.
   virtual void SetClipRect(const RectF& rect) = 0;
 
+  /// Whether MultiplyOutput works now, and costs less than modulating each
+  /// draw by the colour: a renderer that draws on the CPU, with no render
+  /// target set. A GPU modulates for nothing, so it says false.
+  virtual bool CanMultiplyOutput() const { return false; }
+  /// Multiplies the colour of the output's pixels (within the clip rect)
+  /// by `color`, its alpha unused: what is drawn so far, tinted in one pass.
+  /// Only when CanMultiplyOutput.
+  virtual void MultiplyOutput(Color color) { (void)color; }
+
   /// Reads the current target's pixels (before presenting). False on failure.
   virtual bool ReadPixels(PixelImage& out) = 0;
 

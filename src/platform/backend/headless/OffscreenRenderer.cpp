@@ -40,7 +40,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
     Log::Error("Offscreen renderer: no software renderer: {0}", SDL_GetError());
     return nullptr;
   }
-  impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer);
+  impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, impl->surface);
   return std::make_unique<OffscreenRenderer>(std::move(impl));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/io/Log.hpp"
@@ -32,8 +34,76 @@ void SdlTexture::SetScaleMode(SDL_ScaleMode mode) const {
   m_ScaleMode = mode;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* outputSurface)
+    : m_Renderer(renderer), m_OutputSurface(outputSurface), m_Software(false) {
   SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Surface* SdlRenderer::GetOutputSurface() const {
+  SDL_Surface* surface = m_OutputSurface;
+  if (surface == nullptr && m_Software) {
+    // A resize makes the window a new surface; the renderer draws on that one.
+    SDL_Window* window = SDL_RenderGetWindow(m_Renderer);
+    surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  return surface != nullptr && surface->format->BytesPerPixel == 4 ? surface : nullptr;
+}
+
+bool SdlRenderer::CanMultiplyOutput() const {
+  return m_Software && m_Target == nullptr && GetOutputSurface() != nullptr;
+}
+
+void SdlRenderer::MultiplyOutput(Color color) {
+  SDL_Surface* surface = m_Target == nullptr ? GetOutputSurface() : nullptr;
+  if (surface == nullptr) {
+    return;
+  }
+  SDL_RenderFlush(m_Renderer);  // the draws queued so far land on the pixels first
+  SDL_Rect area{0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(m_Renderer, &clip);
+    if (SDL_IntersectRect(&area, &clip, &area) != SDL_TRUE) {
+      return;
+    }
+  }
+  // A factor per byte of a pixel, alpha or padding by 255 (unchanged), in a
+  // pattern four pixels long so the loop below runs in vector registers.
+  const SDL_PixelFormat& format = *surface->format;
+  std::uint16_t factors[16];
+  for (int i = 0; i < 4; ++i) {
+    const int shift = 8 * (SDL_BYTEORDER == SDL_LIL_ENDIAN ? i : 3 - i);
+    const Uint8 factor = format.Rshift == shift   ? ToByte(color.r)
+                         : format.Gshift == shift ? ToByte(color.g)
+                         : format.Bshift == shift ? ToByte(color.b)
+                                                  : Uint8{255};
+    for (int p = 0; p < 4; ++p) {
+      factors[p * 4 + i] = factor;
+    }
+  }
+  const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  const int bytes = area.w * 4;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch + area.x * 4;
+    int x = 0;
+    // v * f / 255, rounded: t = v * f + 128, (t + t / 256) / 256.
+    for (; x + 16 <= bytes; x += 16) {
+      for (int j = 0; j < 16; ++j) {
+        const auto t = static_cast<std::uint16_t>(row[x + j] * factors[j] + 128);
+        row[x + j] = static_cast<Uint8>((t + (t >> 8)) >> 8);
+      }
+    }
+    for (; x < bytes; ++x) {
+      const auto t = static_cast<std::uint16_t>(row[x] * factors[x % 16] + 128);
+      row[x] = static_cast<Uint8>((t + (t >> 8)) >> 8);
+    }
+  }
+  if (locked) {
+    SDL_UnlockSurface(surface);
+  }
+  ++m_Stats.drawCalls;
 }
 
 int SdlRenderer::GetOutputWidth() const {

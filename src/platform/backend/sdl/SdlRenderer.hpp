@@ -40,7 +40,10 @@ class SdlTexture final : public Texture {
 /// longer than this object and every texture it made.
 class SdlRenderer final : public Renderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  /// `outputSurface`: the surface a software renderer made on one draws
+  /// on (the offscreen output), owned by the backend; a window's software
+  /// renderer finds its window's surface itself.
+  explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* outputSurface = nullptr);
 
   SDL_Renderer* GetNative() const { return m_Renderer; }
 
@@ -57,6 +60,8 @@ class SdlRenderer final : public Renderer {
   void DrawTexture(const Texture& texture, const TextureDraw& draw) override;
   void SetClipRect(const RectF& rect) override;
   bool ReadPixels(PixelImage& out) override;
+  bool CanMultiplyOutput() const override;
+  void MultiplyOutput(Color color) override;
   const SvgRasterizer* GetSvgRasterizer() const override { return &m_Svg; }
   FontLibrary* GetFontLibrary() override { return &m_Fonts; }
 
@@ -66,8 +71,13 @@ class SdlRenderer final : public Renderer {
   /// Samples `texture` with `mode` from now on; what was queued before keeps
   /// the filter it was queued with.
   void UseScaleMode(const SdlTexture& texture, SDL_ScaleMode mode);
+  /// The pixels a software renderer draws the output on; nullptr for a GPU
+  /// renderer, or a surface whose pixels are not 32 bits.
+  SDL_Surface* GetOutputSurface() const;
 
   SDL_Renderer* m_Renderer;
+  SDL_Surface* m_OutputSurface;
+  bool m_Software;
   SdlSvgRasterizer m_Svg;
   SdlFontLibrary m_Fonts;
   Texture* m_Target = nullptr;
