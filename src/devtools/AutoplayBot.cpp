@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DelayedEvent.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "core/Tags.hpp"
@@ -152,6 +153,7 @@ void AutoplayBot::ForgetPlan() {
 bool AutoplayBot::Observe(World& world, float steedX) {
   m_Objects.clear();
   const float step = world.IsMoving ? -(world.speed * Engine::FIXED_STEP * world.PowerupSpeedBoost) : 0.0f;
+  m_Boost = world.PowerupSpeedBoost;
   const float behind = steedX - m_Planner.GetPhysics().hitHalfWidth - BEHIND;
   bool danger = false;
   for (auto& entry : world.obstacles.objectPools) {
@@ -243,6 +245,15 @@ void AutoplayBot::Replan(Engine& engine, const RunPlanner::Steed& steed, std::ui
       committed |= std::uint64_t{1} << (at - step);
     }
   }
+  // The powerup's end slows the world down at a step the bot can see coming
+  // (the carrot's glow fades on a clock a player learns).
+  int slowDown = -1;
+  float factor = 1.0f;
+  if (const Player* player = m_Watched.Get(); player != nullptr && m_Boost > 1.0f && player->GetPowerupEvent()) {
+    slowDown = static_cast<int>(std::ceil(player->GetPowerupEvent()->GetDelay() / Engine::FIXED_STEP));
+    factor = 1.0f / m_Boost;
+  }
+  m_Planner.SetSlowDown(slowDown, factor);
   const RunPlanner::Result result =
       m_Planner.Plan(steed, m_Objects, engine.GetClock().GetTime(), firstFree, committed, step);
   ++m_Counters.plans;

@@ -83,11 +83,14 @@ void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, 
     const float above = o.y1 - o.y;
     float y = o.y;
     float ySpeed = o.ySpeed;
+    float dx = 0.0f;
     for (int k = 0; k < steps; ++k) {
       if (k > 0) {
-        // The update of step k − 1 moved it.
+        // The update of step k − 1 moved it (slower once the powerup is over).
+        const float factor = k - 1 >= m_SlowDownStep ? m_SlowDownFactor : 1.0f;
+        dx += o.dx * factor;
         if (o.motion == Motion::Manticore) {
-          y += ySpeed * o.worldStep;
+          y += ySpeed * o.worldStep * factor;
           if (y <= o.yMin * 1.5f || y >= o.yMax * 2.0f) {
             ySpeed = -ySpeed;
           }
@@ -97,7 +100,6 @@ void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, 
           y = o.yMin + (o.yMax - o.yMin) * std::clamp(s, 0.0f, 1.0f);
         }
       }
-      const float dx = o.dx * static_cast<float>(k);
       Box& box = m_Frames[static_cast<std::size_t>(k) * MAX_OBJECTS + static_cast<std::size_t>(i)];
       box = {o.x0 + dx, o.x1 + dx, y - below, y + above};
       if (box.x0 < reachX1 && box.x1 > reachX0) {
@@ -318,6 +320,11 @@ void RunPlanner::ReadPlan(int layer, int index) {
   std::reverse(m_Presses.begin(), m_Presses.begin() + m_PressCount);
 }
 
+void RunPlanner::SetSlowDown(int step, float factor) {
+  m_SlowDownStep = step < 0 ? MAX_STEPS : step;
+  m_SlowDownFactor = factor;
+}
+
 RunPlanner::Result RunPlanner::Plan(const Steed& steed, const std::vector<Object>& objects, double time,
                                     int firstFreeStep, std::uint64_t committed, std::uint64_t stepNumber) {
   // Every grid's period divides GRID_PERIOD, so plans made in any two steps
@@ -340,6 +347,11 @@ RunPlanner::Result RunPlanner::Plan(const Steed& steed, const std::vector<Object
   }
   if (!result.survives) {
     result = Search(steed, steps, firstFreeStep, committed, false, SAFE_MARGIN);
+  }
+  // The invincibility with room to spare is safer than a squeeze through
+  // with none.
+  if (!result.survives) {
+    result = Search(steed, steps, firstFreeStep, committed, true, SAFE_MARGIN);
   }
   if (!result.survives) {
     result = Search(steed, steps, firstFreeStep, committed, false, 0.0f);

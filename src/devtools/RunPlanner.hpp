@@ -108,6 +108,10 @@ class RunPlanner final {
   void SetPhysics(const Physics& physics) { m_Physics = physics; }
   const Physics& GetPhysics() const { return m_Physics; }
 
+  /// The world slows down by `factor` from the update of step `step` on
+  /// (the powerup's end); a `step` below 0: it does not. For the next plans.
+  void SetSlowDown(int step, float factor);
+
   /// Plans from `steed` against `objects` (nearest first; those beyond
   /// MAX_OBJECTS are not seen), with the game clock at `time` in step 0's
   /// update. No new press is made before step `firstFreeStep`; before it
@@ -166,6 +170,8 @@ class RunPlanner final {
   /// Per step, the first step from it on with something near (beyond
   /// MAX_STEPS when none).
   std::array<int, MAX_STEPS> m_NextContact{};
+  int m_SlowDownStep = MAX_STEPS;
+  float m_SlowDownFactor = 1.0f;
   int m_Phase = 0;            // the planned step's place in the grids' period
   int m_GroundEvery = 1;      // first jumps are tried every this many steps
   int m_AirEvery = 3;         // double jumps and glitches every this many
