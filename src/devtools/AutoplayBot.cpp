@@ -97,11 +97,10 @@ AutoplayBot::AutoplayBot(ScriptedInput& input) : m_Input(input) {
   m_Objects.reserve(64);
 }
 
-AutoplayBot::~AutoplayBot() {
-  if (Player* player = m_Watched.Get()) {
-    player->OnDeath.Unsubscribe<&AutoplayBot::HandleDeath>(this);
-  }
-}
+// Nothing to unsubscribe: the engine tears its scene down (the steed and its
+// events with it) before its systems, so by now even resolving the handle to
+// the steed would read the freed scene.
+AutoplayBot::~AutoplayBot() = default;
 
 void AutoplayBot::SetReactionDelay(int steps) {
   m_ReactionDelay = std::clamp(steps, 0, 60);
