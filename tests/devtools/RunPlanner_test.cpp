@@ -113,5 +113,20 @@ TEST(RunPlannerTest, CountsOnTheGlitchsInvincibilityOnlyWhenNothingElseLives) {
   EXPECT_FALSE(result.survives);
 }
 
+TEST(RunPlannerTest, SeesTheWorldSlowDownWhenThePowerupEnds) {
+  // A fence coming at the carrot's speed; the powerup ends in 20 steps,
+  // after which it comes 1.35 times slower and the jump must come later.
+  RunPlanner planner;
+  RunPlanner::Object fence = Fence(4.0f, 0.9f, 0.8f);
+  fence.dx *= 1.35f;
+  ASSERT_TRUE(planner.Plan(RunPlanner::Steed{}, {fence}, 10.0, 1, 0).survives);
+  ASSERT_EQ(planner.GetPressCount(), 1);
+  const int atSpeed = planner.GetPress(0);
+  planner.SetSlowDown(20, 1.0f / 1.35f);
+  ASSERT_TRUE(planner.Plan(RunPlanner::Steed{}, {fence}, 10.0, 1, 0).survives);
+  ASSERT_EQ(planner.GetPressCount(), 1);
+  EXPECT_GT(planner.GetPress(0), atSpeed + 5);
+}
+
 }  // namespace
 }  // namespace kolva::testing
