@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/AppOptions.hpp"
-#include "app/Version.hpp"
+#include "app/BuildVersion.hpp"
 
 namespace kolva {
 
@@ -74,7 +74,7 @@ bool AddShots(const std::vector<std::string>& items, std::vector<AppOptions::Sho
 ParseResult ParseCommandLine(int argc, char** argv) {
   AppOptions o;
   CLI::App app{"Kolva - an endless runner"};
-  app.set_version_flag("--version", std::string("kolva ") + KOLVA_VERSION_STRING);
+  app.set_version_flag("--version", std::string("kolva ") + BuildVersion());
   app.add_flag("--headless", o.headless, "Run without a window or sound device");
   app.add_option("--frames", o.frames, "Run this many steps, then exit")->check(CLI::NonNegativeNumber);
   app.add_option("--seed", o.seed, "Seed of the game's random source");

@@ -16,10 +16,18 @@
 #define KOLVA_GENERATED_VIDEO_DIR "generated/video"
 #endif
 
+#ifndef KOLVA_GENERATED_DATA_DIR
+#define KOLVA_GENERATED_DATA_DIR "generated"
+#endif
+
 namespace kolva {
 
 std::string GeneratedVideoDir() {
   return KOLVA_GENERATED_VIDEO_DIR;
+}
+
+std::string GeneratedDataDir() {
+  return KOLVA_GENERATED_DATA_DIR;
 }
 
 bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::string& dataDir) {

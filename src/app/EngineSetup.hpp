@@ -18,4 +18,8 @@ bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::
 /// VideoSystem's clip folder.
 std::string GeneratedVideoDir();
 
+/// The build's folder of generated data, laid out as the data folder is
+/// (`text/buildversion.txt`, the "buildversion" text resource).
+std::string GeneratedDataDir();
+
 }  // namespace kolva

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/BuildVersion.hpp"
 #include "app/InputRecorder.hpp"
-#include "app/Version.hpp"
 #include "core/RunJournal.hpp"
 #include "devtools/AutoplayBot.hpp"
 #include "devtools/RunReport.hpp"
@@ -115,7 +115,7 @@ bool PlaytestSession::Finish(Engine& engine) {
   }
   if (!m_Options.reportFile.empty()) {
     RunReport::Header header;
-    header.Version = KOLVA_VERSION_STRING;
+    header.Version = BuildVersion();
     header.Seed = m_Options.seed;
     std::string error;
     if (RunReport::Write(engine, header, m_Options.reportFile, error)) {

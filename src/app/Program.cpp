@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/BuildVersion.hpp"
 #include "app/DifficultyRun.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
@@ -198,7 +199,7 @@ int Program::Run() {
   Log::SetLevel(level);
   // The log also goes to a rotating file in the user's state folder.
   Log::OpenFile(UserPaths::StateDir() + "/kolva.log");
-  Log::Info("Kolva {0} starting{1}", KOLVA_VERSION_STRING, m_Options.headless ? " (headless)" : "");
+  Log::Info("Kolva {0} starting{1}", BuildVersion(), m_Options.headless ? " (headless)" : "");
   // SIGINT and SIGTERM stop the loop at its next frame, even one that arrives
   // while the game loads.
   StopSignal::Install();
