@@ -41,6 +41,13 @@ void StepProfile::Record(ProfilePhase phase, Clock::time_point start, Clock::tim
   m_Last[i] = static_cast<float>(seconds);
   m_WindowSum[i] += seconds;
   ++m_WindowRuns[i];
+  if (phase == ProfilePhase::Present) {
+    if (m_Presented) {
+      m_LastFrameInterval = std::chrono::duration<float>(end - m_LastPresentEnd).count();
+    }
+    m_LastPresentEnd = end;
+    m_Presented = true;
+  }
 }
 
 void StepProfile::Publish(Clock::time_point now) {

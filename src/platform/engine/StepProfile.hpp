@@ -48,6 +48,11 @@ class StepProfile final {
   float GetAverageStep() const;
   /// Times `phase` ran in the last whole second (steps or frames per second).
   int GetRunsPerSecond(ProfilePhase phase) const { return m_RunsPerSecond[Index(phase)]; }
+  /// Wall seconds between the ends of the last two Present phases: how long
+  /// the last shown frame stayed on screen (0 for two presents at one tick
+  /// of the clock). Negative until two frames have been presented (always in
+  /// a headless run).
+  float GetLastFrameInterval() const { return m_LastFrameInterval; }
 
   /// Notes that `phase` ran from `start` to `end`. A second after the first
   /// note of the current window, the window's averages are published and a
@@ -66,6 +71,9 @@ class StepProfile final {
   std::array<int, COUNT> m_WindowRuns{};
   Clock::time_point m_WindowStart{};
   bool m_WindowOpen = false;
+  Clock::time_point m_LastPresentEnd{};
+  bool m_Presented = false;
+  float m_LastFrameInterval = -1.0f;
 };
 
 /// Records the time from its construction to its end as `phase`.

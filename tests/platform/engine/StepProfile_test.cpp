@@ -43,6 +43,18 @@ TEST(StepProfileTest, KeepsTheLastTimeOfEachPhaseAndItsAverageOverTheLastWholeSe
   EXPECT_EQ(profile.GetRunsPerSecond(ProfilePhase::Physics), 0);
 }
 
+TEST(StepProfileTest, TheFrameIntervalIsTheTimeBetweenTheEndsOfTwoPresents) {
+  StepProfile profile;
+  const Clock::time_point t0{};
+  profile.Record(ProfilePhase::Present, t0, t0 + 1ms);
+  EXPECT_LT(profile.GetLastFrameInterval(), 0.0f);  // one frame shown: no interval yet
+  profile.Record(ProfilePhase::Render, t0 + 10ms, t0 + 12ms);
+  profile.Record(ProfilePhase::Present, t0 + 12ms, t0 + 21ms);
+  EXPECT_FLOAT_EQ(profile.GetLastFrameInterval(), 0.020f);
+  profile.Record(ProfilePhase::Present, t0 + 40ms, t0 + 41ms);
+  EXPECT_FLOAT_EQ(profile.GetLastFrameInterval(), 0.020f);
+}
+
 // A physics phase that spins for 2 ms of the monotonic clock.
 class SlowPhysics final : public EngineSystem {
  public:
