@@ -1,10 +1,13 @@
 #include "app/GameAssembly.hpp"
 
+#include <filesystem>
+
 #include "app/EngineSetup.hpp"
 #include "app/GameContent.hpp"
 #include "app/GameDataCheck.hpp"
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
+#include "devtools/DeveloperTools.hpp"
 #include "flow/GameplayState.hpp"
 #include "flow/LeaderboardsState.hpp"
 #include "flow/SplashScreenState.hpp"
@@ -13,6 +16,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/io/PreferenceStore.hpp"
+#include "platform/io/TextResources.hpp"
 #include "platform/io/UserPaths.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -79,7 +83,26 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   const Game::StateFactory makeState =
       options.world > 0 ? Game::StateFactory([](EState) { return std::unique_ptr<AState>(); }) : MakeTopLevelState;
   GameRootBuilder::Build(engine.GetScene(), std::move(data), paths, makeState, &content.GetLibrary());
+  if (IsDeveloperRun(options)) {
+    // What the build wrote about itself wins over a copy in the data folder.
+    auto loadText = [dataDir](std::string_view name) {
+      std::error_code ec;
+      const bool generated =
+          std::filesystem::is_regular_file(GeneratedDataDir() + "/text/" + std::string(name) + ".txt", ec);
+      return TextResources(generated ? GeneratedDataDir() : dataDir).Load(name);
+    };
+    DeveloperTools::Install(engine.GetScene(), content.GetLibrary(), loadText);
+  }
   return true;
+}
+
+bool IsDeveloperRun(const AppOptions& options) {
+#ifdef KOLVA_DEVELOPER_BUILD
+  (void)options;
+  return true;
+#else
+  return options.developer;
+#endif
 }
 
 bool CheckGameData(const std::string& dataDir, const std::string& audioDir) {

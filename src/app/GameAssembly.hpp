@@ -22,8 +22,13 @@ std::unique_ptr<AState> MakeTopLevelState(EState id);
 /// are checked first: a problem there is logged, once, with its file and
 /// JSON path, and the game does not start (false). Then the cross-file
 /// checks that run at start-up (GameDataCheck) log what they find, and the
-/// game starts anyway: a missing sprite draws nothing.
+/// game starts anyway: a missing sprite draws nothing. A developer run
+/// (IsDeveloperRun) also gets the FPS overlay and the hidden cheat panel.
 bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& dataDir);
+
+/// Whether the run has the developer tools: `--developer`, or always in a
+/// build configured with -DKOLVA_DEVELOPER_BUILD=ON.
+bool IsDeveloperRun(const AppOptions& options);
 
 /// Loads every data file with the loaders the game uses and runs every check
 /// of GameDataCheck, without starting (--check-data). Each problem is one

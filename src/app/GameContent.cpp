@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/GameRootBuilder.hpp"
+#include "devtools/DeveloperTools.hpp"
 #include "flow/FlowComponents.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
@@ -35,6 +36,7 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterFlowComponents(registry);
   RegisterWorldComponents(registry);
   RegisterPlayerComponents(registry);
+  DeveloperTools::RegisterComponents(registry);
 }
 
 std::span<const char* const> GameContent::RequiredTemplates() {
