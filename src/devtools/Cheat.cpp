@@ -2,11 +2,12 @@
 
 #include <string_view>
 
-#include "core/EGameState.hpp"
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "flow/CheatHooks.hpp"
+#include "flow/GameloopSubState.hpp"
+#include "flow/GameplayState.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -394,12 +395,12 @@ void Cheat::SetWorld(int worldId) {
     return;
   }
   Log::Info("[CHEAT] SetWorld {0} in {1}State", worldId, ToString(static_cast<EState>(current->StateId())));
-  const FiniteStateMachine* subStates = current->SubStates();
-  if (current->StateId() != static_cast<int>(EState::Gameplay) || subStates == nullptr ||
-      subStates->CurrentStateId() != static_cast<int>(EGameState::GameLoop)) {
+  if (dynamic_cast<GameplayState*>(current) == nullptr || current->SubStates() == nullptr) {
     return;
   }
-  // Wired to the game loop's ForceLevelChange once it lands.
+  if (auto* loop = dynamic_cast<GameloopSubState*>(current->SubStates()->CurrentState())) {
+    loop->ForceLevelChange(worldId);
+  }
 }
 
 // --- Single spawns -----------------------------------------------------------
