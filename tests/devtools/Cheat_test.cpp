@@ -284,10 +284,7 @@ TEST_F(CheatTest, PressingEveryButtonInEveryStateLogsNoError) {
       RunSteps(90);
     }
   }
-  std::vector<std::string> errors = log.At(LogLevel::Error);
-  // Until the rider's prefab row is in the table, a run's end asks for it.
-  std::erase(errors, "Missing prefab 6");
-  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(log.At(LogLevel::Error), std::vector<std::string>{});
 }
 
 }  // namespace
