@@ -84,8 +84,11 @@ struct BenchRun final {
   FPSDebug* overlay = nullptr;
 };
 
-void RunFrames(benchmark::State& state, bool developer) {
+void RunFrames(benchmark::State& state, bool developer, bool rateChanges = true, bool overlayShown = true) {
   BenchRun run(developer);
+  if (run.overlay != nullptr && !overlayShown) {
+    run.overlay->GetGameObject().SetActive(false);
+  }
   run.render->RenderFrame(run.output->GetRenderer());  // warm: rasters made
   const UiSystem& ui = run.engine->GetSystem<UiSystem>();
   const std::uint64_t rasters = ui.GetTextRasterCount();
@@ -95,8 +98,10 @@ void RunFrames(benchmark::State& state, bool developer) {
   std::uint64_t frame = 0;
   for (auto _ : state) {
     // A frame shown 16 or 17 ms, in turn: the rate changes at every refresh.
-    presented += std::chrono::milliseconds(16 + static_cast<int>((frame++ / 15) % 2));
-    profile.Record(ProfilePhase::Present, presented, presented);
+    if (rateChanges) {
+      presented += std::chrono::milliseconds(16 + static_cast<int>((frame++ / 15) % 2));
+      profile.Record(ProfilePhase::Present, presented, presented);
+    }
     run.engine->Step();
     run.render->RenderFrame(run.output->GetRenderer());
   }
@@ -108,11 +113,23 @@ void RunFrames(benchmark::State& state, bool developer) {
 void BM_FrameWithOverlay(benchmark::State& state) {
   RunFrames(state, true);
 }
+// The same with the rate standing still (a headless step's 59): only the
+// frame-time line can change, once a second.
+void BM_FrameWithSteadyOverlay(benchmark::State& state) {
+  RunFrames(state, true, false);
+}
+// A developer run with the overlay's object hidden: what the hidden cheat
+// panel costs, and the base the overlay's own cost is read against.
+void BM_FrameWithOverlayHidden(benchmark::State& state) {
+  RunFrames(state, true, false, false);
+}
 void BM_FrameWithoutOverlay(benchmark::State& state) {
   RunFrames(state, false);
 }
 
 BENCHMARK(BM_FrameWithOverlay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWithSteadyOverlay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWithOverlayHidden)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameWithoutOverlay)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

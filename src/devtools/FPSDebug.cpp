@@ -47,8 +47,8 @@ std::size_t FPSDebug::FormatPhases(const StepProfile& profile, char* out, std::s
   };
   const auto result = fmt::format_to_n(
       out, size,
-      "ms: input {:.2f} | physics {:.2f} | update {:.2f} | tweens+routines {:.2f} | other {:.2f} | "
-      "render {:.2f} | present {:.2f}",
+      "ms input {:.2f}  physics {:.2f}  update {:.2f}  tweens+routines {:.2f}  other {:.2f}  "
+      "render {:.2f}  present {:.2f}",
       ms(ProfilePhase::Input), ms(ProfilePhase::Physics), ms(ProfilePhase::Update) + ms(ProfilePhase::LateUpdate),
       ms(ProfilePhase::Animation) + ms(ProfilePhase::Routines), ms(ProfilePhase::Flush) + ms(ProfilePhase::EndOfStep),
       ms(ProfilePhase::Render), ms(ProfilePhase::Present));

@@ -59,8 +59,8 @@ TEST_F(FPSDebugFixture, ShowsTheBuildTheModelAndTheLastFramesRate) {
   RunSteps(1);
   // A headless step lasts the single-precision 1/60 s.
   EXPECT_EQ(line->GetText(), std::string(HEADER_1_0_3_X1) + "59");
-  EXPECT_EQ(phases->GetText().rfind("ms: input ", 0), 0u) << phases->GetText();
-  EXPECT_NE(phases->GetText().find("| render "), std::string::npos) << phases->GetText();
+  EXPECT_EQ(phases->GetText().rfind("ms input ", 0), 0u) << phases->GetText();
+  EXPECT_NE(phases->GetText().find("  render "), std::string::npos) << phases->GetText();
 }
 
 TEST_F(FPSDebugFixture, WithoutABuildResourceTheBuildIsUndefined) {
