@@ -1,5 +1,5 @@
 # Writes what the build says it is: the project's version and the commit it
-# was built from ("0.1.0+f5dcb5a", "+dirty" when tracked files have changes,
+# was built from ("0.2.0+f5dcb5a", "+dirty" when tracked files have changes,
 # "+nogit" when the sources are not a git checkout, a tarball). Run at every
 # build by the target kolva_buildversion (cmake -P), not at configure time,
 # so a new commit shows without re-running cmake. A file is written only when

@@ -15,7 +15,7 @@ class StepProfile;
 class Text;
 
 /// The developer overlay: one line with the build, the device model and the
-/// frame rate ("<b>Build:</b> 0.1.0+f5dcb5a | <b>Linux x86_64</b> |
+/// frame rate ("<b>Build:</b> 0.2.0+f5dcb5a | <b>Linux x86_64</b> |
 /// <b>FPS:</b>60"), and under it the last second's frame time by phase in
 /// milliseconds, read off the engine's step profile. It exists only in a
 /// developer run (see DeveloperTools).
