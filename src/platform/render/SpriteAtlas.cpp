@@ -17,6 +17,46 @@
 
 namespace kolva {
 
+namespace {
+
+/// Stretches `argb` (`width` × `height`, straight alpha) to `toWidth` ×
+/// `toHeight` with linear filtering, texel centres on pixel centres: the
+/// picture a linear stretch gives when it is drawn, made once.
+std::vector<std::uint32_t> StretchLinear(const std::vector<std::uint32_t>& argb, int width, int height, int toWidth,
+                                         int toHeight) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight));
+  const auto texel = [&](int x, int y) { return argb[static_cast<std::size_t>(y) * width + x]; };
+  const float stepX = static_cast<float>(width) / static_cast<float>(toWidth);
+  const float stepY = static_cast<float>(height) / static_cast<float>(toHeight);
+  for (int y = 0; y < toHeight; ++y) {
+    const float sy = std::clamp((static_cast<float>(y) + 0.5f) * stepY - 0.5f, 0.0f, static_cast<float>(height - 1));
+    const int y0 = static_cast<int>(sy);
+    const int y1 = std::min(y0 + 1, height - 1);
+    const float fy = sy - static_cast<float>(y0);
+    for (int x = 0; x < toWidth; ++x) {
+      const float sx = std::clamp((static_cast<float>(x) + 0.5f) * stepX - 0.5f, 0.0f, static_cast<float>(width - 1));
+      const int x0 = static_cast<int>(sx);
+      const int x1 = std::min(x0 + 1, width - 1);
+      const float fx = sx - static_cast<float>(x0);
+      const std::uint32_t a = texel(x0, y0);
+      const std::uint32_t b = texel(x1, y0);
+      const std::uint32_t c = texel(x0, y1);
+      const std::uint32_t d = texel(x1, y1);
+      std::uint32_t pixel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const auto channel = [shift](std::uint32_t p) { return static_cast<float>((p >> shift) & 0xFFu); };
+        const float top = channel(a) + (channel(b) - channel(a)) * fx;
+        const float bottom = channel(c) + (channel(d) - channel(c)) * fx;
+        pixel |= static_cast<std::uint32_t>(std::lround(top + (bottom - top) * fy)) << shift;
+      }
+      out[static_cast<std::size_t>(y) * toWidth + x] = pixel;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 SpriteAtlas::SpriteAtlas() = default;
 
 template <class... Args>
@@ -141,6 +181,15 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
   const SvgRasterizer* rasterizer = renderer.GetSvgRasterizer();
   if (rasterizer != nullptr &&
       rasterizer->Rasterise(sprite.GetSvg(), rasterWidth, rasterHeight, pixels, outWidth, outHeight)) {
+    if (outWidth != rasterWidth || outHeight != rasterHeight) {
+      // The rasteriser keeps the document's aspect ratio; the sprite is drawn
+      // at the size asked all the same. Stretched here once, it is then
+      // copied pixel for pixel, where a stretch at every draw (blended, on
+      // the software renderer) costs several copies of its area per frame.
+      pixels = StretchLinear(pixels, outWidth, outHeight, rasterWidth, rasterHeight);
+      outWidth = rasterWidth;
+      outHeight = rasterHeight;
+    }
     texture = renderer.CreateTexture(pixels.data(), outWidth, outHeight, outWidth * 4);
   }
   if (texture == nullptr) {

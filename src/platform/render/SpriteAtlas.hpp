@@ -62,7 +62,8 @@ class SpriteAtlas final {
   const std::vector<std::unique_ptr<Sprite>>& GetSprites() const { return m_Sprites; }
 
   /// The sprite rasterised at `width` × `height` pixels (scaled down to fit
-  /// SvgDocument::MAX_SIDE when bigger: drawing stretches it) by the
+  /// SvgDocument::MAX_SIDE when bigger: drawing stretches it; stretched to
+  /// the size asked where the document's aspect ratio differs) by the
   /// renderer's SVG engine, made on first use and cached per asked size.
   /// nullptr when it cannot be rasterised (logged once per size). Valid until ClearRasters or the
   /// atlas goes.
