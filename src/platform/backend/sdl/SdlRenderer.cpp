@@ -60,6 +60,7 @@ void SdlRenderer::MultiplyOutput(Color color) {
   if (surface == nullptr) {
     return;
   }
+  FlushClear();
   SDL_RenderFlush(m_Renderer);  // the draws queued so far land on the pixels first
   SDL_Rect area{0, 0, surface->w, surface->h};
   if (SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE) {
@@ -208,19 +209,59 @@ void SdlRenderer::SetRenderTarget(Texture* target) {
     Log::Error("SetRenderTarget: the texture is not a render target; drawing goes to the output");
     target = nullptr;
   }
+  FlushClear();
   m_Target = target;
   SDL_SetRenderTarget(m_Renderer, target != nullptr ? static_cast<SdlTexture*>(target)->GetNative() : nullptr);
 }
 
 void SdlRenderer::Clear(Color color) {
-  SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  m_ClearColor = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  m_ClearPending = true;
+}
+
+void SdlRenderer::FlushClear() {
+  if (!m_ClearPending) {
+    return;
+  }
+  m_ClearPending = false;
+  SDL_SetRenderDrawColor(m_Renderer, m_ClearColor.r, m_ClearColor.g, m_ClearColor.b, m_ClearColor.a);
   SDL_RenderClear(m_Renderer);
+}
+
+bool SdlRenderer::CoversTarget(const SdlTexture& texture, const RectF& source, const RectF& to, const TextureDraw& draw,
+                               bool pixelForPixel, Uint8 alpha) const {
+  const auto width = static_cast<float>(GetTargetWidth());
+  const auto height = static_cast<float>(GetTargetHeight());
+  if (draw.rotation != 0.0f || SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE || to.x > 0.0f || to.y > 0.0f ||
+      to.x + to.w < width || to.y + to.h < height) {
+    return false;
+  }
+  if (!draw.blend) {
+    return true;  // copied whole, whatever its alpha
+  }
+  const TextureCoverage* coverage = texture.GetCoverage();
+  if (!pixelForPixel || alpha != 255 || coverage == nullptr) {
+    return false;
+  }
+  // The opaque pieces, cut to the target, must add up to all of it.
+  const RectF bounds{0.0f, 0.0f, width, height};
+  const RectF whole{std::round(to.x), std::round(to.y), std::round(to.w), std::round(to.h)};
+  float opaqueArea = 0.0f;
+  coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF&, const RectF& at, bool opaque) {
+    if (opaque) {
+      const float w = std::fmin(at.x + at.w, width) - std::fmax(at.x, 0.0f);
+      const float h = std::fmin(at.y + at.h, height) - std::fmax(at.y, 0.0f);
+      opaqueArea += std::fmax(w, 0.0f) * std::fmax(h, 0.0f);
+    }
+  });
+  return opaqueArea >= width * height - 0.5f;
 }
 
 void SdlRenderer::FillRect(const RectF& rect, Color color) {
   if (rect.IsEmpty() || color.a <= 0.0f) {
     return;
   }
+  FlushClear();
   SDL_SetRenderDrawColor(m_Renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
   // An opaque colour replaces what is below whether blended or not.
   SDL_SetRenderDrawBlendMode(m_Renderer, ToByte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -269,6 +310,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
                              IsWhole(source.y) && std::fabs(to.w - source.w) < 1e-3f &&
                              std::fabs(to.h - source.h) < 1e-3f;
   // Texel centres fall on pixel centres: filtering would give the same.
+  if (m_ClearPending && !CoversTarget(sdlTexture, source, to, draw, pixelForPixel, alpha)) {
+    FlushClear();
+  }
+  m_ClearPending = false;  // done, or painted over by this draw
   UseScaleMode(sdlTexture, pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const TextureCoverage* coverage = texture.GetCoverage();
   if (pixelForPixel && draw.blend && coverage != nullptr && m_DrawsByCoverage) {
@@ -285,6 +330,7 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
 }
 
 void SdlRenderer::SetClipRect(const RectF& rect) {
+  FlushClear();  // a clear fills the whole target, clip or not
   if (rect.IsEmpty()) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     return;
@@ -295,6 +341,7 @@ void SdlRenderer::SetClipRect(const RectF& rect) {
 }
 
 bool SdlRenderer::ReadPixels(PixelImage& out) {
+  FlushClear();
   const int w = GetTargetWidth();
   const int h = GetTargetHeight();
   if (w <= 0 || h <= 0) {

@@ -55,6 +55,8 @@ class SdlRenderer final : public Renderer {
   bool UpdateTexture(Texture& texture, const std::uint32_t* argb, int pitchBytes) override;
   void SetRenderTarget(Texture* target) override;
   Texture* GetRenderTarget() const override { return m_Target; }
+  /// Held back until the next thing drawn, read or presented; not done at
+  /// all when that is an opaque picture covering the whole target.
   void Clear(Color color) override;
   void FillRect(const RectF& rect, Color color) override;
   void DrawTexture(const Texture& texture, const TextureDraw& draw) override;
@@ -65,7 +67,15 @@ class SdlRenderer final : public Renderer {
   const SvgRasterizer* GetSvgRasterizer() const override { return &m_Svg; }
   FontLibrary* GetFontLibrary() override { return &m_Fonts; }
 
+  /// Carries out a clear still held back (see Clear): before the frame is
+  /// presented or its pixels are read past this object.
+  void FlushClear();
+
  private:
+  /// Whether drawing `native` as `draw` from `source` to `to` replaces every
+  /// pixel of the target: an opaque picture over the whole of it, unclipped.
+  bool CoversTarget(const SdlTexture& texture, const RectF& source, const RectF& to, const TextureDraw& draw,
+                    bool pixelForPixel, Uint8 alpha) const;
   /// Draws the part `source` of `native` at `destination`.
   void Copy(SDL_Texture* native, const RectF& source, const RectF& destination, const TextureDraw& draw);
   /// Samples `texture` with `mode` from now on; what was queued before keeps
@@ -81,6 +91,11 @@ class SdlRenderer final : public Renderer {
   SdlSvgRasterizer m_Svg;
   SdlFontLibrary m_Fonts;
   Texture* m_Target = nullptr;
+  /// A clear asked for and not yet done: the frame's first draw often covers
+  /// the whole target with an opaque picture (the sky), and then the clear
+  /// would only be painted over.
+  bool m_ClearPending = false;
+  SDL_Color m_ClearColor{0, 0, 0, 0};
 };
 
 }  // namespace kolva

@@ -181,6 +181,7 @@ bool SdlWindow::IsMinimized() const {
 }
 
 void SdlWindow::Present() {
+  m_Impl->renderer->FlushClear();
   SDL_RenderPresent(m_Impl->sdlRenderer);
   m_Impl->needsRedraw = false;
 }
