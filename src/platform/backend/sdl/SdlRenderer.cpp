@@ -26,6 +26,9 @@ SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool renderT
     : Texture(width, height, renderTarget), m_Texture(texture) {}
 
 SdlTexture::~SdlTexture() {
+  if (m_Opaque != nullptr) {
+    SDL_DestroyTexture(m_Opaque);
+  }
   SDL_DestroyTexture(m_Texture);
 }
 
@@ -137,6 +140,23 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const std::uint32_t* argb, i
   ++m_Stats.texturesCreated;
   auto result = std::make_unique<SdlTexture>(texture, width, height, false);
   result->AdoptCoverage(TextureCoverage::Measure(argb, width, height, pitchBytes));
+  // Worth a second copy only where whole screen areas are copied opaque (the
+  // sky, hills, the ground): small pictures cost little either way.
+  constexpr long OPAQUE_AREA_FOR_A_COPY = 256L * 256L;
+  const SDL_Surface* output = GetOutputSurface();
+  if (m_Software && output != nullptr && output->format->Amask == 0 && output->format->Rmask == 0x00FF0000u &&
+      output->format->Gmask == 0x0000FF00u && output->format->Bmask == 0x000000FFu &&
+      result->GetCoverage()->GetOpaqueArea() >= OPAQUE_AREA_FOR_A_COPY) {
+    SDL_Texture* opaque =
+        SDL_CreateTexture(m_Renderer, output->format->format, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (opaque != nullptr) {
+      // The same bytes: the alpha byte of each texel is padding there.
+      SDL_UpdateTexture(opaque, nullptr, argb, pitchBytes);
+      SDL_SetTextureBlendMode(opaque, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(opaque, SDL_ScaleModeNearest);
+      result->AdoptOpaqueNative(opaque);
+    }
+  }
   return result;
 }
 
@@ -319,7 +339,15 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
   if (pixelForPixel && draw.blend && coverage != nullptr && m_DrawsByCoverage) {
     const RectF bounds{0.0f, 0.0f, static_cast<float>(GetTargetWidth()), static_cast<float>(GetTargetHeight())};
     const RectF whole{std::round(to.x), std::round(to.y), std::round(to.w), std::round(to.h)};
+    SDL_Texture* opaqueNative = m_Target == nullptr ? sdlTexture.GetOpaqueNative() : nullptr;
+    if (opaqueNative != nullptr) {
+      SDL_SetTextureColorMod(opaqueNative, ToByte(draw.color.r), ToByte(draw.color.g), ToByte(draw.color.b));
+    }
     coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
+      if (opaque && alpha == 255 && opaqueNative != nullptr) {
+        Copy(opaqueNative, from, at, draw);
+        return;
+      }
       SDL_SetTextureBlendMode(native, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       Copy(native, from, at, draw);
     });

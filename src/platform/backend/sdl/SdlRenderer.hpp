@@ -23,9 +23,17 @@ class SdlTexture final : public Texture {
   /// The filter it is sampled with now (SdlRenderer switches it).
   SDL_ScaleMode GetScaleMode() const { return m_ScaleMode; }
   void SetScaleMode(SDL_ScaleMode mode) const;
+  /// The same texels in the software output's own format (no alpha), for
+  /// copying opaque pieces to the output: a copy between equal formats is a
+  /// plain memory copy, where dropping the alpha on the way costs several
+  /// times that. nullptr when the picture has little opaque area or the
+  /// output already has the texture's format. Owned; set once.
+  SDL_Texture* GetOpaqueNative() const { return m_Opaque; }
+  void AdoptOpaqueNative(SDL_Texture* opaque) { m_Opaque = opaque; }
 
  private:
   SDL_Texture* m_Texture;
+  SDL_Texture* m_Opaque = nullptr;
   mutable SDL_ScaleMode m_ScaleMode = SDL_ScaleModeLinear;
 };
 

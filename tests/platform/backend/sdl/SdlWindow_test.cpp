@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "platform/device/Device.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/PixelImage.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/Texture.hpp"
 
 namespace kolva {
 namespace {
@@ -117,6 +123,37 @@ TEST_F(SdlWindowTest, DrawsAndReadsBackBeforePresenting) {
   const Rgba8 p = image.At(image.width / 2, image.height / 2);
   EXPECT_LE(p.r, 8);
   EXPECT_GE(p.g, 247);
+  m_Window->Present();
+}
+
+// A large picture's opaque part is copied from a second texture in the
+// window's own format; the picture must come out the same as blended whole.
+TEST_F(SdlWindowTest, APictureHalfOpaqueHalfSeeThroughDrawsBothHalves) {
+  Renderer& renderer = m_Window->GetRenderer();
+  constexpr int SIDE = 320;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(SIDE * SIDE));
+  for (int y = 0; y < SIDE; ++y) {
+    for (int x = 0; x < SIDE; ++x) {
+      pixels[static_cast<std::size_t>(y * SIDE + x)] = x < SIDE / 2 ? 0xFF0000FFu : 0x80FF0000u;
+    }
+  }
+  std::unique_ptr<Texture> texture = renderer.CreateTexture(pixels.data(), SIDE, SIDE, SIDE * 4);
+  ASSERT_NE(texture, nullptr);
+  renderer.Clear({0.0f, 1.0f, 0.0f, 1.0f});
+  TextureDraw draw;
+  draw.destination = {0.0f, 0.0f, static_cast<float>(SIDE), static_cast<float>(SIDE)};
+  renderer.DrawTexture(*texture, draw);
+  PixelImage image;
+  ASSERT_TRUE(renderer.ReadPixels(image));
+  ASSERT_GE(image.width, SIDE);
+  const Rgba8 opaque = image.At(SIDE / 4, SIDE / 2);
+  EXPECT_LE(opaque.r, 2);
+  EXPECT_LE(opaque.g, 2);
+  EXPECT_GE(opaque.b, 253);
+  const Rgba8 blended = image.At(SIDE * 3 / 4, SIDE / 2);
+  EXPECT_NEAR(blended.r, 128, 3);
+  EXPECT_NEAR(blended.g, 127, 3);
+  EXPECT_LE(blended.b, 2);
   m_Window->Present();
 }
 
