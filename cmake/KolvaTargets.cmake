@@ -47,6 +47,8 @@ function(kolva_bench name)
   add_executable(${name} ${ARG_SOURCES})
   kolva_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  # The benchmarks' shared header-only helpers (common/...).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 endfunction()
 
 # kolva_subdirectories(dir...): adds each listed module folder that has a

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameAssembly.hpp"
+#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
@@ -20,11 +21,6 @@
 
 namespace kolva {
 namespace {
-
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
 
 void StartUp(const std::string& prefsDir, const std::string& stateDir, bool withAudio = false) {
   Engine engine;
@@ -47,7 +43,7 @@ void StartUp(const std::string& prefsDir, const std::string& stateDir, bool with
 // A later start-up: the store already holds every value.
 void BM_StartUpToSplash(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
-  const std::string dir = MakeTempDir();
+  const std::string dir = MakeBenchTempDir();
   StartUp(dir, dir);
   for (auto _ : state) {
     StartUp(dir, dir);
@@ -60,7 +56,7 @@ BENCHMARK(BM_StartUpToSplash)->Unit(benchmark::kMillisecond);
 // is synced to disk).
 void BM_FirstStartUpToSplash(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
-  const std::string dir = MakeTempDir();
+  const std::string dir = MakeBenchTempDir();
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(dir + "/prefs");
@@ -75,7 +71,7 @@ BENCHMARK(BM_FirstStartUpToSplash)->Unit(benchmark::kMillisecond);
 // music clips are read and converted too.
 void BM_StartUpToSplashWithAudioClips(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
-  const std::string dir = MakeTempDir();
+  const std::string dir = MakeBenchTempDir();
   StartUp(dir, dir);
   for (auto _ : state) {
     StartUp(dir, dir, true);

@@ -18,6 +18,7 @@
 #include "app/HeadlessGame.hpp"
 #include "app/InputScript.hpp"
 #include "app/PlaytestSession.hpp"
+#include "common/BenchTempDir.hpp"
 #include "devtools/AutoplayBot.hpp"
 #include "devtools/StateHash.hpp"
 #include "platform/engine/Engine.hpp"
@@ -27,11 +28,6 @@ namespace kolva {
 namespace {
 
 constexpr int TEN_MINUTES = 10 * 60 * 60;
-
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kolva-autoplay-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
 
 double CpuSeconds() {
   timespec t{};
@@ -72,7 +68,7 @@ void ReportRealTime(benchmark::State& state, double cpu, long long steps) {
 }
 
 void BM_AutoplayTenMinutes(benchmark::State& state) {
-  const std::string dir = MakeTempDir();
+  const std::string dir = MakeBenchTempDir();
   double cpu = 0.0;
   long long steps = 0;
   std::uint64_t seed = 1;
@@ -94,7 +90,7 @@ void BM_AutoplayTenMinutes(benchmark::State& state) {
 BENCHMARK(BM_AutoplayTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReplayOfTheBotsTenMinutes(benchmark::State& state) {
-  const std::string dir = MakeTempDir();
+  const std::string dir = MakeBenchTempDir();
   AppOptions record = Options(dir, 1);
   record.autoplay = true;
   record.recordFile = dir + "/bot.txt";
@@ -128,7 +124,7 @@ void BM_ReplaysAreBitExact(benchmark::State& state) {
   constexpr int RUNS = 10;
   constexpr int REPLAYS = 10;
   constexpr int STEPS = 2 * 60 * 60;
-  const std::string dir = MakeTempDir();
+  const std::string dir = MakeBenchTempDir();
   std::vector<std::uint64_t> recorded;
   std::vector<AppOptions> replays;
   for (int r = 0; r < RUNS; ++r) {

@@ -18,6 +18,7 @@
 #include "app/AppOptions.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
+#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "devtools/FPSDebug.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
@@ -37,13 +38,8 @@ namespace {
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
 struct BenchRun final {
-  explicit BenchRun(bool developer) : prefs(MakeTempDir()) {
+  explicit BenchRun(bool developer) : prefs(MakeBenchTempDir()) {
     Log::SetLevel(LogLevel::Error);
     output = OffscreenRenderer::Create(WIDTH, HEIGHT);
     engine = std::make_unique<Engine>(1);

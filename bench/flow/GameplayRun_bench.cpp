@@ -12,6 +12,7 @@
 #include "app/AppOptions.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
+#include "common/BenchTempDir.hpp"
 #include "core/EGameState.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
@@ -35,7 +36,7 @@ constexpr int LEVEL_SECONDS = 60;
 
 class HeadlessGame {
  public:
-  HeadlessGame() : m_Dir(MakeTempDir()) {
+  HeadlessGame() : m_Dir(MakeBenchTempDir()) {
     Log::SetLevel(LogLevel::Error);
     AppOptions options;
     options.headless = true;
@@ -78,11 +79,6 @@ class HeadlessGame {
   static int SubState() { return Game::Instance()->States->GetState(EState::Gameplay)->SubStates()->CurrentStateId(); }
 
  private:
-  static std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-
   std::string m_Dir;
   Engine m_Engine{1};
 };

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/GameContent.hpp"
+#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
@@ -45,14 +46,9 @@ namespace {
 constexpr int CYCLE = 240;
 constexpr int WARM_UP_STEPS = 4 * CYCLE;
 
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
 /// The game standing in world 1 with the steed started.
 struct Stage {
-  Stage() : dir(MakeTempDir()) {
+  Stage() : dir(MakeBenchTempDir()) {
     DataReport report;
     engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_BENCH_DATA_DIR);
     UiSystem::Install(engine, "").SetScreenSize({1280.0f, 720.0f});

@@ -25,6 +25,7 @@
 #include "app/AppOptions.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
+#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
@@ -48,17 +49,12 @@ namespace {
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
-std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
 /// The game assembled headless, at the start of a run: the HUD made, the
 /// day-night cycle `cycleSeconds` into a 60 s level (37.5 s: the picture
 /// almost at the night tint; 10 s: the day tint), and, with `withWorld`,
 /// world 1's picture and an offscreen output to draw on.
 struct BenchRun final {
-  BenchRun(bool withHud, bool withWorld, float cycleSeconds = 37.5f) : prefs(MakeTempDir()) {
+  BenchRun(bool withHud, bool withWorld, float cycleSeconds = 37.5f) : prefs(MakeBenchTempDir()) {
     Log::SetLevel(LogLevel::Error);
     output = OffscreenRenderer::Create(WIDTH, HEIGHT);
     engine = std::make_unique<Engine>(1);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/GameContent.hpp"
+#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/GameRootBuilder.hpp"
 #include "core/GameRootData.hpp"
@@ -35,7 +36,7 @@ namespace {
 /// built from the shipped data, in no state.
 class Headless {
  public:
-  Headless() : m_Dir(MakeTempDir()) {
+  Headless() : m_Dir(MakeBenchTempDir()) {
     Log::SetLevel(LogLevel::Error);
     m_Engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_BENCH_DATA_DIR);
     m_Engine.AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics);
@@ -65,11 +66,6 @@ class Headless {
   }
 
  private:
-  static std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolva-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-
   std::string m_Dir;
   Engine m_Engine{1};
 };
