@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/GameAssembly.hpp"
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "core/GameRootBuilder.hpp"
@@ -83,20 +84,7 @@ class FlowFixture : public EngineFixture {
   void AddTemplate(const std::string& name, const std::string& json) { m_Templates[name] = json; }
 
   /// The top-level state of `id`, as the program makes it.
-  static std::unique_ptr<AState> MakeState(EState id) {
-    const int stateId = static_cast<int>(id);
-    switch (id) {
-      case EState::SplashScreen:
-        return std::make_unique<SplashScreenState>(stateId);
-      case EState::TitleScreen:
-        return std::make_unique<TitleScreenState>(stateId);
-      case EState::Gameplay:
-        return std::make_unique<GameplayState>(stateId);
-      case EState::Leaderboards:
-        return std::make_unique<LeaderboardsState>(stateId);
-    }
-    return nullptr;
-  }
+  static std::unique_ptr<AState> MakeState(EState id) { return MakeTopLevelState(id); }
 
   /// Builds and enables the root; start-up enters the splash. `edit`, when
   /// given, changes the shipped records first (shorter levels, say).
