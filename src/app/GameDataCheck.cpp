@@ -121,10 +121,11 @@ int WorldLevelOf(const GameDataCheck::Context& context, EPrefab world) {
     if (tmpl == nullptr) {
       continue;
     }
-    for (const Template::ComponentSpec& spec : tmpl->GetRoot().components) {
+    for (const Template::ComponentSpec& component : tmpl->GetRoot().components) {
       int level = 1;  // the World's default
-      if (spec.type == "World") {
-        DataNode(spec.value, &tmpl->GetFileName(), spec.path, nullptr).GetInt("level", level, Presence::Optional);
+      if (component.type == "World") {
+        DataNode(component.value, &tmpl->GetFileName(), component.path, nullptr)
+            .GetInt("level", level, Presence::Optional);
         return level;
       }
     }
@@ -164,11 +165,12 @@ void CheckObstaclePictures(const GameDataCheck::Context& context) {
     if (tmpl == nullptr) {
       continue;
     }
-    for (const Template::ComponentSpec& spec : tmpl->GetRoot().components) {
-      if (spec.type != "Obstacle") {
+    for (const Template::ComponentSpec& component : tmpl->GetRoot().components) {
+      if (component.type != "Obstacle") {
         continue;
       }
-      const DataNode sprites = DataNode(spec.value, &tmpl->GetFileName(), spec.path, context.Report).Child("sprites");
+      const DataNode sprites =
+          DataNode(component.value, &tmpl->GetFileName(), component.path, context.Report).Child("sprites");
       if (sprites.IsArray() && sprites.Size() > 0 && sprites.Size() < static_cast<std::size_t>(level)) {
         sprites.Error(
             fmt::format("expected a sprite for each world up to level {} (a world shows sprite level - 1), "

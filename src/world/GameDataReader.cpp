@@ -26,8 +26,8 @@ std::size_t Errors(const DataNode& node) {
 /// component that is an Obstacle.
 bool RootHasObstacle(const TemplateLibrary& library, const Template& tmpl, int depth = 0) {
   const ComponentRegistry& registry = library.GetRegistry();
-  for (const Template::ComponentSpec& spec : tmpl.GetRoot().components) {
-    const ComponentRegistry::Entry* entry = registry.Find(spec.type);
+  for (const Template::ComponentSpec& component : tmpl.GetRoot().components) {
+    const ComponentRegistry::Entry* entry = registry.Find(component.type);
     if (entry != nullptr && entry->createDetached()->IsA(Obstacle::StaticTypeId())) {
       return true;
     }
