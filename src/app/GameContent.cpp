@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "core/GameRootBuilder.hpp"
+#include "daynight/SunMoonController.hpp"
 #include "devtools/DeveloperTools.hpp"
 #include "flow/FlowComponents.hpp"
+#include "game/GameRootBuilder.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -13,8 +15,6 @@
 #include "player/PlayerComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "ui/UIComponents.hpp"
-#include "ui/UIGameplayPanel.hpp"
-#include "world/SunMoonController.hpp"
 #include "world/WorldComponents.hpp"
 
 namespace kolva {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameRootData.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "game/GameRootData.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/backend/sdl/SdlSvgRasterizer.hpp"
 #include "platform/data/DataNode.hpp"

@@ -2,13 +2,13 @@
 
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "daynight/SunMoonController.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/Image.hpp"
 #include "ui/UI.hpp"
-#include "ui/UIGameplayPanel.hpp"
 #include "ui/UIOptionsCard.hpp"
-#include "world/SunMoonController.hpp"
 
 namespace kolva {
 

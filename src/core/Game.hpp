@@ -40,7 +40,7 @@ class World;
 /// the level cycle, the dictionary and the top-level state machine.
 ///
 /// How the accessors are built, so that every library of the game can call
-/// them without linking the root's behaviour (core/Game.cpp, in kolva_game,
+/// them without linking the root's behaviour (game/Game.cpp, in kolva_game,
 /// which sits above services, the game UI, the world and the player):
 /// - Everything the accessors read lives in this header: they are inline,
 ///   and so is Instance(). Nothing they return is included here; each is

@@ -4,6 +4,7 @@
 #include "core/PrefabDatabase.hpp"
 #include "core/RunJournal.hpp"
 #include "flow/GameplayState.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/Animator.hpp"
@@ -16,7 +17,6 @@
 #include "services/Telemetry.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
-#include "ui/UIGameplayPanel.hpp"
 #include "world/World.hpp"
 
 namespace kolva {

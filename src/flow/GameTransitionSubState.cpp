@@ -5,8 +5,10 @@
 #include "core/EGameState.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "daynight/SunMoonController.hpp"
 #include "flow/CheatHooks.hpp"
 #include "flow/GameplayState.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -15,9 +17,7 @@
 #include "services/Telemetry.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
-#include "ui/UIGameplayPanel.hpp"
 #include "world/GameData.hpp"
-#include "world/SunMoonController.hpp"
 #include "world/World.hpp"
 
 namespace kolva {

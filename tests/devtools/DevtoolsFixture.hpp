@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "core/GameRootBuilder.hpp"
-#include "core/GameRootData.hpp"
 #include "core/RunJournal.hpp"
+#include "game/GameRootBuilder.hpp"
+#include "game/GameRootData.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "support/EngineFixture.hpp"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "RunFixture.hpp"
+#include "daynight/SunMoonController.hpp"
 #include "flow/CheatHooks.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/audio/AudioManager.hpp"
-#include "world/SunMoonController.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include "flow/GameOverSubState.hpp"
 #include "flow/GameloopSubState.hpp"
 #include "flow/GameplayState.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "player/Player.hpp"
-#include "ui/UIGameplayPanel.hpp"
 #include "world/GameData.hpp"
 #include "world/World.hpp"
 

@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "core/Game.hpp"
-#include "core/GameRootBuilder.hpp"
-#include "core/GameRootData.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "daynight/SunMoonController.hpp"
+#include "game/GameRootBuilder.hpp"
+#include "game/GameRootData.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/data/DataReport.hpp"
@@ -29,7 +30,6 @@
 #include "services/audio/AudioManager.hpp"
 #include "ui/UIComponents.hpp"
 #include "world/GameData.hpp"
-#include "world/SunMoonController.hpp"
 #include "world/World.hpp"
 #include "world/WorldComponents.hpp"
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "core/Game.hpp"
-#include "core/GameRootBuilder.hpp"
-#include "core/GameRootData.hpp"
+#include "game/GameRootBuilder.hpp"
+#include "game/GameRootData.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
@@ -30,7 +31,6 @@
 #include "support/TempDir.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
-#include "ui/UIGameplayPanel.hpp"
 
 namespace kolva::testing {
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/GameRootBuilder.hpp"
-#include "core/GameRootData.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "game/GameRootBuilder.hpp"
+#include "game/GameRootData.hpp"
 #include "platform/data/DataFile.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"

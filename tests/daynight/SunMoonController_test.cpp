@@ -1,4 +1,4 @@
-#include "world/SunMoonController.hpp"
+#include "daynight/SunMoonController.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GameRootBuilder.hpp"
-#include "core/GameRootData.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "game/GameRootBuilder.hpp"
+#include "game/GameRootData.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/io/PreferenceStore.hpp"

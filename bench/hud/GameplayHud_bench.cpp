@@ -28,6 +28,8 @@
 #include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "daynight/SunMoonController.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -40,8 +42,6 @@
 #include "services/Localization.hpp"
 #include "support/AllocationCounter.hpp"
 #include "ui/UI.hpp"
-#include "ui/UIGameplayPanel.hpp"
-#include "world/SunMoonController.hpp"
 
 namespace kolva {
 namespace {

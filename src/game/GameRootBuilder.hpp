@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Game.hpp"
-#include "core/GameRootData.hpp"
+#include "game/GameRootData.hpp"
 
 namespace kolva {
 

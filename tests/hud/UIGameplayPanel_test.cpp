@@ -1,4 +1,4 @@
-#include "ui/UIGameplayPanel.hpp"
+#include "hud/UIGameplayPanel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "GameUiFixture.hpp"
 #include "core/DelayedEvent.hpp"
 #include "core/EGameState.hpp"
 #include "core/GlobalTimer.hpp"
@@ -18,6 +17,7 @@
 #include "player/Player.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
+#include "ui/GameUiFixture.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/UIGameplayPanel.hpp"
+#include "hud/UIGameplayPanel.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "world/SunMoonController.hpp"
+#include "daynight/SunMoonController.hpp"
 
 #include "core/Game.hpp"
 #include "platform/data/DataNode.hpp"

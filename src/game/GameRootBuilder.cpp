@@ -1,4 +1,4 @@
-#include "core/GameRootBuilder.hpp"
+#include "game/GameRootBuilder.hpp"
 
 #include <memory>
 

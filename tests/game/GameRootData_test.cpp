@@ -1,4 +1,4 @@
-#include "core/GameRootData.hpp"
+#include "game/GameRootData.hpp"
 
 #include <gtest/gtest.h>
 
