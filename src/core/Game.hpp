@@ -17,6 +17,7 @@
 
 namespace kolva {
 
+class ARunner;
 class AudioManager;
 class GameData;
 class GlobalTimer;
@@ -39,22 +40,10 @@ class World;
 /// construction; the root does not own them. It owns the GameData record,
 /// the level cycle, the dictionary and the top-level state machine.
 ///
-/// How the accessors are built, so that every library of the game can call
-/// them without linking the root's behaviour (game/Game.cpp, in kolva_game,
-/// which sits above services, the game UI, the world and the player):
-/// - Everything the accessors read lives in this header: they are inline,
-///   and so is Instance(). Nothing they return is included here; each is
-///   forward-declared, and the caller includes the class it uses.
-/// - A manager is held by a Handle, whose Get() needs no complete class, so
-///   its accessor is a plain inline function returning a reference
-///   (`Game::Settings()`, `Game::Audio()`, `Game::UI()`).
-/// - An accessor that looks a component up at every call (`Game::Player()`,
-///   `Game::World()`) needs the complete class to find it. It is a function
-///   template whose type parameter defaults to that class, so it is
-///   instantiated where it is called, in a file that includes the class:
-///   `Game::World()->LevelLength` after `#include "world/World.hpp"`.
-/// A new accessor takes whichever of the two forms fits, and no out-of-line
-/// definition.
+/// Every library of the game calls the accessors without linking the root's
+/// behaviour (game/Game.cpp, kolva_game, above the world and the player):
+/// they are inline here, except the three that return a class of a higher
+/// layer (Player, World, Runner), each defined beside the class it returns.
 class Game final : public Component {
  public:
   KOLVA_COMPONENT(Game, Component)
@@ -125,19 +114,16 @@ class Game final : public Component {
   static AudioManager& Audio() { return Deref(Root().m_Audio.Get()); }
   /// The steed: the Player component of the live PlayerObject instance,
   /// looked up at every call; nullptr while there is none. Valid for the
-  /// current call only.
-  template <class T = kolva::Player>
-  static T* Player() {
-    return Root().template FindInstanceComponent<T>(EPrefab::PlayerObject);
-  }
+  /// current call only. Defined in player/Player.cpp.
+  static kolva::Player* Player();
+  /// The same steed as the world sees it (world/ARunner.hpp), for the layers
+  /// below the player; nullptr while there is none. Defined in
+  /// world/ARunner.cpp.
+  static ARunner* Runner();
   /// The World component of the live instance of CurrentWorldPrefab, looked
   /// up at every call (so it follows SwapWorld); nullptr while there is none.
-  /// Valid for the current call only.
-  template <class T = kolva::World>
-  static T* World() {
-    Game& root = Root();
-    return root.template FindInstanceComponent<T>(root.CurrentWorldPrefab);
-  }
+  /// Valid for the current call only. Defined in world/World.cpp.
+  static kolva::World* World();
   /// Whether the game is paused (the time scale is then 0).
   static bool IsPaused() { return Root().m_IsPaused; }
   /// Sets the game clock's time scale to 0 (paused) or exactly 1, then the flag.
@@ -185,17 +171,6 @@ class Game final : public Component {
   static T& Deref(T* target) {
     assert(target != nullptr && "the game root was built without what this accessor returns");
     return *target;
-  }
-  /// Keeps `T` incomplete until a template using it is instantiated.
-  template <class T, class>
-  struct Deferred {
-    using Type = T;
-  };
-  template <class T>
-  T* FindInstanceComponent(EPrefab id) const {
-    using Database = typename Deferred<PrefabDatabase, T>::Type;
-    const Database* prefabs = m_Prefabs.Get();
-    return prefabs != nullptr ? prefabs->template GetInstanceComponent<T>(id) : nullptr;
   }
   void HandleStateChanged();
 

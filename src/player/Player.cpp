@@ -35,6 +35,12 @@ void Show(GameObject* object, bool shown) {
 
 }  // namespace
 
+// Game's accessor of the steed, defined with the class it returns.
+kolva::Player* Game::Player() {
+  const PrefabDatabase* prefabs = Root().m_Prefabs.Get();
+  return prefabs != nullptr ? prefabs->GetInstanceComponent<kolva::Player>(EPrefab::PlayerObject) : nullptr;
+}
+
 template <void (Player::*Method)()>
 std::function<void()> Player::Call() {
   // The timer may outlive the steed (the scene frees it first at the end).

@@ -57,7 +57,7 @@ void Obstacle::MoveEnemy(float speed) {
 }
 
 void Obstacle::DisableObstacle() {
-  if (ARunner* runner = Game::Player<ARunner>(); runner != nullptr && !runner->IsDead()) {
+  if (ARunner* runner = Game::Runner(); runner != nullptr && !runner->IsDead()) {
     runner->CreditPoints(points);
   }
   GetGameObject().SetActive(false);

@@ -13,6 +13,13 @@
 
 namespace kolva {
 
+// Game's accessor of the world in play, defined with the class it returns.
+kolva::World* Game::World() {
+  Game& root = Root();
+  const PrefabDatabase* prefabs = root.m_Prefabs.Get();
+  return prefabs != nullptr ? prefabs->GetInstanceComponent<kolva::World>(root.CurrentWorldPrefab) : nullptr;
+}
+
 void World::Awake() {
   Random& random = GetEngine().GetRandom();
   for (BackgroundControler& layer : backgroundLayers) {
@@ -108,7 +115,7 @@ void World::OnDisable() {
 }
 
 bool World::IsRunnerDead() {
-  const ARunner* runner = Game::Player<ARunner>();
+  const ARunner* runner = Game::Runner();
   return runner == nullptr || runner->IsDead();
 }
 

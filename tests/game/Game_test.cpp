@@ -30,6 +30,7 @@
 #include "support/TempDir.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
+#include "world/ARunner.hpp"
 #include "world/GameData.hpp"
 
 namespace kolva {
@@ -300,36 +301,39 @@ TEST_F(GameTest, SwapWorldDeactivatesTheOldWorldThenSwitchesTheIdThenMakesAndAct
   ResetEngine();  // while the log still lives
 }
 
-// Stands in for the steed's and the worlds' components.
-class Marker final : public Component {
+// Stands in for the steed.
+class StandInRunner final : public ARunner {
  public:
-  KOLVA_COMPONENT(Marker, Component)
+  KOLVA_COMPONENT(StandInRunner, ARunner)
+  bool IsDead() const override { return false; }
+  void CreditPoints(int) override {}
 };
 
-TEST_F(GameTest, PlayerAndWorldAreLookedUpAtEveryCallSoTheyFollowTheLiveInstances) {
+TEST_F(GameTest, TheRunnerIsLookedUpAtEveryCallSoItFollowsTheLiveInstance) {
   StartGame();
   PrefabDatabase& prefabs = Game::Prefabs();
-  prefabs.SetEntries(
-      {{"", EPrefab::PlayerObject, "steed"}, {"", EPrefab::World1Object, "w1"}, {"", EPrefab::World2Object, "w2"}});
+  prefabs.SetEntries({{"", EPrefab::PlayerObject, "steed"}, {"", EPrefab::World1Object, "w1"}});
   prefabs.Init();
   prefabs.SetInstantiator([this](const std::string& name, GameObject* parent) {
     GameObject& object = GetScene().CreateObject(name, parent);
-    object.AddComponent<Marker>();
+    if (name == "steed") {
+      object.AddComponent<StandInRunner>();
+    }
     return &object;
   });
-  EXPECT_EQ(Game::Player<Marker>(), nullptr);
-  EXPECT_EQ(Game::World<Marker>(), nullptr);
+  EXPECT_EQ(Game::Runner(), nullptr);
+  EXPECT_EQ(Game::World(), nullptr);  // the current world has no live instance
 
   GameObject* steed = prefabs.TryGetInstance(EPrefab::PlayerObject);
-  GameObject* w1 = prefabs.TryGetInstance(EPrefab::World1Object);
-  EXPECT_EQ(Game::Player<Marker>(), steed->GetComponent<Marker>());
-  EXPECT_EQ(Game::World<Marker>(), w1->GetComponent<Marker>());
-  Game::Instance()->SwapWorld(EPrefab::World2Object);
-  EXPECT_EQ(Game::World<Marker>(), prefabs.GetInstance(EPrefab::World2Object)->GetComponent<Marker>());
+  EXPECT_EQ(Game::Runner(), steed->GetComponent<ARunner>());
+  EXPECT_EQ(Game::World(), nullptr);  // a live instance without a World component
 
   prefabs.DestroyInstance(EPrefab::PlayerObject);
   RunSteps(1);
-  EXPECT_EQ(Game::Player<Marker>(), nullptr);
+  EXPECT_EQ(Game::Runner(), nullptr);
+  // A new steed is found, not the first one remembered.
+  GameObject* second = prefabs.TryGetInstance(EPrefab::PlayerObject);
+  EXPECT_EQ(Game::Runner(), second->GetComponent<ARunner>());
 }
 
 TEST_F(GameTest, ResetGameGoesToTheTitleScreen) {

@@ -40,7 +40,9 @@ void WorldTest::SetUp() {
     level.Obstacles->push_back(Kind("Manticore", 0.25f, {1.0f, 2.0f}));
     level.Obstacles->push_back(Kind("Raven", 0.25f, {0.0f, 2.0f}));
     root.Data->Worlds.push_back(level);
-    root.Prefabs = {{"", EPrefab::PlayerObject, "TestRunner"}, {"", EPrefab::World1Object, "TestWorld"}};
+    root.Prefabs = {{"", EPrefab::PlayerObject, "TestRunner"},
+                    {"", EPrefab::World1Object, "TestWorld"},
+                    {"", EPrefab::World2Object, "TestWorld"}};
   }
   GameRootBuilder::Build(
       GetScene(), std::move(root), {KOLVA_TEST_DATA_DIR, m_Prefs.Path(), m_State.Path(), ""},

@@ -79,13 +79,22 @@ TEST_F(WorldBehaviourTest, AWorldShownBeforeALevelIsSetTakesTheFirstLevel) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "was shown before the level's data was set"));
 }
 
-TEST_F(WorldBehaviourTest, TheRootTakesTheLevelLengthOfTheWorldItSwapsIn) {
+TEST_F(WorldBehaviourTest, TheRootsWorldIsTheOneItSwappedInWithItsLevelLength) {
   Data().Worlds[0].LevelLength = 42.0f;
   Data().SetDataForLevel(1, 1);
+  EXPECT_EQ(Game::World(), nullptr);  // no live instance of the current world yet
   Game::Instance()->SwapWorld(EPrefab::World1Object);
-  ASSERT_NE(Game::World(), nullptr);
-  EXPECT_TRUE(Game::World()->GetGameObject().IsActiveSelf());
+  World* first = Game::World();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, Game::Prefabs().GetInstanceComponent<World>(EPrefab::World1Object));
+  EXPECT_TRUE(first->GetGameObject().IsActiveSelf());
   EXPECT_FLOAT_EQ(Game::LevelLength(), 42.0f);
+
+  Game::Instance()->SwapWorld(EPrefab::World2Object);
+  ASSERT_NE(Game::World(), nullptr);
+  EXPECT_NE(Game::World(), first);
+  EXPECT_EQ(Game::World(), Game::Prefabs().GetInstanceComponent<World>(EPrefab::World2Object));
+  EXPECT_FALSE(first->GetGameObject().IsActiveSelf());
 }
 
 TEST_F(WorldBehaviourTest, PropPoolsAreBuiltOnTheFirstActivationOnly) {
