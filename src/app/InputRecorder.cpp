@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/math/NumberText.hpp"
 
 namespace kolva {
 
@@ -21,9 +22,9 @@ double Fraction(float pixels, int size) {
   const double exact = std::clamp(static_cast<double>(pixels) / static_cast<double>(size), 0.0, 1.0);
   for (int digits = 1; digits < 17; ++digits) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, exact, std::chars_format::fixed, digits).ptr;
+    const char* end = NumberText::WriteFixed(text, text + sizeof text, exact, digits);
     double rounded = 0.0;
-    std::from_chars(text, end, rounded);
+    NumberText::Read(text, end, rounded);
     if (static_cast<float>(rounded * static_cast<double>(size)) == pixels) {
       return rounded;
     }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/math/NumberText.hpp"
+
 namespace kolva {
 
 namespace {
@@ -38,8 +40,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 /// A whole token as a fraction of the output, 0 to 1.
 bool ParseFraction(std::string_view token, double& out) {
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (ec != std::errc() || end != token.data() + token.size() || !(value >= 0.0 && value <= 1.0)) {
+  if (!NumberText::ReadWhole(token, value) || !(value >= 0.0 && value <= 1.0)) {
     return false;
   }
   out = value;

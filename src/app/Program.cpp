@@ -8,6 +8,7 @@
 #include "app/BuildVersion.hpp"
 #include "app/DifficultyRun.hpp"
 #include "app/EngineSetup.hpp"
+#include "app/FrameCounter.hpp"
 #include "app/GameAssembly.hpp"
 #include "app/PanelPreview.hpp"
 #include "app/PlaytestSession.hpp"
@@ -46,38 +47,23 @@ std::string Program::FindDataDir(const std::string& requested, const std::string
   return KOLVA_SOURCE_DATA_DIR;
 }
 
-int Program::RunHeadless(Engine& engine, RenderSystem& render, OffscreenRenderer* offscreen, PlaytestSession& session) {
-  const int frames = m_Options.frames < 0 ? 600 : m_Options.frames;
-  Renderer* renderer = offscreen != nullptr ? &offscreen->GetRenderer() : nullptr;
-  bool ok = true;
-  for (int i = 0; i < frames && !engine.IsQuitRequested() && !StopSignal::IsRaised(); ++i) {
-    engine.Step();
-    ok = TakeShots(engine, render, renderer, session) && ok;
-  }
-  if (renderer == nullptr || m_Options.screenshot.empty()) {
-    return ok ? 0 : 1;
-  }
-  render.RenderFrame(*renderer);
-  return SaveScreenshot(*renderer, m_Options.screenshot) && ok ? 0 : 1;
-}
-
-bool Program::TakeShots(Engine& engine, RenderSystem& render, Renderer* renderer, PlaytestSession& session) {
-  const std::uint64_t step = engine.GetStepCount();
-  if (!session.IsShotDue(step)) {
+bool Program::TakeShots(Renderer* renderer) {
+  const std::uint64_t step = m_Engine->GetStepCount();
+  if (!m_Session->IsShotDue(step)) {
     return true;
   }
   bool ok = renderer != nullptr;
   if (ok) {
-    render.RenderFrame(*renderer);
+    m_Render->RenderFrame(*renderer);
   }
-  for (const std::string& file : session.TakeDueShots(step)) {
+  for (const std::string& file : m_Session->TakeDueShots(step)) {
     ok = renderer != nullptr && SaveScreenshot(*renderer, file) && ok;
   }
   return ok;
 }
 
-void Program::SetUiScreenSize(Engine& engine, int width, int height) {
-  if (UiSystem* ui = engine.FindSystem<UiSystem>()) {
+void Program::SetUiScreenSize(int width, int height) {
+  if (UiSystem* ui = m_Engine->FindSystem<UiSystem>()) {
     ui->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});  // a zero size is ignored
   }
 }
@@ -91,109 +77,197 @@ bool Program::SaveScreenshot(Renderer& renderer, const std::string& path) {
   return true;
 }
 
-namespace {
-
-/// Notes the first presented frame and, when it goes, how many followed
-/// (scripts/measure-window.sh reads both lines).
-class FrameCounter final {
- public:
-  FrameCounter() : m_Start(std::chrono::steady_clock::now()) {}
-  ~FrameCounter() {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count();
-    Log::Info("Presented {0} frames in {1:.2f} s", m_Frames, seconds);
+void Program::RunHeadless() {
+  const int frames = m_Options.frames < 0 ? 600 : m_Options.frames;
+  Renderer* renderer = m_Offscreen != nullptr ? &m_Offscreen->GetRenderer() : nullptr;
+  bool ok = true;
+  for (int i = 0; i < frames && !m_Engine->IsQuitRequested() && !StopSignal::IsRaised(); ++i) {
+    m_Engine->Step();
+    ok = TakeShots(renderer) && ok;
   }
-  FrameCounter(const FrameCounter&) = delete;
-  FrameCounter& operator=(const FrameCounter&) = delete;
-  void Count() {
-    if (m_Frames++ == 0) {
-      Log::Info("First frame presented");
-    }
+  if (renderer != nullptr && !m_Options.screenshot.empty()) {
+    m_Render->RenderFrame(*renderer);
+    ok = SaveScreenshot(*renderer, m_Options.screenshot) && ok;
   }
-
- private:
-  std::chrono::steady_clock::time_point m_Start;
-  long m_Frames = 0;
-};
-
-}  // namespace
-
-int Program::RunWindowed(Engine& engine, RenderSystem& render, SdlWindow& window, PlaytestSession& session) {
-  using Clock = std::chrono::steady_clock;
-  FixedStepDriver driver;
-  auto previous = Clock::now();
-  const int limit = m_Options.frames;  // -1: until the window closes
-  int stepsRun = 0;
-  bool shotsOk = true;
-  FrameCounter presented;
-  while (!engine.IsQuitRequested() && !StopSignal::IsRaised()) {
-    // Frames are paced to the game's target frame rate, so a display or
-    // driver that does not wait (no vsync, a software renderer) cannot spin
-    // a core. The pace is a little shorter than the target: with vsync a
-    // frame never misses the display's next refresh, and without it the wait
-    // for the next step below ends each frame on time (a full period after
-    // each frame's start would fall behind the steps by every oversleep and
-    // then run two steps in one frame).
-    const double period = 1.0 / static_cast<double>(engine.GetClock().GetTargetFrameRate());
-    const auto minFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period * 0.9));
-    if (!window.PumpEvents(engine.GetInput(), engine.GetDevice())) {
-      break;
-    }
-    SetUiScreenSize(engine, window.GetOutputWidth(), window.GetOutputHeight());  // after a resize
-    session.SetOutputSize(window.GetOutputWidth(), window.GetOutputHeight());
-    if (window.DidRegainFocus()) {
-      driver.Reset();  // time spent away is not caught up
-    }
-    const auto now = Clock::now();
-    const double elapsed = std::chrono::duration<double>(now - previous).count();
-    previous = now;
-    const int steps = driver.Advance(elapsed);
-    for (int i = 0; i < steps && (limit < 0 || stepsRun < limit) && !engine.IsQuitRequested(); ++i) {
-      engine.Step();
-      ++stepsRun;
-      shotsOk = TakeShots(engine, render, &window.GetRenderer(), session) && shotsOk;
-    }
-    const bool finished = limit >= 0 && stepsRun >= limit;
-    if (window.IsMinimized() && !finished) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no vsync to wait for
-      continue;
-    }
-    if (steps == 0 && !finished && !window.NeedsRedraw()) {
-      // Nothing moved: the frame on screen is still right. Wait for the next
-      // step instead of drawing it again.
-      const double wait = std::max(driver.GetStep() - driver.GetAccumulated(), 0.0005);
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      continue;
-    }
-    StepProfile& profile = engine.GetProfile();
-    {
-      const ProfileScope drawing(profile, ProfilePhase::Render);
-      render.RenderFrame(window.GetRenderer());
-    }
-    if (finished) {
-      // Read the last frame before presenting it.
-      const bool ok = m_Options.screenshot.empty() || SaveScreenshot(window.GetRenderer(), m_Options.screenshot);
-      window.Present();
-      presented.Count();
-      return ok && shotsOk ? 0 : 1;
-    }
-    {
-      const ProfileScope presenting(profile, ProfilePhase::Present);
-      window.Present();
-    }
-    presented.Count();
-    const auto frameEnd = now + minFrame;
-    if (Clock::now() < frameEnd) {
-      std::this_thread::sleep_until(frameEnd);
-    }
-  }
-  if (!m_Options.screenshot.empty()) {
-    render.RenderFrame(window.GetRenderer());
-    return SaveScreenshot(window.GetRenderer(), m_Options.screenshot) && shotsOk ? 0 : 1;
-  }
-  return shotsOk ? 0 : 1;
+  m_ExitCode = ok ? 0 : 1;
 }
 
-int Program::Run() {
+int Program::RunDueSteps(double elapsedSeconds) {
+  const int limit = m_Options.frames;  // -1: until the window closes
+  const int steps = m_Driver.Advance(elapsedSeconds);
+  for (int i = 0; i < steps && (limit < 0 || m_StepsRun < limit) && !m_Engine->IsQuitRequested(); ++i) {
+    m_Engine->Step();
+    ++m_StepsRun;
+    if (!TakeShots(&m_Window->GetRenderer())) {
+      m_ExitCode = 1;
+    }
+  }
+  return steps;
+}
+
+Program::FrameResult Program::Frame() {
+  if (m_Engine->IsQuitRequested() || StopSignal::IsRaised() ||
+      !m_Window->PumpEvents(m_Engine->GetInput(), m_Engine->GetDevice())) {
+    return EndWindowed(true);
+  }
+  SdlWindow& window = *m_Window;
+  SetUiScreenSize(window.GetOutputWidth(), window.GetOutputHeight());  // after a resize
+  m_Session->SetOutputSize(window.GetOutputWidth(), window.GetOutputHeight());
+  if (window.DidRegainFocus()) {
+    m_Driver.Reset();  // time spent away is not caught up
+  }
+  // Real time turned into fixed steps: the game runs at one speed whatever
+  // the display's rate.
+  const Clock::time_point now = Clock::now();
+  const double elapsed = m_LoopStarted ? std::chrono::duration<double>(now - m_FrameStart).count() : 0.0;
+  m_LoopStarted = true;
+  m_FrameStart = now;
+  const int steps = RunDueSteps(elapsed);
+  const bool finished = m_Options.frames >= 0 && m_StepsRun >= m_Options.frames;
+  if (finished) {
+    return EndWindowed(false);
+  }
+  if (window.IsMinimized()) {
+    return FrameResult::Minimized;
+  }
+  if (steps == 0 && !window.NeedsRedraw()) {
+    return FrameResult::Unchanged;  // the frame on screen is still right
+  }
+  StepProfile& profile = m_Engine->GetProfile();
+  {
+    const ProfileScope drawing(profile, ProfilePhase::Render);
+    m_Render->RenderFrame(window.GetRenderer());
+  }
+  {
+    const ProfileScope presenting(profile, ProfilePhase::Present);
+    window.Present();
+  }
+  m_Presented->Count();
+  return FrameResult::Drawn;
+}
+
+Program::FrameResult Program::EndWindowed(bool closed) {
+  SdlWindow& window = *m_Window;
+  if (closed) {
+    // Closed or stopped: the --screenshot is of the game as it was left.
+    if (!m_Options.screenshot.empty()) {
+      m_Render->RenderFrame(window.GetRenderer());
+      if (!SaveScreenshot(window.GetRenderer(), m_Options.screenshot)) {
+        m_ExitCode = 1;
+      }
+    }
+    return FrameResult::Over;
+  }
+  // The --frames budget is spent: the last frame is drawn, read before it
+  // is presented, then shown.
+  m_Render->RenderFrame(window.GetRenderer());
+  if (!m_Options.screenshot.empty() && !SaveScreenshot(window.GetRenderer(), m_Options.screenshot)) {
+    m_ExitCode = 1;
+  }
+  window.Present();
+  m_Presented->Count();
+  return FrameResult::Over;
+}
+
+void Program::Pace(FrameResult result) const {
+  if (result == FrameResult::Minimized) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no vsync to wait for
+    return;
+  }
+  if (result == FrameResult::Unchanged) {
+    // Nothing moved: wait for the next step instead of drawing again.
+    const double wait = std::max(m_Driver.GetStep() - m_Driver.GetAccumulated(), 0.0005);
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    return;
+  }
+  // Frames are paced to the game's target frame rate, so a display or
+  // driver that does not wait (no vsync, a software renderer) cannot spin
+  // a core. The pace is a little shorter than the target: with vsync a
+  // frame never misses the display's next refresh, and without it the wait
+  // for the next step ends each frame on time (a full period after each
+  // frame's start would fall behind the steps by every oversleep and then
+  // run two steps in one frame).
+  const double period = 1.0 / static_cast<double>(m_Engine->GetClock().GetTargetFrameRate());
+  const auto frameEnd =
+      m_FrameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period * 0.9));
+  if (Clock::now() < frameEnd) {
+    std::this_thread::sleep_until(frameEnd);
+  }
+}
+
+void Program::RunWindowed() {
+  for (FrameResult result = Frame(); result != FrameResult::Over; result = Frame()) {
+    Pace(result);
+  }
+}
+
+bool Program::OpenOutput() {
+  if (!m_Options.windowed.empty() && !ParseWindowSize(m_Options.windowed, m_Width, m_Height)) {
+    Log::Error("--windowed expects a size such as 1280x720, not '{0}'", m_Options.windowed);
+    m_ExitCode = 2;
+    return false;
+  }
+  if (m_Options.checkData) {
+    return true;  // no output at all
+  }
+  if (!m_Options.headless) {
+    WindowOptions windowOptions;
+    windowOptions.width = m_Width;
+    windowOptions.height = m_Height;
+    windowOptions.fullscreen = m_Options.fullscreen;
+    m_Window = SdlWindow::Open(windowOptions);
+    if (m_Window == nullptr) {
+      m_ExitCode = 1;
+      return false;
+    }
+    m_Width = m_Window->GetOutputWidth();
+    m_Height = m_Window->GetOutputHeight();
+  } else if (!m_Options.screenshot.empty() || !m_Options.shots.empty()) {
+    m_Offscreen = OffscreenRenderer::Create(m_Width, m_Height);
+    if (m_Offscreen == nullptr) {
+      m_ExitCode = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Program::MakeEngine() {
+  m_Engine = std::make_unique<Engine>(m_Options.seed);
+  Device& device = m_Engine->GetDevice();
+  device.DetectFromEnvironment();
+  if (!m_Options.deviceLanguage.empty()) {
+    device.SetLocale(m_Options.deviceLanguage);
+  }
+  if (m_Options.headless) {
+    device.SetModel("Headless");
+  }
+  if (m_Height > 0) {
+    device.SetAspectRatio(static_cast<float>(m_Width) / static_cast<float>(m_Height));
+  }
+}
+
+bool Program::LoadGame(const std::string& dataDir) {
+  // Drawing comes first so the other systems (the UI) can find it.
+  m_Render = &m_Engine->AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  m_Render->LoadData(dataDir);
+  if (!InstallEngineSystems(*m_Engine, m_Options, dataDir)) {
+    return false;
+  }
+  // The UI lays out against the output from the first step on, not only
+  // once a frame has been drawn (headless runs draw just the last one).
+  SetUiScreenSize(m_Width, m_Height);
+  m_Session = std::make_unique<PlaytestSession>(m_Options);
+  if (!m_Session->Install(*m_Engine, m_Width, m_Height) || !AssembleGame(*m_Engine, m_Options, dataDir)) {
+    return false;
+  }
+  if (m_Options.world > 0 && !ShowWorldPreview(m_Options.world, m_Options.loop)) {
+    return false;
+  }
+  return m_Options.showPanel.empty() || ShowPreviewPanel(m_Options.showPanel);
+}
+
+bool Program::Start() {
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(m_Options.logLevel, level);
   Log::SetLevel(level);
@@ -206,91 +280,50 @@ int Program::Run() {
 
   if (!m_Options.difficultyReport.empty()) {
     // Runs of its own, each in a game of its own, headless.
-    return WriteDifficultyReport(m_Options, FindDataDir(m_Options.dataDir, m_Argv0));
+    m_ExitCode = WriteDifficultyReport(m_Options, FindDataDir(m_Options.dataDir, m_Argv0));
+    return false;
   }
-
-  int width = 1280;
-  int height = 720;
-  if (!m_Options.windowed.empty() && !ParseWindowSize(m_Options.windowed, width, height)) {
-    Log::Error("--windowed expects a size such as 1280x720, not '{0}'", m_Options.windowed);
-    return 2;
+  if (!OpenOutput()) {
+    return false;
   }
-  // The outputs outlive the engine: textures made through them go with it.
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<OffscreenRenderer> offscreen;
-  if (!m_Options.checkData) {
-    if (!m_Options.headless) {
-      WindowOptions windowOptions;
-      windowOptions.width = width;
-      windowOptions.height = height;
-      windowOptions.fullscreen = m_Options.fullscreen;
-      window = SdlWindow::Open(windowOptions);
-      if (window == nullptr) {
-        return 1;
-      }
-    } else if (!m_Options.screenshot.empty() || !m_Options.shots.empty()) {
-      offscreen = OffscreenRenderer::Create(width, height);
-      if (offscreen == nullptr) {
-        return 1;
-      }
-    }
-  }
-
-  Engine engine(m_Options.seed);
-  engine.GetDevice().DetectFromEnvironment();
-  if (!m_Options.deviceLanguage.empty()) {
-    engine.GetDevice().SetLocale(m_Options.deviceLanguage);
-  }
-  if (m_Options.headless) {
-    engine.GetDevice().SetModel("Headless");
-  }
-  if (window != nullptr && window->GetOutputHeight() > 0) {
-    engine.GetDevice().SetAspectRatio(static_cast<float>(window->GetOutputWidth()) /
-                                      static_cast<float>(window->GetOutputHeight()));
-  } else {
-    engine.GetDevice().SetAspectRatio(static_cast<float>(width) / static_cast<float>(height));
-  }
+  MakeEngine();
   const std::string dataDir = FindDataDir(m_Options.dataDir, m_Argv0);
   if (m_Options.checkData) {
-    return CheckGameData(dataDir) ? 0 : 1;
+    m_ExitCode = CheckGameData(dataDir) ? 0 : 1;
+    return false;
   }
-  // Drawing comes first so the other systems (the UI) can find it.
-  RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
-  render.LoadData(dataDir);
-  if (!InstallEngineSystems(engine, m_Options, dataDir)) {
-    return 1;
+  if (!LoadGame(dataDir)) {
+    m_ExitCode = 1;
+    return false;
   }
-  // The UI lays out against the output from the first step on, not only
-  // once a frame has been drawn (headless runs draw just the last one).
-  if (window != nullptr) {
-    SetUiScreenSize(engine, window->GetOutputWidth(), window->GetOutputHeight());
-  } else {
-    SetUiScreenSize(engine, width, height);
-  }
-  PlaytestSession session(m_Options);
-  const bool sessionReady = window != nullptr
-                                ? session.Install(engine, window->GetOutputWidth(), window->GetOutputHeight())
-                                : session.Install(engine, width, height);
-  if (!sessionReady || !AssembleGame(engine, m_Options, dataDir)) {
-    return 1;
-  }
-  if (m_Options.world > 0 && !ShowWorldPreview(m_Options.world, m_Options.loop)) {
-    return 1;
-  }
-  if (!m_Options.showPanel.empty() && !ShowPreviewPanel(m_Options.showPanel)) {
-    return 1;
-  }
-
   // Again: the window's library installs handlers of its own.
   StopSignal::Install();
-  int code = window != nullptr ? RunWindowed(engine, render, *window, session)
-                               : RunHeadless(engine, render, offscreen.get(), session);
-  Log::Info("Kolva stopped after {0} steps{1}", engine.GetStepCount(),
-            StopSignal::IsRaised() ? " (asked to stop)" : "");
-  if (!session.Finish(engine) && code == 0) {
-    code = 1;
+  if (m_Window != nullptr) {
+    m_Presented = std::make_unique<FrameCounter>();
   }
-  return code;
+  return true;
+}
+
+int Program::Finish() {
+  m_Presented.reset();  // its closing line comes before the one below
+  Log::Info("Kolva stopped after {0} steps{1}", m_Engine->GetStepCount(),
+            StopSignal::IsRaised() ? " (asked to stop)" : "");
+  if (!m_Session->Finish(*m_Engine) && m_ExitCode == 0) {
+    m_ExitCode = 1;
+  }
+  return m_ExitCode;
+}
+
+int Program::Run() {
+  if (!Start()) {
+    return m_ExitCode;
+  }
+  if (m_Window != nullptr) {
+    RunWindowed();
+  } else {
+    RunHeadless();
+  }
+  return Finish();
 }
 
 }  // namespace kolva

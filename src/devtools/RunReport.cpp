@@ -11,6 +11,7 @@
 #include "devtools/StateHash.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/PreferenceStore.hpp"
+#include "platform/math/NumberText.hpp"
 #include "services/PlatformManager.hpp"
 
 namespace kolva {
@@ -23,9 +24,9 @@ using Json = nlohmann::ordered_json;
 /// "0.10000000149011612").
 double Tidy(float value) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const char* end = NumberText::WriteShortest(text, text + sizeof text, value);
   double tidy = 0.0;
-  std::from_chars(text, end, tidy);
+  NumberText::Read(text, end, tidy);
   return tidy;
 }
 

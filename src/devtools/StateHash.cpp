@@ -1,6 +1,5 @@
 #include "devtools/StateHash.hpp"
 
-#include <bit>
 #include <cstdio>
 
 #include "core/DelayedEvent.hpp"
@@ -8,6 +7,7 @@
 #include "core/GlobalTimer.hpp"
 #include "core/RunJournal.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/math/BitCast.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/GameObject.hpp"
 
@@ -24,7 +24,7 @@ class Digest final {
       m_Hash *= PRIME;
     }
   }
-  void Add(float value) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
+  void Add(float value) { Add(static_cast<std::uint64_t>(BitCast<std::uint32_t>(value))); }
   void Add(int value) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
   void Add(Vec2 value) {
     Add(value.x);

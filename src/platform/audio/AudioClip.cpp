@@ -110,9 +110,9 @@ bool AudioClip::BeginDecoding() const {
     return false;
   }
   m_Decoder = std::move(decoder);
-  // Not zero-filled: every page is written once, by the decoder.
-  m_Decoded =
-      std::make_unique_for_overwrite<std::int16_t[]>(static_cast<std::size_t>(m_Data.frameCount) * AUDIO_CHANNELS);
+  // Not zero-filled (new[] of a plain type, not make_unique): every page is
+  // written once, by the decoder.
+  m_Decoded.reset(new std::int16_t[static_cast<std::size_t>(m_Data.frameCount) * AUDIO_CHANNELS]);
   m_Data.s16 = m_Decoded.get();
   m_Data.framesReady.store(0, std::memory_order_release);
   m_State.store(State::Decoding, std::memory_order_release);

@@ -18,6 +18,12 @@ ClipDecoder::~ClipDecoder() {
 }
 
 void ClipDecoder::Decode(std::shared_ptr<const AudioClip> clip) {
+#if KOLVA_NO_THREADS
+  // A build without threads (the web) decodes the clip here, to its end.
+  while (clip->DecodeBlock(BLOCK_FRAMES)) {
+  }
+  return;
+#endif
   {
     const std::lock_guard<std::mutex> lock(m_Lock);
     m_Queue.push_back(std::move(clip));

@@ -15,7 +15,8 @@ class AudioClip;
 /// as soon as its first block is there, and a long piece of music is never
 /// decoded in one go on the game's thread. Started by the first request;
 /// owned by the AudioSystem, whose clips it keeps alive while it works on
-/// them. Requests come from the main thread.
+/// them. Requests come from the main thread. A build without threads
+/// (KOLVA_NO_THREADS, the web) decodes each clip whole inside Decode.
 class ClipDecoder final {
  public:
   /// Frames decoded between two looks at the queue.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/math/NumberText.hpp"
+
 namespace kolva {
 
 namespace {
@@ -67,8 +69,8 @@ bool ParseLength(std::string_view text, float& out) {
     return false;
   }
   float value = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || !std::isfinite(value)) {
+  const auto [end, ok] = NumberText::Read(text.data(), text.data() + text.size(), value);
+  if (!ok || !std::isfinite(value)) {
     return false;
   }
   const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
@@ -103,8 +105,8 @@ bool ParseViewBox(std::string_view text, float& width, float& height) {
     if (i >= text.size()) {
       return false;
     }
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), numbers[count]);
-    if (ec != std::errc()) {
+    const auto [end, ok] = NumberText::Read(text.data() + i, text.data() + text.size(), numbers[count]);
+    if (!ok) {
       return false;
     }
     i = static_cast<std::size_t>(end - text.data());

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/routine/Coroutine.hpp"
 
 namespace kolva {
 
@@ -40,7 +41,7 @@ struct WaitForNextStep final {};
 class [[nodiscard]] Routine final {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     RoutineWait wait = RoutineWait::None;
@@ -52,17 +53,17 @@ class [[nodiscard]] Routine final {
     Handle child;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle self) noexcept {
+      coro::coroutine_handle<> await_suspend(Handle self) noexcept {
         Handle parent = self.promise().parent;
         if (parent) {
           parent.promise().child = {};
           return parent;
         }
-        return std::noop_coroutine();
+        return coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -70,15 +71,15 @@ class [[nodiscard]] Routine final {
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 
-    std::suspend_always await_transform(WaitForSeconds w) {
+    coro::suspend_always await_transform(WaitForSeconds w) {
       SetWait(RoutineWait::ScaledSeconds, w.seconds);
       return {};
     }
-    std::suspend_always await_transform(WaitForUnscaledSeconds w) {
+    coro::suspend_always await_transform(WaitForUnscaledSeconds w) {
       SetWait(RoutineWait::UnscaledSeconds, w.seconds);
       return {};
     }
-    std::suspend_always await_transform(WaitForNextStep) {
+    coro::suspend_always await_transform(WaitForNextStep) {
       SetWait(RoutineWait::NextStep, 0.0);
       return {};
     }
@@ -127,7 +128,7 @@ class [[nodiscard]] Routine final {
 struct Routine::promise_type::NestedAwaiter {
   Routine nested;
   bool await_ready() noexcept { return !nested.m_Handle || nested.m_Handle.done(); }
-  std::coroutine_handle<> await_suspend(Handle self) noexcept {
+  coro::coroutine_handle<> await_suspend(Handle self) noexcept {
     self.promise().child = nested.m_Handle;
     self.promise().wait = RoutineWait::None;
     nested.m_Handle.promise().parent = self;

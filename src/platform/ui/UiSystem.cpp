@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/math/NumberText.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -101,9 +102,7 @@ bool UiSystem::ParseSafeArea(std::string_view text, UiMargins& out) {
       part.remove_suffix(1);
     }
     float v = 0.0f;
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-    if (count == 4 || part.empty() || ec != std::errc() || end != part.data() + part.size() || !std::isfinite(v) ||
-        v < 0.0f) {
+    if (count == 4 || part.empty() || !NumberText::ReadWhole(part, v) || !std::isfinite(v) || v < 0.0f) {
       return false;
     }
     values[count++] = v;

@@ -18,7 +18,8 @@ class SdlAudioDevice;
 /// tenth of a second, more when there is no sound card), and hands it to
 /// the AudioSystem at the first step after it opened. Until then the system
 /// renders offline, and clips that play are decoded for the device to come.
-/// Add it to the Engine after the AudioSystem, in any phase.
+/// Add it to the Engine after the AudioSystem, in any phase. A build without
+/// threads (KOLVA_NO_THREADS, the web) opens the device in the constructor.
 class SdlAudioStarter final : public EngineSystem {
  public:
   /// Starts opening SDL's default device (else its dummy driver) for `system`,

@@ -200,72 +200,22 @@ bool SdlWindow::PumpEvents(Input& input, Device& device) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          input.QueueFocus(true);
-          m_Impl->regainedFocus = true;
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          input.QueueFocus(false);
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data2 > 0) {
-          device.SetAspectRatio(static_cast<float>(e.window.data1) / static_cast<float>(e.window.data2));
-          m_Impl->needsRedraw = true;
-        }
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN) {
-          m_Impl->needsRedraw = true;
-        }
+        OnWindowEvent(e.window, input, device);
         break;
       case SDL_KEYDOWN:
-        if (e.key.repeat == 0) {
-          if (e.key.keysym.sym == SDLK_F11) {
-            SetFullscreen(!IsFullscreen());
-          }
-          const Key key = SdlInputMap::KeyFromKeycode(e.key.keysym.sym);
-          if (key != Key::Unknown) {
-            input.QueueKeyDown(key);
-          }
-        }
+      case SDL_KEYUP:
+        OnKey(e.key, input);
         break;
-      case SDL_KEYUP: {
-        const Key key = SdlInputMap::KeyFromKeycode(e.key.keysym.sym);
-        if (key != Key::Unknown) {
-          input.QueueKeyUp(key);
-        }
-        break;
-      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        // Touches arrive as finger events; their mouse copies are skipped.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-          const Vec2 p = m_Impl->ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          e.type == SDL_MOUSEBUTTONDOWN ? input.QueuePointerDown(p) : input.QueuePointerUp(p);
-        }
-        break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) {
-          input.QueuePointerMove(m_Impl->ToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        }
+        OnMouse(e, input);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        const Vec2 p{e.tfinger.x * static_cast<float>(GetOutputWidth()),
-                     e.tfinger.y * static_cast<float>(GetOutputHeight())};
-        if (e.type == SDL_FINGERDOWN) {
-          if (!m_Impl->primaryFingerDown) {
-            m_Impl->primaryFingerDown = true;
-            m_Impl->primaryFinger = e.tfinger.fingerId;
-            input.QueuePointerDown(p);
-          }
-        } else if (!m_Impl->primaryFingerDown || e.tfinger.fingerId != m_Impl->primaryFinger) {
-          // a second finger moving or lifting: not the primary pointer
-        } else if (e.type == SDL_FINGERUP) {
-          m_Impl->primaryFingerDown = false;
-          input.QueuePointerUp(p);
-        } else {
-          input.QueuePointerMove(p);
-        }
+      case SDL_FINGERMOTION:
+        OnFinger(e.type, e.tfinger, input);
         break;
-      }
       case SDL_CONTROLLERDEVICEADDED:
         m_Impl->OpenController(e.cdevice.which);
         break;
@@ -273,19 +223,98 @@ bool SdlWindow::PumpEvents(Input& input, Device& device) {
         m_Impl->CloseController(e.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        GamepadButton button;
-        if (SdlInputMap::PadButtonFromSdl(e.cbutton.button, button)) {
-          e.type == SDL_CONTROLLERBUTTONDOWN ? input.QueueGamepadButtonDown(button)
-                                             : input.QueueGamepadButtonUp(button);
-        }
+      case SDL_CONTROLLERBUTTONUP:
+        OnPadButton(e.type, e.cbutton, input);
         break;
-      }
       default:
         break;
     }
   }
   return open;
+}
+
+void SdlWindow::OnWindowEvent(const SDL_WindowEvent& e, Input& input, Device& device) {
+  if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    input.QueueFocus(true);
+    m_Impl->regainedFocus = true;
+  } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    input.QueueFocus(false);
+  } else if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.data2 > 0) {
+    device.SetAspectRatio(static_cast<float>(e.data1) / static_cast<float>(e.data2));
+    m_Impl->needsRedraw = true;
+  }
+#ifdef __EMSCRIPTEN__
+  // A browser tab that is hidden (another tab, the phone locked) is a window
+  // without focus: the game pauses, and no time is caught up when it shows.
+  if (e.event == SDL_WINDOWEVENT_HIDDEN) {
+    input.QueueFocus(false);
+  } else if (e.event == SDL_WINDOWEVENT_SHOWN) {
+    input.QueueFocus(true);
+    m_Impl->regainedFocus = true;
+  }
+#endif
+  if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_SHOWN) {
+    m_Impl->needsRedraw = true;
+  }
+}
+
+void SdlWindow::OnKey(const SDL_KeyboardEvent& e, Input& input) {
+  if (e.type == SDL_KEYUP) {
+    const Key key = SdlInputMap::KeyFromKeycode(e.keysym.sym);
+    if (key != Key::Unknown) {
+      input.QueueKeyUp(key);
+    }
+    return;
+  }
+  if (e.repeat != 0) {
+    return;
+  }
+  if (e.keysym.sym == SDLK_F11) {
+    SetFullscreen(!IsFullscreen());
+  }
+  const Key key = SdlInputMap::KeyFromKeycode(e.keysym.sym);
+  if (key != Key::Unknown) {
+    input.QueueKeyDown(key);
+  }
+}
+
+void SdlWindow::OnMouse(const SDL_Event& e, Input& input) {
+  // Touches arrive as finger events; their mouse copies are skipped.
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which != SDL_TOUCH_MOUSEID) {
+      input.QueuePointerMove(m_Impl->ToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+    }
+    return;
+  }
+  if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+    const Vec2 p = m_Impl->ToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    e.type == SDL_MOUSEBUTTONDOWN ? input.QueuePointerDown(p) : input.QueuePointerUp(p);
+  }
+}
+
+void SdlWindow::OnFinger(std::uint32_t type, const SDL_TouchFingerEvent& e, Input& input) {
+  const Vec2 p{e.x * static_cast<float>(GetOutputWidth()), e.y * static_cast<float>(GetOutputHeight())};
+  if (type == SDL_FINGERDOWN) {
+    if (!m_Impl->primaryFingerDown) {
+      m_Impl->primaryFingerDown = true;
+      m_Impl->primaryFinger = e.fingerId;
+      input.QueuePointerDown(p);
+    }
+  } else if (!m_Impl->primaryFingerDown || e.fingerId != m_Impl->primaryFinger) {
+    // a second finger moving or lifting: not the primary pointer
+  } else if (type == SDL_FINGERUP) {
+    m_Impl->primaryFingerDown = false;
+    input.QueuePointerUp(p);
+  } else {
+    input.QueuePointerMove(p);
+  }
+}
+
+void SdlWindow::OnPadButton(std::uint32_t type, const SDL_ControllerButtonEvent& e, Input& input) {
+  GamepadButton button;
+  if (SdlInputMap::PadButtonFromSdl(e.button, button)) {
+    type == SDL_CONTROLLERBUTTONDOWN ? input.QueueGamepadButtonDown(button) : input.QueueGamepadButtonUp(button);
+  }
 }
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {

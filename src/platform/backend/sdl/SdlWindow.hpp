@@ -1,7 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+// SDL's event types, for the private event handlers (SDL stays out of this
+// header's users).
+union SDL_Event;
+struct SDL_WindowEvent;
+struct SDL_KeyboardEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_ControllerButtonEvent;
 
 namespace kolva {
 
@@ -71,6 +80,13 @@ class SdlWindow final {
   explicit SdlWindow(std::unique_ptr<Impl> impl);
 
  private:
+  // PumpEvents' handlers, one a kind of event.
+  void OnWindowEvent(const SDL_WindowEvent& e, Input& input, Device& device);
+  void OnKey(const SDL_KeyboardEvent& e, Input& input);
+  void OnMouse(const SDL_Event& e, Input& input);
+  void OnFinger(std::uint32_t type, const SDL_TouchFingerEvent& e, Input& input);
+  void OnPadButton(std::uint32_t type, const SDL_ControllerButtonEvent& e, Input& input);
+
   std::unique_ptr<Impl> m_Impl;
 };
 
