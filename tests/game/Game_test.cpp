@@ -363,7 +363,7 @@ TEST_F(GameTest, TruncatedStoreIsMovedAsideAndTheGameStartsFromDefaults) {
   }
   StartGame("pl_PL");
   EXPECT_EQ(Game::Settings().LoadSetting("language"), "Polski");
-  EXPECT_EQ(Game::Settings().LoadIntSetting("soundVol"), 8);
+  EXPECT_EQ(Game::Settings().LoadIntSetting("soundVol"), 9);  // the default
   int aside = 0;
   for (const auto& entry : std::filesystem::directory_iterator(prefs.Path())) {
     aside += entry.path().filename().string().find(".corrupt") != std::string::npos ? 1 : 0;

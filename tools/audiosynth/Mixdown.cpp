@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "Loudness.hpp"
 #include "Speech.hpp"
 #include "Voice.hpp"
 
@@ -120,6 +121,65 @@ std::vector<float> Resample(const PcmData& in, float semitones) {
   return out;
 }
 
+/// What a listener hears of the clip: a loop segment with its tail folded
+/// onto its start (as it sounds looped), else the clip itself.
+std::vector<float> AsHeard(const Score& score, size_t segment, const std::vector<float>& master) {
+  if (score.tailBeats <= 0.0 || 2 * segment >= master.size()) {
+    return master;
+  }
+  std::vector<float> loop(master.begin(), master.begin() + static_cast<std::ptrdiff_t>(2 * segment));
+  for (size_t i = 2 * segment; i < master.size(); ++i) {
+    loop[i - 2 * segment] += master[i];
+  }
+  return loop;
+}
+
+/// Brings the clip to the score's integrated loudness with its true peak at
+/// or under the score's peak: gain to the loudness, and where the peaks
+/// then stand over the ceiling, a soft limiter rounds off the samples above
+/// a knee and the gain is set again, until both hold (or, after a few
+/// rounds, the clip is turned down to the ceiling).
+void MasterToLoudness(const Score& score, size_t segment, std::vector<float>& master) {
+  const bool loop = score.tailBeats > 0.0;
+  const float ceiling = std::pow(10.0f, score.peakDb / 20.0f);
+  auto scale = [&](float gain) {
+    for (float& s : master) {
+      s *= gain;
+    }
+  };
+  auto truePeak = [&] {
+    const auto heard = AsHeard(score, segment, master);
+    return Loudness::TruePeak(heard.data(), heard.size() / 2, loop);
+  };
+  constexpr int ROUNDS = 12;
+  for (int round = 0; round < ROUNDS; ++round) {
+    const auto heard = AsHeard(score, segment, master);
+    const double lufs = Loudness::Integrated(heard.data(), heard.size() / 2, loop);
+    if (lufs < -150.0) {
+      return;  // silence
+    }
+    scale(static_cast<float>(std::pow(10.0, (score.loudnessLufs - lufs) / 20.0)));
+    if (truePeak() <= ceiling) {
+      return;
+    }
+    // Above the knee, |s| is bent towards (never past) a limit a little
+    // under the ceiling (the peaks between samples stand a little higher).
+    const float limit = ceiling * 0.94f;
+    const float knee = limit * 0.5f;
+    for (float& s : master) {
+      const float a = std::fabs(s);
+      if (a > knee) {
+        const float bent = knee + (limit - knee) * std::tanh((a - knee) / (limit - knee));
+        s = s < 0.0f ? -bent : bent;
+      }
+    }
+  }
+  const float tp = truePeak();
+  if (tp > ceiling) {
+    scale(ceiling / tp);
+  }
+}
+
 }  // namespace
 
 std::vector<float> RenderScore(const Score& score, const std::string& speechProgram, std::string& note,
@@ -220,6 +280,10 @@ std::vector<float> RenderScore(const Score& score, const std::string& speechProg
   }
   if (rawPeak != nullptr) {
     *rawPeak = peak;
+  }
+  if (score.loudnessLufs < 0.0f && peak > 0.0f) {
+    MasterToLoudness(score, segment, master);
+    return master;
   }
   if (peak > 0.0f) {
     const float gain = std::pow(10.0f, score.peakDb / 20.0f) / peak;

@@ -245,7 +245,7 @@ class Parser final {
       return Speak(words, body, error);
     }
     static const std::map<std::string, size_t> ARITY = {{"tempo", 1}, {"beats", 1},  {"tail", 1}, {"peak", 1},
-                                                        {"limit", 1}, {"reverb", 3}, {"seed", 1}};
+                                                        {"limit", 1}, {"reverb", 3}, {"seed", 1}, {"loudness", 1}};
     const auto arity = ARITY.find(key);
     if (arity == ARITY.end()) {
       error = "unknown score line '" + key + "'";
@@ -259,6 +259,13 @@ class Parser final {
     if (key == "tail") m_Score.tailBeats = v[0];
     if (key == "peak") m_Score.peakDb = v[0];
     if (key == "limit") m_Score.limitDb = std::max(0.0f, v[0]);
+    if (key == "loudness") {
+      if (v[0] >= 0.0f || v[0] < -60.0f) {
+        error = "'loudness' wants LUFS between -60 and 0, not " + words[1];
+        return false;
+      }
+      m_Score.loudnessLufs = v[0];
+    }
     if (key == "reverb") {
       m_Score.reverbMix = v[0];
       m_Score.reverbSize = v[1];

@@ -74,6 +74,10 @@ struct Score final {
   double tailBeats = 0.0;  ///< what rings past the segment end
   float peakDb = -1.0f;    ///< the mix is normalised to this peak
   float limitDb = 0.0f;    ///< drive into the soft limiter before normalising; 0 = off
+  /// Integrated loudness in LUFS the mix is mastered to, its true peak at or
+  /// under `peakDb` (a loop measured as it sounds looped); 0 = off (the
+  /// peak alone is normalised)
+  float loudnessLufs = 0.0f;
   float reverbMix = 0.0f;
   float reverbSize = 0.5f;
   float reverbDamp = 0.4f;
