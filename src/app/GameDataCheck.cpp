@@ -181,6 +181,28 @@ void CheckObstaclePictures(const GameDataCheck::Context& context) {
   }
 }
 
+/// Every world of the game (WORLD_PREFABS) plays a level of the cycle and
+/// has a telemetry key: a world half added (data/game/README.md, "Adding a
+/// world") never shows, or ends its level unseen by the analytics. Its
+/// prefab row and template, and a level record for each level of the cycle,
+/// are the root's own checks.
+void CheckWorlds(const GameDataCheck::Context& context) {
+  const GameRootData& root = *context.Root;
+  for (const EPrefab world : WORLD_PREFABS) {
+    // An unreadable cycle has its own error.
+    if (!root.LevelCycle.empty() &&
+        std::find(root.LevelCycle.begin(), root.LevelCycle.end(), world) == root.LevelCycle.end()) {
+      context.Report->AddError("game/root.json", "/LevelCycle",
+                               fmt::format("expected every world of the game, got none for {}", ToString(world)));
+    }
+    if (!root.Telemetry.WorldTelemetryKeys.contains(world)) {
+      context.Report->AddError(
+          "game/telemetry.json", "/WorldTelemetryKeys",
+          fmt::format("expected a key for every world of the game, got none for {}", ToString(world)));
+    }
+  }
+}
+
 /// The sound and music tables, and every clip they name decodes.
 void CheckAudioTables(const GameDataCheck::Context& context) {
   const AudioDatabaseLoader::Rows rows = AudioDatabaseLoader::Read(context.DataDir, *context.Report);
@@ -247,6 +269,7 @@ constexpr GameDataCheck::Entry ENTRIES[] = {
     {"pictures every sprite draws", &CheckSpritesDraw, false},
     {"prefab table", &CheckPrefabTable, false},
     {"obstacle pictures for every world that shows them", &CheckObstaclePictures, true},
+    {"worlds in the level cycle and the telemetry", &CheckWorlds, false},
     {"sound and music tables and their clips", &CheckAudioTables, false},
     {"video clips the build makes and templates name", &CheckVideoClips, false},
     {"dictionary", &CheckDictionary, false},

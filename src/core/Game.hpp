@@ -153,7 +153,7 @@ class Game final : public Component {
   /// of its states do not dangle; older ones are freed.
   std::unique_ptr<FiniteStateMachine> States;
   /// The world currently in play.
-  EPrefab CurrentWorldPrefab = EPrefab::World1Object;
+  EPrefab CurrentWorldPrefab = WORLD_PREFABS.front();
 
   /// Sets Instance to this root and runs InitGame (every time it is enabled).
   void OnEnable() override;

@@ -1,6 +1,8 @@
 #include "core/PrefabDatabase.hpp"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "platform/io/Log.hpp"
 
@@ -9,12 +11,20 @@ namespace kolva {
 namespace {
 
 // Flip InUse where the code starts to instantiate the id (see the header).
-constexpr RequiredPrefab REQUIRED_PREFABS[] = {
+constexpr RequiredPrefab FIXED_REQUIRED_PREFABS[] = {
     {EPrefab::PlayerObject, true}, {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, true},
-    {EPrefab::VarrekObject, true}, {EPrefab::LeaderboardsObjects, true}, {EPrefab::World1Object, true},
-    {EPrefab::World2Object, true}, {EPrefab::World3Object, true},        {EPrefab::World4Object, true},
-    {EPrefab::World5Object, true}, {EPrefab::DayNightObjects, true},
+    {EPrefab::VarrekObject, true}, {EPrefab::LeaderboardsObjects, true}, {EPrefab::DayNightObjects, true},
 };
+
+// The fixed ones, then every world of the game.
+constexpr auto REQUIRED_PREFABS = [] {
+  std::array<RequiredPrefab, std::size(FIXED_REQUIRED_PREFABS) + WORLD_PREFABS.size()> all{};
+  auto out = std::copy(std::begin(FIXED_REQUIRED_PREFABS), std::end(FIXED_REQUIRED_PREFABS), all.begin());
+  for (const EPrefab world : WORLD_PREFABS) {
+    *out++ = {world, true};
+  }
+  return all;
+}();
 
 }  // namespace
 

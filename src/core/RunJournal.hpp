@@ -25,7 +25,7 @@ struct RunSnapshot final {
   int Points = 0;
   int Level = 1;
   int Loop = 1;
-  int World = 1;           ///< 1 to 5: the world of the current level
+  int World = 1;           ///< the `level` of the current world (1 for world 1)
   float Speed = 0.0f;      ///< the world's scrolling speed, world units a second
   float LevelTime = 0.0f;  ///< seconds of the current level played
   PlayerSnapshot Player;

@@ -20,6 +20,16 @@
 
 namespace kolva {
 
+namespace {
+
+// The world of level 1: the first of the level cycle.
+EPrefab FirstWorld() {
+  const std::vector<EPrefab>& cycle = Game::LevelCycle();
+  return cycle.empty() ? WORLD_PREFABS.front() : cycle.front();
+}
+
+}  // namespace
+
 GameplayState::GameplayState(int stateId) : AState(stateId), m_SubStates(std::make_unique<FiniteStateMachine>()) {
   m_SubStates->AddState<GameloopSubState>(static_cast<int>(EGameState::GameLoop), this);
   m_SubStates->AddState<GameTransitionSubState>(static_cast<int>(EGameState::GameTransition), this);
@@ -48,17 +58,16 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
   if (steedObject != nullptr) {
     steedObject->SetActive(true);
   }
-  for (const EPrefab world : {EPrefab::World1Object, EPrefab::World2Object, EPrefab::World3Object,
-                              EPrefab::World4Object, EPrefab::World5Object}) {
+  for (const EPrefab world : Game::LevelCycle()) {
     prefabs.TryGetInstance(world);
   }
   GameObject* dayNight = prefabs.TryGetInstance(EPrefab::DayNightObjects);
   m_SunMoonController =
       Handle<SunMoonController>(dayNight != nullptr ? dayNight->GetComponent<SunMoonController>() : nullptr);
   // Set directly: the level length stays what the last swap made it.
-  game.CurrentWorldPrefab = EPrefab::World1Object;
+  game.CurrentWorldPrefab = FirstWorld();
   // The world reads the difficulty record set above when it is shown.
-  if (GameObject* world = prefabs.GetInstance(EPrefab::World1Object)) {
+  if (GameObject* world = prefabs.GetInstance(game.CurrentWorldPrefab)) {
     world->SetActive(true);
   }
   UI& ui = Game::UI();
@@ -162,8 +171,8 @@ void GameplayState::HandleLeave(AState* /*nextState*/) {
   if (GameObject* steed = prefabs.GetInstance(EPrefab::PlayerObject)) {
     steed->SetActive(false);
   }
-  // World 1 only: whoever ended the run has hidden the current world.
-  if (GameObject* world = prefabs.GetInstance(EPrefab::World1Object)) {
+  // The first world only: whoever ended the run has hidden the current world.
+  if (GameObject* world = prefabs.GetInstance(FirstWorld())) {
     world->SetActive(false);
   }
   Game::UI().DestroyPanel(EUIPanel::GameplayScreen);

@@ -21,12 +21,13 @@ class World;
 /// and write through it.
 ///
 /// Entering starts a new run: 0 points, loop 1, level 1, the difficulty
-/// record set for (1, 1), the steed, the five worlds and the day-night
-/// objects made when they do not exist yet, world 1 current and shown, the
-/// HUD made inside the safe area (the "game_score" text in its score field,
-/// 1-1 as its level) and fed from the steed's score, popup and cooldown
-/// events. The steed stays hidden while the screen fades in; once it is in,
-/// the world's music plays, the steed shows, the day-night cycle starts when
+/// record set for (1, 1), the steed, the worlds of the level cycle and the
+/// day-night objects made when they do not exist yet, the cycle's first
+/// world current and shown, the HUD made inside the safe area (the
+/// "game_score" text in its score field, 1-1 as its level) and fed from the
+/// steed's score, popup and cooldown events. The steed stays hidden while
+/// the screen fades in; once it is in, the world's music plays, the steed
+/// shows, the day-night cycle starts when
 /// the level has one, and the game loop is entered.
 ///
 /// Leaving (for the results, or for the title through the HUD's return

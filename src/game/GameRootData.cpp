@@ -18,7 +18,7 @@ std::string PathOf(const std::string& dataDir, const char* relative) {
   return (std::filesystem::path(dataDir) / relative).string();
 }
 
-// A prefab id written by name ("World1Object").
+// A prefab id written by name ("PlayerObject").
 bool ReadPrefabId(const DataNode& node, EPrefab& out) {
   std::string name;
   if (!node.ReadString(name)) {
@@ -28,13 +28,14 @@ bool ReadPrefabId(const DataNode& node, EPrefab& out) {
     out = *id;
     return true;
   }
-  node.Error("expected the name of a prefab id (such as \"World1Object\"), got \"" + name + "\"");
+  node.Error(std::string("expected the name of a prefab id (such as \"") + ToString(WORLD_PREFABS.front()) +
+             "\"), got \"" + name + "\"");
   return false;
 }
 
-bool IsWorld(EPrefab id) {
-  const int v = static_cast<int>(id);
-  return v >= static_cast<int>(EPrefab::World1Object) && v <= static_cast<int>(EPrefab::World5Object);
+// "a world id (<first> to <last>)", the first and last of WORLD_PREFABS.
+std::string AWorldId() {
+  return std::string("a world id (") + ToString(WORLD_PREFABS.front()) + " to " + ToString(WORLD_PREFABS.back()) + ")";
 }
 
 void LoadDefaults(const std::string& dataDir, GameRootData& out, DataReport& report) {
@@ -120,7 +121,7 @@ void LoadRoot(const std::string& dataDir, GameRootData& out, DataReport& report)
       continue;
     }
     if (!IsWorld(id)) {
-      cycle.At(i).Error("expected a world id (World1Object to World5Object)");
+      cycle.At(i).Error("expected " + AWorldId());
       continue;
     }
     out.LevelCycle.push_back(id);
@@ -159,7 +160,7 @@ void LoadTelemetry(const std::string& dataDir, GameRootData& out, DataReport& re
     const DataNode value = worlds.At(i);
     const auto id = EPrefabFromName(worlds.KeyAt(i));
     if (!id || !IsWorld(*id)) {
-      value.Error("expected a world id (World1Object to World5Object) as the key");
+      value.Error("expected " + AWorldId() + " as the key");
       continue;
     }
     std::string name;

@@ -18,7 +18,7 @@
 
 namespace kolva {
 
-/// The component of one world object (World1Object … World5Object): the
+/// The component of one world object (one of WORLD_PREFABS): the
 /// scene of one level of the cycle with its parallax layers, props,
 /// obstacles and two pickup layers, all records owned by it.
 ///

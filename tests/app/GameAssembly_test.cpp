@@ -221,6 +221,17 @@ TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtSta
        "templates/Fence.json: /components/0/sprites: expected a sprite for each world up to level 5 (a world shows "
        "sprite level - 1), got 4",
        false, true},
+      {"a world the level cycle leaves out",
+       [](const DataCopy& d) { d.Replace("game/root.json", "\"World5Object\"]", "\"World4Object\"]"); },
+       "game/root.json: /LevelCycle: expected every world of the game, got none for World5Object", false, false},
+      {"a world without a telemetry key",
+       [](const DataCopy& d) {
+         d.Replace("game/telemetry.json", "\"world4_completed\",\n    \"World5Object\": \"world5_completed\"",
+                   "\"world4_completed\"");
+       },
+       "game/telemetry.json: /WorldTelemetryKeys: expected a key for every world of the game, got none for "
+       "World5Object",
+       false, false},
       {"a dictionary line without every language",
        [](const DataCopy& d) {
          d.Replace("text/localization.txt", "game_pause;Paused;Pause;Pausa;", "game_pause;Paused;");

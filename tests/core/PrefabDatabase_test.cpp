@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ TEST(PrefabRequirementsTest, OnlyIdsInUseNeedARow) {
   for (const RequiredPrefab& r : PrefabDatabase::RequiredPrefabs()) {
     ids.push_back(static_cast<int>(r.Id));
   }
+  std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<int>{0, 2, 5, 6, 7, 8, 9, 10, 11, 12, 20}));
 }
 

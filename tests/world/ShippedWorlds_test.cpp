@@ -59,8 +59,7 @@ TEST_F(ShippedWorldsTest, EachWorldIsAPlaceOfItsOwnWithGroundUnderTheSteed) {
     EXPECT_LE(centre.x - box->GetSize().x * 0.5f, -11.0f);
     EXPECT_GE(centre.x + box->GetSize().x * 0.5f, 11.0f);
     // The analytics key is the one the telemetry table gives the world.
-    EXPECT_EQ(world.TelemetryKey(),
-              Game::Telemetry().TelemetryKeyOf(static_cast<EPrefab>(static_cast<int>(EPrefab::World1Object) + w - 1)));
+    EXPECT_EQ(world.TelemetryKey(), Game::Telemetry().TelemetryKeyOf(WORLD_PREFABS[static_cast<std::size_t>(w - 1)]));
     // Fences and the pit show this world's picture.
     for (int i = 0; i < 20; ++i) {
       const Handle<Obstacle> obstacle = world.obstacles.SpawnObstacle();
