@@ -25,10 +25,10 @@ struct ReadCase {
 
 TEST(NumberTextTest, ReadsWhatFromCharsReads) {
   const ReadCase cases[] = {
-      {"0.62", true, 4, 0.62},     {"12.5px", true, 4, 12.5},  {"-3", true, 2, -3.0},       {".5", true, 2, 0.5},
-      {"5.", true, 2, 5.0},        {"1e3", true, 3, 1000.0},   {"2.5E-1,", true, 6, 0.25},  {"1e", true, 1, 1.0},
-      {"7e+", true, 1, 7.0},       {"+1", false, 0, 0.0},      {" 1", false, 0, 0.0},       {"", false, 0, 0.0},
-      {".", false, 0, 0.0},        {"-", false, 0, 0.0},       {"px", false, 0, 0.0},       {"1e999", false, 0, 0.0},
+      {"0.62", true, 4, 0.62},   {"12.5px", true, 4, 12.5}, {"-3", true, 2, -3.0},      {".5", true, 2, 0.5},
+      {"5.", true, 2, 5.0},      {"1e3", true, 3, 1000.0},  {"2.5E-1,", true, 6, 0.25}, {"1e", true, 1, 1.0},
+      {"7e+", true, 1, 7.0},     {"+1", false, 0, 0.0},     {" 1", false, 0, 0.0},      {"", false, 0, 0.0},
+      {".", false, 0, 0.0},      {"-", false, 0, 0.0},      {"px", false, 0, 0.0},      {"1e999", false, 0, 0.0},
       {"0.1 0.2", true, 3, 0.1},
   };
   for (const ReadCase& c : cases) {
