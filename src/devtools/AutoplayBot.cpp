@@ -11,7 +11,6 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
@@ -19,7 +18,6 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "player/NearGroundSensor.hpp"
 #include "player/Player.hpp"
 #include "world/Manticore.hpp"
 #include "world/Raven.hpp"
@@ -106,41 +104,6 @@ void AutoplayBot::SetReactionDelay(int steps) {
   m_ReactionDelay = std::clamp(steps, 0, 60);
 }
 
-void AutoplayBot::ReadPhysics(Engine& engine, Player& player) {
-  RunPlanner::Physics p;
-  p.fixedStep = Engine::FIXED_STEP;
-  const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
-  const Rigidbody2D* body = player.m_Rigidbody.Get();
-  const float scale = body != nullptr ? body->GetGravityScale() : 1.0f;
-  if (physics != nullptr) {
-    p.gravity = std::fabs(physics->GetGravity().y * scale);
-  }
-  // The jump rises m_JumpHeight when stepped at the fixed step (Player::Jump).
-  const float half = p.gravity * p.fixedStep * 0.5f;
-  p.jumpVelocity = half + std::sqrt(half * half + 2.0f * p.gravity * player.m_JumpHeight);
-  p.ground = Player::GROUND_HEIGHT;
-  p.steedX = Player::START_X;
-  p.maxJumps = player.m_MaxJumps;
-  p.invincibilityTime = player.m_InvincibilityTime;
-  for (GameObject* child : player.GetGameObject().GetChildren()) {
-    const auto* box = child->GetComponent<BoxCollider2D>();
-    if (box == nullptr || !box->IsTrigger()) {
-      continue;
-    }
-    const Vec2 offset = box->GetOffset() + child->GetTransform().GetLocalPosition();
-    if (child->GetComponent<NearGroundSensor>() != nullptr) {
-      p.sensorDepth = -(offset.y - box->GetSize().y * 0.5f);
-    } else {
-      // The danger box: the steed's trigger that is not the ground sensor.
-      p.hitHalfWidth = box->GetSize().x * 0.5f;
-      p.hitBottom = offset.y - box->GetSize().y * 0.5f;
-      p.hitTop = offset.y + box->GetSize().y * 0.5f;
-    }
-  }
-  m_Planner.SetPhysics(p);
-  m_HavePhysics = true;
-}
-
 void AutoplayBot::ForgetPlan() {
   m_HavePlan = false;
   m_BookingCount = 0;
@@ -153,8 +116,16 @@ bool AutoplayBot::Observe(World& world, float steedX) {
   m_Objects.clear();
   const float step = world.IsMoving ? -(world.speed * Engine::FIXED_STEP * world.PowerupSpeedBoost) : 0.0f;
   m_Boost = world.PowerupSpeedBoost;
-  const float behind = steedX - m_Planner.GetPhysics().hitHalfWidth - BEHIND;
-  bool danger = false;
+  const float behind = steedX - m_Planner.GetRules().hitHalfWidth - BEHIND;
+  const bool danger = ReadDangers(world, step, behind);
+  ReadPickups(world, step, behind, danger);
+  std::sort(m_Objects.begin(), m_Objects.end(),
+            [](const RunPlanner::Object& a, const RunPlanner::Object& b) { return a.x0 < b.x0; });
+  return NoticeNew(step, steedX);
+}
+
+bool AutoplayBot::ReadDangers(World& world, float worldStep, float behind) {
+  bool any = false;
   for (auto& entry : world.obstacles.objectPools) {
     for (const Handle<Obstacle>& handle : entry.value.usedObjects) {
       const Obstacle* obstacle = handle.Get();
@@ -163,8 +134,8 @@ bool AutoplayBot::Observe(World& world, float steedX) {
           !ColliderBox(obstacle->GetGameObject(), o) || o.x1 < behind) {
         continue;
       }
-      o.dx = obstacle->SpeedMultiplier * step;
-      o.worldStep = step;
+      o.dx = obstacle->SpeedMultiplier * worldStep;
+      o.worldStep = worldStep;
       o.ySpeed = obstacle->GetYSpeed();
       o.yMin = obstacle->GetYMin();
       o.yMax = obstacle->GetYMax();
@@ -174,13 +145,17 @@ bool AutoplayBot::Observe(World& world, float steedX) {
       } else if (dynamic_cast<const Manticore*>(obstacle) != nullptr) {
         o.motion = RunPlanner::Motion::Manticore;
       }
-      if (step == 0.0f) {
+      if (worldStep == 0.0f) {
         o.motion = RunPlanner::Motion::Straight;  // a world standing still moves nothing
       }
-      danger = true;
+      any = true;
       m_Objects.push_back(o);
     }
   }
+  return any;
+}
+
+void AutoplayBot::ReadPickups(World& world, float worldStep, float behind, bool dangerInSight) {
   for (PickupControler* layer : {&world.pickups, &world.powerups}) {
     for (auto& entry : layer->objectPools) {
       for (const Handle<Pickup>& handle : entry.value.usedObjects) {
@@ -190,18 +165,19 @@ bool AutoplayBot::Observe(World& world, float steedX) {
             !ColliderBox(pickup->GetGameObject(), o) || o.x1 < behind) {
           continue;
         }
-        o.dx = layer->speedMultiplier * step;
+        o.dx = layer->speedMultiplier * worldStep;
         o.danger = false;
         // A carrot speeds the world up, which the plan does not foresee:
         // it is worth a detour only with no danger in sight.
         const bool carrot = pickup->GetGameObject().GetTag() == Tags::Powerup;
-        o.value = carrot && danger ? 0.0f : 1.0f;
+        o.value = carrot && dangerInSight ? 0.0f : 1.0f;
         m_Objects.push_back(o);
       }
     }
   }
-  std::sort(m_Objects.begin(), m_Objects.end(),
-            [](const RunPlanner::Object& a, const RunPlanner::Object& b) { return a.x0 < b.x0; });
+}
+
+bool AutoplayBot::NoticeNew(float worldStep, float steedX) {
   float farthest = -1e9f;
   for (const RunPlanner::Object& o : m_Objects) {
     farthest = std::max(farthest, o.x1);
@@ -209,17 +185,14 @@ bool AutoplayBot::Observe(World& world, float steedX) {
   if (m_Objects.empty()) {
     farthest = m_LastFarthest - 1.0f;  // what comes next is new, wherever it stands
   }
-  // Something new is in play when there are more objects, or one stands
-  // farther right than anything did (a pool may hand out the object that
-  // just left).
   // Something new is in play when one stands farther right than anything
   // did (a pool may hand out the object that just left). It changes the
   // plan at once only when it comes before the plan's end and a flight
   // more; else the next plan sees it in time. A pickup taken or an object
   // gone leaves the plan as it is; a change of speed changes everything.
-  bool changed = step != m_LastSpeed;
+  bool changed = worldStep != m_LastSpeed;
   const int planLeft = m_HavePlan ? m_PlanSteps - static_cast<int>(m_Step - m_PlanStep) : 0;
-  const float reach = steedX + m_Planner.GetPhysics().hitHalfWidth;
+  const float reach = steedX + m_Planner.GetRules().hitHalfWidth;
   for (const RunPlanner::Object& o : m_Objects) {
     if (o.x1 <= m_LastFarthest + 1e-3f) {
       continue;
@@ -230,7 +203,7 @@ bool AutoplayBot::Observe(World& world, float steedX) {
   }
   m_LastObjectCount = m_Objects.size();
   m_LastFarthest = farthest;
-  m_LastSpeed = step;
+  m_LastSpeed = worldStep;
   return changed;
 }
 
@@ -274,18 +247,28 @@ void AutoplayBot::Replan(Engine& engine, const RunPlanner::Steed& steed, std::ui
 }
 
 void AutoplayBot::Play(Engine& engine, Player& player, World& world, std::uint64_t step) {
-  if (!m_HavePhysics) {
-    ReadPhysics(engine, player);
+  // Read every step: the plan is made with the rules the steed jumps by now.
+  if (const JumpRules rules = player.GetJumpRules(); !(rules == m_Planner.GetRules())) {
+    m_Planner.SetRules(rules);
   }
-  const RunPlanner::Physics& physics = m_Planner.GetPhysics();
+  const RunPlanner::Steed steed = ReadSteed(player);
+  m_Step = step;
+  const bool changed = Observe(world, player.GetTransform().GetPosition().x);
+  if (MustReplan(changed, steed, step)) {
+    Replan(engine, steed, step);
+  }
+  PressIfDue(step);
+}
+
+RunPlanner::Steed AutoplayBot::ReadSteed(const Player& player) const {
+  const JumpRules& rules = m_Planner.GetRules();
   RunPlanner::Steed steed;
-  const Vec2 position = player.GetTransform().GetPosition();
   const Rigidbody2D* body = player.m_Rigidbody.Get();
-  steed.y = position.y;
+  steed.y = player.GetTransform().GetPosition().y;
   steed.v = body != nullptr ? body->GetVelocity().y : 0.0f;
   steed.jumps = player.GetJumpCount();
-  if (steed.jumps == 0 && std::fabs(steed.v) < 0.05f && std::fabs(steed.y - physics.ground) < 0.05f) {
-    steed.y = physics.ground;  // standing: the body rests within the contact's skin
+  if (steed.jumps == 0 && std::fabs(steed.v) < 0.05f && std::fabs(steed.y - rules.ground) < 0.05f) {
+    steed.y = rules.ground;  // standing: the body rests within the contact's skin
     steed.v = 0.0f;
   }
   steed.nearGround = player.IsNearGround();
@@ -295,20 +278,18 @@ void AutoplayBot::Play(Engine& engine, Player& player, World& world, std::uint64
     steed.invincibleFor =
         std::max(player.m_InvincibilityTime - (player.m_InvincibilityCooldown - player.GetCooldown()), 0.0f);
   }
-  m_Step = step;
-  const bool changed = Observe(world, position.x);
-  bool replan = changed || !m_HavePlan;
-  if (!replan) {
-    const auto k = static_cast<int>(step - m_PlanStep);
-    if (k >= m_PlanSteps) {
-      replan = true;
-    } else if (std::fabs(m_Planner.GetExpectedY(k) - steed.y) > OFF_PLAN) {
-      replan = true;
-    }
+  return steed;
+}
+
+bool AutoplayBot::MustReplan(bool changed, const RunPlanner::Steed& steed, std::uint64_t step) const {
+  if (changed || !m_HavePlan) {
+    return true;
   }
-  if (replan) {
-    Replan(engine, steed, step);
-  }
+  const auto k = static_cast<int>(step - m_PlanStep);
+  return k >= m_PlanSteps || std::fabs(m_Planner.GetExpectedY(k) - steed.y) > OFF_PLAN;
+}
+
+void AutoplayBot::PressIfDue(std::uint64_t step) {
   while (m_NextBooking < m_BookingCount && m_Bookings[static_cast<std::size_t>(m_NextBooking)] < step) {
     ++m_NextBooking;
   }

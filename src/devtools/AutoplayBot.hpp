@@ -62,12 +62,26 @@ class AutoplayBot final : public EngineSystem {
   void OnStep(Engine& engine) override;
 
  private:
-  /// Reads the steed's constants from its components (once a steed exists).
-  void ReadPhysics(Engine& engine, Player& player);
   void Play(Engine& engine, Player& player, World& world, std::uint64_t step);
+  /// The steed as the planner takes it: where it stands and what it may do.
+  RunPlanner::Steed ReadSteed(const Player& player) const;
   /// Fills m_Objects with what is in play ahead of the steed, nearest
   /// first; returns whether something new came into play since last step.
   bool Observe(World& world, float steedX);
+  /// The obstacles and creatures in play ahead of `behind`, into m_Objects;
+  /// true when there is one.
+  bool ReadDangers(World& world, float worldStep, float behind);
+  /// The apples and carrots in play ahead of `behind`, into m_Objects; a
+  /// carrot is worth nothing while a danger is in sight.
+  void ReadPickups(World& world, float worldStep, float behind, bool dangerInSight);
+  /// Whether what is in play now changes the plan: a new object that comes
+  /// before the plan's end and a flight more, or a change of speed. Counts
+  /// the new objects.
+  bool NoticeNew(float worldStep, float steedX);
+  /// Whether the plan must be made again this step.
+  bool MustReplan(bool changed, const RunPlanner::Steed& steed, std::uint64_t step) const;
+  /// Books the press the plan has for `step`, if any.
+  void PressIfDue(std::uint64_t step);
   void Replan(Engine& engine, const RunPlanner::Steed& steed, std::uint64_t step);
   void PressMenuButton(Engine& engine, std::uint64_t step);
   void ForgetPlan();
@@ -75,7 +89,6 @@ class AutoplayBot final : public EngineSystem {
 
   ScriptedInput& m_Input;
   RunPlanner m_Planner;
-  bool m_HavePhysics = false;
   int m_ReactionDelay = 0;
   std::vector<RunPlanner::Object> m_Objects;  // reserved once
   /// The presses decided on, by absolute step, in order (m_NextBooking the

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kolva {
 
@@ -26,12 +27,12 @@ constexpr int COARSE_GROUND_EVERY = 2;
 constexpr int COARSE_AIR_EVERY = 6;
 /// A multiple of every grid's period.
 constexpr int GRID_PERIOD = 6;
-/// A first jump earlier than this before anything comes near is pointless:
-/// it has landed by then (a jump lasts 50 steps).
-constexpr int LONGEST_FLIGHT = 60;
-/// A double jump or a glitch earlier than this before anything comes near
-/// is pointless too.
-constexpr int AIR_PRESS_REACH = 45;
+/// How far ahead of what comes near a press is worth trying, in tenths of
+/// a jump's steps from press to landing: a first jump pressed more than a
+/// flight and a fifth before has landed by then, a double jump or a glitch
+/// more than nine tenths of a flight before is spent too early.
+constexpr int FIRST_JUMP_REACH_TENTHS = 12;
+constexpr int AIR_PRESS_REACH_TENTHS = 9;
 /// Two touching physics boxes are this far apart (each polygon's skin).
 constexpr float SKIN = 0.02f;
 /// Room kept from every danger when the plan can afford it: plenty first
@@ -64,6 +65,7 @@ RunPlanner::RunPlanner()
   for (std::vector<Node>& layer : m_Layers) {
     layer.reserve(LAYER_CAP);
   }
+  SetRules(m_Rules);
 }
 
 void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, int steps) {
@@ -72,8 +74,8 @@ void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, 
   m_LastContact = -1;
   std::fill(m_Near.begin(), m_Near.end(), 0u);
   m_DangerMask = 0;
-  const float reachX0 = m_Physics.steedX - m_Physics.hitHalfWidth - REACH;
-  const float reachX1 = m_Physics.steedX + m_Physics.hitHalfWidth + REACH;
+  const float reachX0 = m_Rules.steedX - m_Rules.hitHalfWidth - REACH;
+  const float reachX1 = m_Rules.steedX + m_Rules.hitHalfWidth + REACH;
   for (int i = 0; i < m_ObjectCount; ++i) {
     const Object& o = objects[static_cast<std::size_t>(i)];
     m_Danger[static_cast<std::size_t>(i)] = o.danger;
@@ -95,7 +97,7 @@ void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, 
             ySpeed = -ySpeed;
           }
         } else if (o.motion == Motion::Raven) {
-          const auto t = static_cast<float>(time + static_cast<double>(k - 1) * m_Physics.fixedStep);
+          const auto t = static_cast<float>(time + static_cast<double>(k - 1) * m_Rules.fixedStep);
           const float s = (std::sin(t * o.ySpeed + o.offset) + 1.0f) * 0.5f;
           y = o.yMin + (o.yMax - o.yMin) * std::clamp(s, 0.0f, 1.0f);
         }
@@ -119,10 +121,10 @@ void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, 
 }
 
 bool RunPlanner::Hits(const Node& node, int step, float margin) const {
-  const float x0 = m_Physics.steedX - m_Physics.hitHalfWidth - SKIN - margin;
-  const float x1 = m_Physics.steedX + m_Physics.hitHalfWidth + SKIN + margin;
-  const float y0 = node.y + m_Physics.hitBottom - SKIN - margin;
-  const float y1 = node.y + m_Physics.hitTop + SKIN + margin;
+  const float x0 = m_Rules.steedX - m_Rules.hitHalfWidth - SKIN - margin;
+  const float x1 = m_Rules.steedX + m_Rules.hitHalfWidth + SKIN + margin;
+  const float y0 = node.y + m_Rules.hitBottom - SKIN - margin;
+  const float y1 = node.y + m_Rules.hitTop + SKIN + margin;
   const Box* frame = &m_Frames[static_cast<std::size_t>(step) * MAX_OBJECTS];
   for (std::uint32_t near = m_Near[static_cast<std::size_t>(step)] & m_DangerMask; near != 0; near &= near - 1) {
     const Box& b = frame[std::countr_zero(near)];
@@ -134,10 +136,10 @@ bool RunPlanner::Hits(const Node& node, int step, float margin) const {
 }
 
 void RunPlanner::Take(Node& node, int step) const {
-  const float x0 = m_Physics.steedX - m_Physics.hitHalfWidth;
-  const float x1 = m_Physics.steedX + m_Physics.hitHalfWidth;
-  const float y0 = node.y + m_Physics.hitBottom;
-  const float y1 = node.y + m_Physics.hitTop;
+  const float x0 = m_Rules.steedX - m_Rules.hitHalfWidth;
+  const float x1 = m_Rules.steedX + m_Rules.hitHalfWidth;
+  const float y0 = node.y + m_Rules.hitBottom;
+  const float y1 = node.y + m_Rules.hitTop;
   const Box* frame = &m_Frames[static_cast<std::size_t>(step) * MAX_OBJECTS];
   for (std::uint32_t near = m_Near[static_cast<std::size_t>(step)] & ~m_DangerMask & ~node.taken; near != 0;
        near &= near - 1) {
@@ -190,119 +192,147 @@ void RunPlanner::Push(int layer, const Node& node) {
   }
 }
 
-RunPlanner::Result RunPlanner::Search(const Steed& steed, int steps, int firstFreeStep, std::uint64_t committed,
-                                      bool withInvincibility, float margin) {
-  const Physics& p = m_Physics;
-  const float dt = p.fixedStep;
-  const int invincibleSteps = static_cast<int>(std::lround(p.invincibilityTime / dt));
-  const auto startInvincible = static_cast<std::int16_t>(std::lround(steed.invincibleFor / dt));
-  for (int k = 0; k <= steps; ++k) {
-    m_Layers[static_cast<std::size_t>(k)].clear();
-  }
-  Node start{steed.y,         steed.v, -1,  static_cast<std::uint8_t>(std::clamp(steed.jumps, 0, 255)), false, false,
-             startInvincible, 0,       0.0f};
-  m_Layers[0].push_back(start);
+RunPlanner::Result RunPlanner::Search(const Steed& steed, const Pass& pass) {
+  StartLayers(steed, pass.steps);
   int reached = 0;
-  for (int k = 0; k < steps; ++k) {
-    ++m_Stamp;  // empties the dedupe table
-    const std::vector<Node>& layer = m_Layers[static_cast<std::size_t>(k)];
-    for (std::size_t index = 0; index < layer.size(); ++index) {
-      Node n = layer[index];
-      n.parent = static_cast<std::int16_t>(index);
-      const bool servedJustBefore = n.served;
-      n.served = false;
-      // The physics of step k: contacts begin where the last step left the
-      // steed and the objects, then the body moves.
-      if (k >= n.invUntil && Hits(n, k, margin)) {
-        continue;
-      }
-      Take(n, k);
-      n.v -= p.gravity * dt;
-      n.y += n.v * dt;
-      if (n.y <= p.ground) {
-        n.y = p.ground;
-        n.v = 0.0f;
-        n.jumps = 0;
-        if (n.pending) {  // a press held by the ground sensor is served by the landing
-          n.pending = false;
-          n.v = p.jumpVelocity;
-          n.jumps = 1;
-        }
-      }
-      const bool nearGround = (k == 0 && steed.nearGround && steed.jumps > 0) ||
-                              (n.jumps > 0 && n.v < 0.0f && n.y - p.sensorDepth < p.ground + SKIN * 2.0f);
-      // The update of step k serves a press booked in step k − 1.
-      bool mayWait = true;
-      bool mayServe = false;
-      if (k == 0) {
-        mayServe = steed.requestQueued;
-        mayWait = !steed.requestQueued;
-      } else if (k < firstFreeStep) {
-        mayServe = (committed >> static_cast<unsigned>(k - 1) & 1u) != 0;
-        mayWait = !mayServe;
-      } else if (!nearGround && !n.pending && !servedJustBefore && k <= m_LastContact) {
-        // A press is worth trying only when something comes near before
-        // the flight it starts is over.
-        const int untilContact = m_NextContact[static_cast<std::size_t>(k)] - k;
-        if (n.jumps == 0) {
-          mayServe = untilContact <= LONGEST_FLIGHT && (k == firstFreeStep || (k + m_Phase) % m_GroundEvery == 0);
-        } else if (n.jumps <= p.maxJumps) {
-          mayServe = untilContact <= AIR_PRESS_REACH && (k == firstFreeStep || (k + m_Phase) % m_AirEvery == 0);
-        }
-      }
-      if (mayWait) {
-        Push(k + 1, n);
-      }
-      if (!mayServe) {
-        continue;
-      }
-      Node s = n;
-      s.served = true;
-      s.value -= PRESS_COST;
-      if (nearGround) {
-        s.pending = true;
-      } else if (s.jumps < p.maxJumps) {
-        s.v = p.jumpVelocity;
-        ++s.jumps;
-      } else if (s.jumps == p.maxJumps) {
-        s.y = p.ground;
-        s.v = 0.0f;
-        ++s.jumps;
-        if (k >= m_CooldownSteps) {
-          // A glitch with no cooldown running spends the invincibility,
-          // which a good player keeps for what nothing else clears.
-          s.value -= READY_GLITCH_COST;
-          if (withInvincibility && s.invUntil <= 0) {
-            s.invUntil = static_cast<std::int16_t>(k + 1 + invincibleSteps);
-          }
-        }
-      }
-      Push(k + 1, s);
-    }
+  for (int k = 0; k < pass.steps; ++k) {
+    ExpandLayer(steed, pass, k);
     if (m_Layers[static_cast<std::size_t>(k + 1)].empty()) {
       break;
     }
     reached = k + 1;
   }
-  // The best node of the last layer reached: the most pickups, then the
-  // lowest (a steed near the ground is ready for what comes next).
-  const std::vector<Node>& last = m_Layers[static_cast<std::size_t>(reached)];
+  const int best = BestNode(reached);
+  ReadPlan(reached, best);
+  const Node& end = m_Layers[static_cast<std::size_t>(reached)][static_cast<std::size_t>(best)];
+  Result result;
+  result.survives = reached == pass.steps;
+  result.steps = pass.steps;
+  result.pickups = std::popcount(end.taken);
+  result.usesInvincibility = pass.withInvincibility && end.invUntil > m_Layers[0].front().invUntil;
+  result.meetsSomething = m_LastContact >= 0;
+  return result;
+}
+
+void RunPlanner::StartLayers(const Steed& steed, int steps) {
+  for (int k = 0; k <= steps; ++k) {
+    m_Layers[static_cast<std::size_t>(k)].clear();
+  }
+  Node start{};
+  start.y = steed.y;
+  start.v = steed.v;
+  start.parent = -1;
+  start.jumps = static_cast<std::uint8_t>(std::clamp(steed.jumps, 0, 255));
+  start.invUntil = static_cast<std::int16_t>(std::lround(steed.invincibleFor / m_Rules.fixedStep));
+  m_Layers[0].push_back(start);
+}
+
+void RunPlanner::ExpandLayer(const Steed& steed, const Pass& pass, int k) {
+  ++m_Stamp;  // empties the dedupe table
+  const std::vector<Node>& layer = m_Layers[static_cast<std::size_t>(k)];
+  for (std::size_t index = 0; index < layer.size(); ++index) {
+    Node n = layer[index];
+    n.parent = static_cast<std::int16_t>(index);
+    const bool servedJustBefore = n.served;
+    n.served = false;
+    if (!LivesThrough(n, k, pass.margin)) {
+      continue;
+    }
+    const bool nearGround = SensorHolds(n, k, steed);
+    const Choice choice = Choose(n, k, steed, pass, nearGround, servedJustBefore);
+    if (choice.wait) {
+      Push(k + 1, n);
+    }
+    if (choice.press) {
+      Push(k + 1, Pressed(n, k, nearGround, pass.withInvincibility));
+    }
+  }
+}
+
+bool RunPlanner::LivesThrough(Node& node, int k, float margin) const {
+  // The physics of step k: contacts begin where the last step left the
+  // steed and the objects, then the body moves.
+  if (k >= node.invUntil && Hits(node, k, margin)) {
+    return false;
+  }
+  Take(node, k);
+  if (m_Rules.Fall(node.y, node.v)) {
+    node.jumps = 0;
+    if (node.pending) {  // a press held by the ground sensor is served by the landing
+      node.pending = false;
+      node.v = m_Rules.jumpVelocity;
+      node.jumps = 1;
+    }
+  }
+  return true;
+}
+
+bool RunPlanner::SensorHolds(const Node& node, int k, const Steed& steed) const {
+  return (k == 0 && steed.nearGround && steed.jumps > 0) ||
+         (node.jumps > 0 && node.v < 0.0f && node.y - m_Rules.sensorDepth < m_Rules.ground + SKIN * 2.0f);
+}
+
+RunPlanner::Choice RunPlanner::Choose(const Node& node, int k, const Steed& steed, const Pass& pass, bool nearGround,
+                                      bool servedJustBefore) const {
+  // The update of step k serves a press booked in step k − 1.
+  if (k == 0) {
+    return {!steed.requestQueued, steed.requestQueued};
+  }
+  if (k < pass.firstFreeStep) {
+    const bool decided = (pass.committed >> static_cast<unsigned>(k - 1) & 1u) != 0;
+    return {!decided, decided};
+  }
+  if (nearGround || node.pending || servedJustBefore || k > m_LastContact) {
+    return {true, false};
+  }
+  // A press is worth trying only when something comes near before the
+  // flight it starts is over.
+  const int untilContact = m_NextContact[static_cast<std::size_t>(k)] - k;
+  const bool free = k == pass.firstFreeStep;
+  if (node.jumps == 0) {
+    return {true, untilContact <= m_LongestFlight && (free || (k + m_Phase) % m_GroundEvery == 0)};
+  }
+  if (node.jumps <= m_Rules.maxJumps) {
+    return {true, untilContact <= m_AirPressReach && (free || (k + m_Phase) % m_AirEvery == 0)};
+  }
+  return {true, false};
+}
+
+RunPlanner::Node RunPlanner::Pressed(Node node, int k, bool nearGround, bool withInvincibility) const {
+  node.served = true;
+  node.value -= PRESS_COST;
+  if (nearGround) {
+    node.pending = true;
+  } else if (node.jumps < m_Rules.maxJumps) {
+    node.v = m_Rules.jumpVelocity;
+    ++node.jumps;
+  } else if (node.jumps == m_Rules.maxJumps) {
+    node.y = m_Rules.ground;
+    node.v = 0.0f;
+    ++node.jumps;
+    if (k >= m_CooldownSteps) {
+      // A glitch with no cooldown running spends the invincibility, which a
+      // good player keeps for what nothing else clears.
+      node.value -= READY_GLITCH_COST;
+      if (withInvincibility && node.invUntil <= 0) {
+        node.invUntil = static_cast<std::int16_t>(k + 1 + m_InvincibleSteps);
+      }
+    }
+  }
+  return node;
+}
+
+int RunPlanner::BestNode(int layer) const {
+  const std::vector<Node>& nodes = m_Layers[static_cast<std::size_t>(layer)];
   int best = 0;
-  for (int i = 1; i < static_cast<int>(last.size()); ++i) {
-    const Node& a = last[static_cast<std::size_t>(i)];
-    const Node& b = last[static_cast<std::size_t>(best)];
+  for (int i = 1; i < static_cast<int>(nodes.size()); ++i) {
+    const Node& a = nodes[static_cast<std::size_t>(i)];
+    const Node& b = nodes[static_cast<std::size_t>(best)];
     if (a.value > b.value + 1e-4f || (a.value > b.value - 1e-4f && a.y < b.y)) {
       best = i;
     }
   }
-  ReadPlan(reached, best);
-  Result result;
-  result.survives = reached == steps;
-  result.steps = steps;
-  result.pickups = std::popcount(last[static_cast<std::size_t>(best)].taken);
-  result.usesInvincibility = withInvincibility && last[static_cast<std::size_t>(best)].invUntil > startInvincible;
-  result.meetsSomething = m_LastContact >= 0;
-  return result;
+  return best;
 }
 
 void RunPlanner::ReadPlan(int layer, int index) {
@@ -320,6 +350,14 @@ void RunPlanner::ReadPlan(int layer, int index) {
   std::reverse(m_Presses.begin(), m_Presses.begin() + m_PressCount);
 }
 
+void RunPlanner::SetRules(const JumpRules& rules) {
+  m_Rules = rules;
+  // A press is served in the update of the step after it.
+  const int pressToLanding = m_Rules.FlightSteps() + 1;
+  m_LongestFlight = pressToLanding * FIRST_JUMP_REACH_TENTHS / 10;
+  m_AirPressReach = pressToLanding * AIR_PRESS_REACH_TENTHS / 10;
+}
+
 void RunPlanner::SetSlowDown(int step, float factor) {
   m_SlowDownStep = step < 0 ? MAX_STEPS : step;
   m_SlowDownFactor = factor;
@@ -331,7 +369,8 @@ RunPlanner::Result RunPlanner::Plan(const Steed& steed, const std::vector<Object
   // try presses on the same steps of the run.
   m_Phase = static_cast<int>(stepNumber % GRID_PERIOD);
   PredictFrames(objects, time, MAX_STEPS);
-  m_CooldownSteps = static_cast<int>(std::ceil(std::max(steed.cooldown, 0.0f) / m_Physics.fixedStep));
+  m_CooldownSteps = static_cast<int>(std::ceil(std::max(steed.cooldown, 0.0f) / m_Rules.fixedStep));
+  m_InvincibleSteps = static_cast<int>(std::lround(m_Rules.invincibilityTime / m_Rules.fixedStep));
   // Long enough to see the last object that comes near pass, and the
   // committed presses served.
   const int steps = std::clamp(std::max(m_LastContact + 2, firstFreeStep + 1), 1, MAX_STEPS);
@@ -339,25 +378,18 @@ RunPlanner::Result RunPlanner::Plan(const Steed& steed, const std::vector<Object
   // press a player could make, with less and less room.
   m_GroundEvery = COARSE_GROUND_EVERY;
   m_AirEvery = COARSE_AIR_EVERY;
-  Result result = Search(steed, steps, firstFreeStep, committed, false, WIDE_MARGIN);
+  Result result = Search(steed, {steps, firstFreeStep, committed, false, WIDE_MARGIN});
   m_GroundEvery = 1;
   m_AirEvery = AIR_PRESS_EVERY;
-  if (!result.survives) {
-    result = Search(steed, steps, firstFreeStep, committed, false, WIDE_MARGIN);
-  }
-  if (!result.survives) {
-    result = Search(steed, steps, firstFreeStep, committed, false, SAFE_MARGIN);
-  }
   // The invincibility with room to spare is safer than a squeeze through
   // with none.
-  if (!result.survives) {
-    result = Search(steed, steps, firstFreeStep, committed, true, SAFE_MARGIN);
-  }
-  if (!result.survives) {
-    result = Search(steed, steps, firstFreeStep, committed, false, 0.0f);
-  }
-  if (!result.survives) {
-    result = Search(steed, steps, firstFreeStep, committed, true, 0.0f);
+  for (const auto& [withInvincibility, margin] :
+       {std::pair{false, WIDE_MARGIN}, std::pair{false, SAFE_MARGIN}, std::pair{true, SAFE_MARGIN},
+        std::pair{false, 0.0f}, std::pair{true, 0.0f}}) {
+    if (result.survives) {
+      break;
+    }
+    result = Search(steed, {steps, firstFreeStep, committed, withInvincibility, margin});
   }
   return result;
 }

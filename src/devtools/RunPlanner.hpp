@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/JumpRules.hpp"
+
 namespace kolva {
 
 /// The autoplay bot's look ahead: given the steed as it stands and what is
@@ -17,14 +19,14 @@ namespace kolva {
 /// step before is served, the world moves its objects). A press booked in
 /// step k is therefore served in the update of step k + 1.
 ///
-/// The steed is stepped as the physics world steps a body (velocity first,
-/// then position), lands on the walking line, and its danger box (the
-/// hitbox child of its template) is tested against every danger's collider
-/// once a step. A jump sets the vertical velocity to the jump velocity
-/// whatever it was; the press after the last jump is the glitch (back on the
-/// walking line, still), which makes the steed invincible when no cooldown
-/// runs. A press while the ground sensor already touches the ground waits
-/// for the landing; the planner never makes one there.
+/// The steed is stepped by the rules of its jump (JumpRules, the ones the
+/// steed itself jumps by): it falls as the physics world steps a body, lands
+/// on the walking line, and its danger box is tested against every danger's
+/// collider once a step. A jump sets the vertical velocity to the launch
+/// speed whatever it was; the press after the last jump is the glitch (back
+/// on the walking line, still), which makes the steed invincible when no
+/// cooldown runs. A press while the ground sensor already touches the ground
+/// waits for the landing; the planner never makes one there.
 ///
 /// Everything is preallocated at construction: a plan allocates nothing.
 /// Not thread-safe; one planner per bot.
@@ -34,23 +36,6 @@ class RunPlanner final {
   static constexpr int MAX_STEPS = 150;
   /// Objects taken into account at most (the nearest ones are given first).
   static constexpr int MAX_OBJECTS = 24;
-
-  /// The steed's constants, from its template and the physics settings.
-  struct Physics {
-    float fixedStep = 1.0f / 60.0f;
-    float gravity = 24.525f;  ///< downward acceleration, positive
-    float jumpVelocity = 10.11f;
-    float ground = -3.0f;  ///< the walking line: where the hooves land
-    int maxJumps = 2;
-    float steedX = -5.0f;
-    /// The danger box relative to the hooves.
-    float hitHalfWidth = 0.6f;
-    float hitBottom = 0.03f;
-    float hitTop = 1.3f;
-    /// How far below the hooves the ground sensor reaches.
-    float sensorDepth = 0.4f;
-    float invincibilityTime = 2.0f;
-  };
 
   /// The steed at the start of the plan (after the last step).
   struct Steed {
@@ -104,9 +89,10 @@ class RunPlanner final {
 
   RunPlanner();
 
-  /// The steed's constants; set before planning.
-  void SetPhysics(const Physics& physics) { m_Physics = physics; }
-  const Physics& GetPhysics() const { return m_Physics; }
+  /// The rules of the steed's jump (Player::GetJumpRules); set before
+  /// planning, and again whenever they may have changed.
+  void SetRules(const JumpRules& rules);
+  const JumpRules& GetRules() const { return m_Rules; }
 
   /// The world slows down by `factor` from the update of step `step` on
   /// (the powerup's end); a `step` below 0: it does not. For the next plans.
@@ -149,9 +135,46 @@ class RunPlanner final {
     float x0, x1, y0, y1;
   };
 
-  /// One plan, with or without counting on the invincibility.
-  Result Search(const Steed& steed, int steps, int firstFreeStep, std::uint64_t committed, bool withInvincibility,
-                float margin);
+  /// What one search may do: how far it looks, the presses it must keep,
+  /// whether it may count on the invincibility, the room it keeps.
+  struct Pass {
+    int steps;
+    int firstFreeStep;
+    std::uint64_t committed;
+    bool withInvincibility;
+    float margin;
+  };
+  /// Whether a node may go on without a press, and whether it may press.
+  struct Choice {
+    bool wait;
+    bool press;
+  };
+
+  /// One search over every press pattern the pass allows, step by step.
+  Result Search(const Steed& steed, const Pass& pass);
+  /// Empties the layers of the last search and puts the steed as it stands
+  /// in the first.
+  void StartLayers(const Steed& steed, int steps);
+  /// Every node of layer `k` through step `k`, into layer `k` + 1.
+  void ExpandLayer(const Steed& steed, const Pass& pass, int k);
+  /// Step `k`'s physics for `node`: false when a danger touches it, else it
+  /// takes what it touches and falls (a press held by the ground sensor is
+  /// served by the landing).
+  bool LivesThrough(Node& node, int k, float margin) const;
+  /// Whether the ground sensor touches the ground after step `k`'s physics.
+  bool SensorHolds(const Node& node, int k, const Steed& steed) const;
+  /// The presses worth trying in step `k`'s update: those already decided
+  /// on before the first free step, afterwards one on the grid when
+  /// something comes near before the flight it starts is over.
+  Choice Choose(const Node& node, int k, const Steed& steed, const Pass& pass, bool nearGround,
+                bool servedJustBefore) const;
+  /// `node` after a press served in step `k`'s update: held for the
+  /// landing, a jump, or the glitch (spending the invincibility when no
+  /// cooldown runs).
+  Node Pressed(Node node, int k, bool nearGround, bool withInvincibility) const;
+  /// The best node of layer `layer`: the most taken, then the lowest (a
+  /// steed near the ground is ready for what comes next).
+  int BestNode(int layer) const;
   /// Fills m_Frames with every object's box in every step.
   void PredictFrames(const std::vector<Object>& objects, double time, int steps);
   bool Hits(const Node& node, int step, float margin) const;
@@ -160,7 +183,7 @@ class RunPlanner final {
   void Push(int layer, const Node& node);
   void ReadPlan(int layer, int index);
 
-  Physics m_Physics;
+  JumpRules m_Rules;
   int m_ObjectCount = 0;
   std::array<bool, MAX_OBJECTS> m_Danger{};
   std::array<float, MAX_OBJECTS> m_Value{};
@@ -181,6 +204,11 @@ class RunPlanner final {
   int m_FirstContact = 0;
   int m_LastContact = -1;
   int m_CooldownSteps = 0;
+  int m_InvincibleSteps = 0;
+  /// A first jump this many steps or more before anything comes near has
+  /// landed by then; a double jump or a glitch this many is pointless too.
+  int m_LongestFlight = 60;
+  int m_AirPressReach = 45;
   std::vector<std::vector<Node>> m_Layers;  // MAX_STEPS + 1 layers
   std::vector<std::int16_t> m_Table;        // the dedupe table of the layer being filled
   std::vector<std::uint32_t> m_TableStamp;  // a slot is empty unless its stamp is m_Stamp

@@ -1,6 +1,7 @@
 #include "player/Player.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/DelayedEvent.hpp"
@@ -11,7 +12,7 @@
 #include "core/Tags.hpp"
 #include "core/Triggers.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/physics/PhysicsMath.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Animator.hpp"
@@ -19,6 +20,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "player/NearGroundSensor.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "world/Pickup.hpp"
 #include "world/World.hpp"
@@ -114,14 +116,12 @@ void Player::Jump() {
     // jump never adds to a rise and always cancels a fall. The step-corrected
     // speed reaches m_JumpHeight exactly under the fixed-step integrator
     // (the mass is 1, so the impulse is the speed).
-    const PhysicsWorld* physics = GetEngine().FindSystem<PhysicsWorld>();
-    const float gravity = physics != nullptr ? physics->GetGravity().y : PhysicsWorld::DEFAULT_GRAVITY.y;
     float step = GetEngine().GetClock().GetDeltaTime();
     if (step <= 0.0f) {
       step = Engine::FIXED_STEP;
     }
     body->SetVelocity({0.0f, 0.0f});
-    body->AddImpulse({0.0f, PhysicsMath::JumpVelocity(gravity, body->GetGravityScale(), m_JumpHeight, step)});
+    body->AddImpulse({0.0f, GetJumpRules().LaunchSpeed(step)});
   } else if (m_JumpCount == m_MaxJumps && !Game::IsPaused()) {
     Teleport();
   }
@@ -344,6 +344,39 @@ void Player::FillSnapshot(PlayerSnapshot& out) const {
   out.JumpCount = m_JumpCount;
   out.Invincible = m_Invincibility;
   out.Powerup = m_Powerup;
+}
+
+JumpRules Player::GetJumpRules() const {
+  JumpRules rules;
+  rules.fixedStep = Engine::FIXED_STEP;
+  const PhysicsWorld* physics = GetEngine().FindSystem<PhysicsWorld>();
+  const Rigidbody2D* body = m_Rigidbody.Get();
+  const float gravityY = physics != nullptr ? physics->GetGravity().y : PhysicsWorld::DEFAULT_GRAVITY.y;
+  rules.gravity = std::fabs(gravityY * (body != nullptr ? body->GetGravityScale() : 1.0f));
+  rules.jumpHeight = m_JumpHeight;
+  rules.jumpVelocity = rules.LaunchSpeed(rules.fixedStep);
+  rules.ground = GROUND_HEIGHT;
+  rules.steedX = START_X;
+  rules.maxJumps = m_MaxJumps;
+  rules.invincibilityTime = m_InvincibilityTime;
+  rules.invincibilityCooldown = m_InvincibilityCooldown;
+  for (const GameObject* child : GetGameObject().GetChildren()) {
+    const auto* box = child->GetComponent<BoxCollider2D>();
+    if (box == nullptr || !box->IsTrigger()) {
+      continue;
+    }
+    const Vec2 offset = box->GetOffset() + child->GetTransform().GetLocalPosition();
+    const float half = box->GetSize().y * 0.5f;
+    if (child->GetComponent<NearGroundSensor>() != nullptr) {
+      rules.sensorDepth = -(offset.y - half);
+    } else {
+      // The danger box: the steed's trigger that is not the ground sensor.
+      rules.hitHalfWidth = box->GetSize().x * 0.5f;
+      rules.hitBottom = offset.y - half;
+      rules.hitTop = offset.y + half;
+    }
+  }
+  return rules;
 }
 
 // --- Hooks ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/Event.hpp"
 #include "platform/scene/Handle.hpp"
 #include "platform/tween/TweenHandle.hpp"
+#include "player/JumpRules.hpp"
 #include "world/ARunner.hpp"
 
 namespace kolva {
@@ -192,6 +193,11 @@ class Player final : public ARunner {
   const std::string& GetKilledBy() const { return m_KilledBy; }
   /// The steed as the end-of-run report shows it.
   void FillSnapshot(PlayerSnapshot& out) const;
+  /// The rules of its jump as they stand now: m_JumpHeight, m_MaxJumps and
+  /// the invincibility's times from the template, the gravity of the physics
+  /// world times the body's scale, the danger box and the ground sensor from
+  /// its trigger children. Jump launches by them; the bot plans with them.
+  JumpRules GetJumpRules() const;
 
   // --- Hooks --------------------------------------------------------------------------
 

@@ -113,6 +113,23 @@ TEST(RunPlannerTest, CountsOnTheGlitchsInvincibilityOnlyWhenNothingElseLives) {
   EXPECT_FALSE(result.survives);
 }
 
+TEST(RunPlannerTest, PlansWithTheJumpRulesItIsGiven) {
+  // A wall 4.6 high: the shipped double jump tops out near 4.0, and with the
+  // cooldown running there is no invincibility to go through it.
+  const std::vector<RunPlanner::Object> wall = {Fence(4.0f, 1.0f, 4.6f)};
+  RunPlanner::Steed steed;
+  steed.cooldown = 4.0f;
+  RunPlanner planner;
+  EXPECT_FALSE(planner.Plan(steed, wall, 10.0, 1, 0).survives);
+  // A steed tuned to jump 3.0 clears it with a double jump.
+  JumpRules higher = planner.GetRules();
+  higher.jumpHeight = 3.0f;
+  higher.jumpVelocity = higher.LaunchSpeed(higher.fixedStep);
+  planner.SetRules(higher);
+  EXPECT_TRUE(planner.Plan(steed, wall, 10.0, 1, 0).survives);
+  EXPECT_EQ(planner.GetPressCount(), 2);
+}
+
 TEST(RunPlannerTest, SeesTheWorldSlowDownWhenThePowerupEnds) {
   // A fence coming at the carrot's speed; the powerup ends in 20 steps,
   // after which it comes 1.35 times slower and the jump must come later.
