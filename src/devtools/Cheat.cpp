@@ -287,6 +287,15 @@ void Cheat::SetHoursLater(const std::string* text) {
   }
 }
 
+void Cheat::ResetSwitches() {
+  spongeTime = false;
+  lastText = 0;
+  Player::invincibility = false;
+  s_Instance = nullptr;
+  CheatHooks::RefreshAll = nullptr;
+  CheatHooks::UseSpongeTime = nullptr;
+}
+
 void Cheat::Sponge() {
   spongeTime = !spongeTime;
   if (!spongeTime) {

@@ -62,6 +62,12 @@ class Cheat final : public Component {
   static inline bool spongeTime = false;
   /// Index of the caption used last (0 at start).
   static inline int lastText = 0;
+  /// Puts every switch back as the program starts it: spongeTime, lastText,
+  /// Player::invincibility, and Instance with the flow's CheatHooks. They
+  /// last for the whole run of the program by design; a program that plays
+  /// many games in turn (the tests) calls this between them, when no panel
+  /// lives.
+  static void ResetSwitches();
 
   // --- Commands (static ones reach Instance() where they need the panel) --
 

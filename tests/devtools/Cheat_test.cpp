@@ -12,6 +12,7 @@
 #include "core/PrefabDatabase.hpp"
 #include "devtools/DeveloperGameFixture.hpp"
 #include "devtools/FPSDebug.hpp"
+#include "flow/CheatHooks.hpp"
 #include "flow/GameplayState.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/io/LogCapture.hpp"
@@ -50,6 +51,22 @@ TEST_F(CheatTest, OnlyADeveloperRunHasThePanelAndTheOverlay) {
   GameObject& canvas = Game::UI().GetMainCanvas()->GetGameObject();
   EXPECT_EQ(canvas.GetComponentInChildren<FPSDebug>(true), nullptr);
   EXPECT_EQ(canvas.FindChild("Cheat"), nullptr);
+}
+
+TEST_F(CheatTest, TheSwitchesOutliveTheGameUntilTheyAreReset) {
+  StartGame();
+  RunSteps(2);
+  Cheat::Invincibility();
+  Cheat::Sponge();
+  ASSERT_TRUE(Cheat::UseSpongeTime());
+  ResetEngine();
+  EXPECT_EQ(Cheat::Instance(), nullptr);
+  EXPECT_TRUE(Player::invincibility && Cheat::spongeTime && Cheat::lastText != 0) << "they last for the program";
+  Cheat::ResetSwitches();
+  EXPECT_FALSE(Player::invincibility);
+  EXPECT_FALSE(Cheat::spongeTime);
+  EXPECT_EQ(Cheat::lastText, 0);
+  EXPECT_FALSE(CheatHooks::CallUseSpongeTime());
 }
 
 TEST_F(CheatTest, F1AndThePadsBackShowAndHideThePanelAboveTheOverlay) {

@@ -27,24 +27,19 @@ namespace kolva::testing {
 class DeveloperGameFixture : public EngineFixture {
  protected:
   void SetUp() override {
-    ResetSwitches();
+    Cheat::ResetSwitches();
     const char* old = std::getenv("XDG_STATE_HOME");
     m_OldState = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_STATE_HOME", state.Path().c_str(), 1);  // the analytics file
   }
   void TearDown() override {
     EngineFixture::TearDown();
-    ResetSwitches();
+    Cheat::ResetSwitches();
     if (m_OldState) {
       setenv("XDG_STATE_HOME", m_OldState->c_str(), 1);
     } else {
       unsetenv("XDG_STATE_HOME");
     }
-  }
-  static void ResetSwitches() {
-    Cheat::spongeTime = false;
-    Cheat::lastText = 0;
-    Player::invincibility = false;
   }
 
   /// Assembles the game; start-up enters the splash.

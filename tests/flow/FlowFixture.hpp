@@ -13,6 +13,7 @@
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "daynight/SunMoonController.hpp"
+#include "devtools/Cheat.hpp"
 #include "flow/FlowComponents.hpp"
 #include "flow/GameplayState.hpp"
 #include "flow/LeaderboardsState.hpp"
@@ -66,6 +67,12 @@ class FlowFixture : public EngineFixture {
       text << in.rdbuf();
       m_Templates[name] = text.str();
     }
+  }
+  /// The developer switches a test turned on (invincibility, a fake hook)
+  /// go back as the program starts them.
+  void TearDown() override {
+    EngineFixture::TearDown();
+    Cheat::ResetSwitches();
   }
 
   /// The shipped templates the flow's tests build from.

@@ -15,8 +15,6 @@ namespace {
 
 class GameTransitionSubStateTest : public RunFixture {
  protected:
-  ~GameTransitionSubStateTest() override { CheatHooks::UseSpongeTime = nullptr; }
-
   GameObject* Rider() { return Game::Prefabs().GetInstance(EPrefab::VarrekObject); }
   bool CardShown() { return Game::UI().GetHoursLaterPanel()->IsActiveSelf(); }
   std::string LevelText() { return Hud().GetLevelLabel()->GetText(); }

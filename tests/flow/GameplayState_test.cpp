@@ -17,7 +17,6 @@ namespace {
 
 class GameplayStateTest : public RunFixture {
  protected:
-  ~GameplayStateTest() override { CheatHooks::RefreshAll = nullptr; }
   static inline int s_Refreshed = 0;
   static void CountRefresh() { ++s_Refreshed; }
 
@@ -87,7 +86,6 @@ TEST_F(GameplayStateTest, TheRoadThroughTwoLevelsAndADeathEndsOnTheResultsWithTh
   EXPECT_EQ(LevelText(), "1-3");
   ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 120));
   RunSteps(60);
-  Player::invincibility = false;
   const int points = Run().Points();
   EXPECT_GT(points, 2 * static_cast<int>(LEVEL_LENGTH)) << "a point a second at least";
   Steed().Death();

@@ -22,8 +22,6 @@ class RunFixture : public FlowFixture {
  protected:
   static constexpr float LEVEL_LENGTH = 6.0f;
 
-  ~RunFixture() override { Player::invincibility = false; }
-
   /// Starts the game and enters a run at once (the splash is left).
   void StartRun(float levelLength = LEVEL_LENGTH) {
     DataReport report;

@@ -9,6 +9,7 @@
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "daynight/SunMoonController.hpp"
+#include "devtools/Cheat.hpp"
 #include "game/GameRootBuilder.hpp"
 #include "game/GameRootData.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -121,8 +122,8 @@ void PlayerTest::SetUp() {
 }
 
 void PlayerTest::TearDown() {
-  Player::invincibility = false;
   EngineFixture::TearDown();
+  Cheat::ResetSwitches();
 }
 
 World& PlayerTest::CurrentWorld() {
