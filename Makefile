@@ -36,7 +36,7 @@ test-asan: deps
 ## windowed recording with real key presses replayed headless.
 test-window: deps build
 	xvfb-run -a ctest --test-dir $(BUILD) -R SdlWindow --output-on-failure --no-tests=error
-	XDG_STATE_HOME=$(CURDIR)/$(BUILD)/run-state xvfb-run -a ./$(BUILD)/kolva --frames 30 \
+	xvfb-run -a ./$(BUILD)/kolva --frames 30 \
 	  --screenshot $(BUILD)/window-frame.png --prefs-dir $(BUILD)/run-prefs --log-level error
 	xvfb-run -a bash scripts/check-window-replay.sh $(BUILD)
 

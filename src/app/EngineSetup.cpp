@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/GameFolders.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/backend/sdl/SdlAudioStarter.hpp"
 #include "platform/data/DataReport.hpp"
@@ -12,23 +13,7 @@
 #include "platform/ui/UiSystem.hpp"
 #include "platform/video/VideoSystem.hpp"
 
-#ifndef KOLVA_GENERATED_VIDEO_DIR
-#define KOLVA_GENERATED_VIDEO_DIR "generated/video"
-#endif
-
-#ifndef KOLVA_GENERATED_DATA_DIR
-#define KOLVA_GENERATED_DATA_DIR "generated"
-#endif
-
 namespace kolva {
-
-std::string GeneratedVideoDir() {
-  return KOLVA_GENERATED_VIDEO_DIR;
-}
-
-std::string GeneratedDataDir() {
-  return KOLVA_GENERATED_DATA_DIR;
-}
 
 bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::string& dataDir) {
   // Each facility adds itself here, in step order.
@@ -49,16 +34,14 @@ bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::
   if (!options.headless) {
     engine.AddSystem(std::make_unique<SdlAudioStarter>(audio), StepPhase::EndOfStep);
   }
-  // Clips come from the build's generated folder. Headless runs wait for the
+  // Clips come from the generated folder of the data (GameFolders). Headless runs wait for the
   // frame due, so a screenshot shows the same frame every run; a window never
   // waits for a late one. The video module starts loading here, beside the
   // rest of the start-up.
   VideoSystem::Options video;
-  video.ClipDir = GeneratedVideoDir();
+  video.ClipDir = GameFolders::VideoFor(dataDir);
   video.WaitForFrames = options.headless;
   VideoSystem::Install(engine, video);
-  (void)options;
-  (void)dataDir;
   return true;
 }
 

@@ -14,12 +14,4 @@ class Engine;
 /// Returns false, after logging why, when a system cannot start.
 bool InstallEngineSystems(Engine& engine, const AppOptions& options, const std::string& dataDir);
 
-/// Where the build put the generated video clips (tools/videosynth): the
-/// VideoSystem's clip folder.
-std::string GeneratedVideoDir();
-
-/// The build's folder of generated data, laid out as the data folder is
-/// (`text/buildversion.txt`, the "buildversion" text resource).
-std::string GeneratedDataDir();
-
 }  // namespace kolva

@@ -5,6 +5,7 @@
 #include "app/EngineSetup.hpp"
 #include "app/GameContent.hpp"
 #include "app/GameDataCheck.hpp"
+#include "app/GameFolders.hpp"
 #include "devtools/DeveloperTools.hpp"
 #include "flow/GameplayState.hpp"
 #include "flow/LeaderboardsState.hpp"
@@ -15,12 +16,9 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
-#include "platform/io/PreferenceStore.hpp"
 #include "platform/io/TextResources.hpp"
-#include "platform/io/UserPaths.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "services/audio/AudioDatabaseLoader.hpp"
 
 namespace kolva {
 
@@ -63,14 +61,14 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   }
   GameRootBuilder::Paths paths;
   paths.DataDir = dataDir;
-  paths.PrefsDir = options.prefsDir.empty() ? PreferenceStore::DefaultDirectory() : options.prefsDir;
-  paths.StateDir = UserPaths::StateDir();
-  paths.AudioDir = AudioDatabaseLoader::DefaultAudioDir();
+  paths.PrefsDir = GameFolders::PrefsFor(options);
+  paths.StateDir = GameFolders::StateFor(options);
+  paths.AudioDir = GameFolders::AudioFor(dataDir);
   {
     GameDataCheck::Context check;
     check.DataDir = dataDir;
     check.AudioDir = paths.AudioDir;
-    check.VideoDir = GeneratedVideoDir();
+    check.VideoDir = GameFolders::VideoFor(dataDir);
     check.Root = &data;
     check.Templates = &content.GetLibrary();
     check.Render = engine.FindSystem<RenderSystem>();
@@ -86,10 +84,10 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
   if (IsDeveloperRun(options)) {
     // What the build wrote about itself wins over a copy in the data folder.
     auto loadText = [dataDir](std::string_view name) {
+      const std::string generatedDir = GameFolders::GeneratedFor(dataDir);
       std::error_code ec;
-      const bool generated =
-          std::filesystem::is_regular_file(GeneratedDataDir() + "/text/" + std::string(name) + ".txt", ec);
-      return TextResources(generated ? GeneratedDataDir() : dataDir).Load(name);
+      const bool generated = std::filesystem::is_regular_file(generatedDir + "/text/" + std::string(name) + ".txt", ec);
+      return TextResources(generated ? generatedDir : dataDir).Load(name);
     };
     DeveloperTools::Install(engine.GetScene(), content.GetLibrary(), loadText);
   }
@@ -124,8 +122,8 @@ bool CheckGameData(const std::string& dataDir, const std::string& audioDir) {
 
   GameDataCheck::Context check;
   check.DataDir = dataDir;
-  check.AudioDir = audioDir.empty() ? AudioDatabaseLoader::DefaultAudioDir() : audioDir;
-  check.VideoDir = GeneratedVideoDir();
+  check.AudioDir = audioDir.empty() ? GameFolders::AudioFor(dataDir) : audioDir;
+  check.VideoDir = GameFolders::VideoFor(dataDir);
   check.Root = &data;
   check.Templates = &content.GetLibrary();
   check.Render = &render;

@@ -34,8 +34,8 @@ bool IsDeveloperRun(const AppOptions& options);
 /// of GameDataCheck, without starting (--check-data). Each problem is one
 /// error line of the log, with its file and JSON path (or line), the same
 /// line the game's start-up gives. Returns false when there was any.
-/// `audioDir` is the folder of the generated clips ("": where the build put
-/// them).
+/// `audioDir` is the folder of the generated clips ("": those of `dataDir`,
+/// GameFolders::AudioFor).
 bool CheckGameData(const std::string& dataDir, const std::string& audioDir = "");
 
 }  // namespace kolva

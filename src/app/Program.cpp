@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -10,17 +11,16 @@
 #include "app/EngineSetup.hpp"
 #include "app/FrameCounter.hpp"
 #include "app/GameAssembly.hpp"
+#include "app/GameFolders.hpp"
 #include "app/PanelPreview.hpp"
 #include "app/PlaytestSession.hpp"
 #include "app/StopSignal.hpp"
-#include "app/Version.hpp"
 #include "app/WorldPreview.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/backend/sdl/Screenshot.hpp"
 #include "platform/backend/sdl/SdlWindow.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
-#include "platform/io/UserPaths.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/time/FixedStepDriver.hpp"
@@ -30,21 +30,40 @@ namespace kolva {
 
 Program::Program(AppOptions options, std::string argv0) : m_Options(std::move(options)), m_Argv0(std::move(argv0)) {}
 
-Program::~Program() = default;
+Program::~Program() {
+  if (m_BotFolder.empty()) {
+    return;
+  }
+  // What may still write to the folder goes first, in the order the members
+  // would go.
+  m_Presented.reset();
+  m_Session.reset();
+  m_Engine.reset();
+  m_Offscreen.reset();
+  m_Window.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(m_BotFolder, ec);
+}
 
-std::string Program::FindDataDir(const std::string& requested, const std::string& argv0) {
-  namespace fs = std::filesystem;
-  if (!requested.empty()) {
-    return requested;
+std::string Program::FindDataDir() const {
+  return GameFolders::FindData(m_Options.dataDir, GameFolders::ProgramFile(m_Argv0));
+}
+
+bool Program::GiveTheBotFoldersOfItsOwn() {
+  const bool bot = m_Options.autoplay || !m_Options.difficultyReport.empty();
+  if (!bot || !m_Options.prefsDir.empty()) {
+    return true;
   }
   std::error_code ec;
-  const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-  for (const fs::path& candidate : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"}) {
-    if (fs::is_directory(candidate, ec)) {
-      return candidate.string();
-    }
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "kolva-bot-XXXXXX").string();
+  if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+    Log::Error("The bot needs a folder of its own for its settings and scores, and none could be made in {0}",
+               std::filesystem::temp_directory_path(ec).string());
+    return false;
   }
-  return KOLVA_SOURCE_DATA_DIR;
+  m_BotFolder = pattern;
+  m_Options.prefsDir = pattern;
+  return true;
 }
 
 bool Program::TakeShots(Renderer* renderer) {
@@ -271,23 +290,32 @@ bool Program::Start() {
   LogLevel level = LogLevel::Info;
   Log::ParseLevel(m_Options.logLevel, level);
   Log::SetLevel(level);
-  // The log also goes to a rotating file in the user's state folder.
-  Log::OpenFile(UserPaths::StateDir() + "/kolva.log");
+  // The bot's runs are not the player's: without --prefs-dir it plays with
+  // settings, scores and events of its own, in a folder removed at exit.
+  if (!GiveTheBotFoldersOfItsOwn()) {
+    m_ExitCode = 1;
+    return false;
+  }
+  // The log also goes to a rotating file in the state folder.
+  Log::OpenFile(GameFolders::StateFor(m_Options) + "/kolva.log");
   Log::Info("Kolva {0} starting{1}", BuildVersion(), m_Options.headless ? " (headless)" : "");
+  if (!m_BotFolder.empty()) {
+    Log::Info("The bot plays with settings of its own in {0} (removed at exit)", m_BotFolder);
+  }
   // SIGINT and SIGTERM stop the loop at its next frame, even one that arrives
   // while the game loads.
   StopSignal::Install();
 
   if (!m_Options.difficultyReport.empty()) {
     // Runs of its own, each in a game of its own, headless.
-    m_ExitCode = WriteDifficultyReport(m_Options, FindDataDir(m_Options.dataDir, m_Argv0));
+    m_ExitCode = WriteDifficultyReport(m_Options, FindDataDir());
     return false;
   }
   if (!OpenOutput()) {
     return false;
   }
   MakeEngine();
-  const std::string dataDir = FindDataDir(m_Options.dataDir, m_Argv0);
+  const std::string dataDir = FindDataDir();
   if (m_Options.checkData) {
     m_ExitCode = CheckGameData(dataDir) ? 0 : 1;
     return false;

@@ -64,12 +64,17 @@ class Program final {
   /// The engine, from Start on (nullptr before).
   Engine* GetEngine() { return m_Engine.get(); }
 
-  /// The data folder: --data, else data/ beside the program, else the source
-  /// tree's data/.
-  static std::string FindDataDir(const std::string& requested, const std::string& argv0);
-
  private:
   using Clock = std::chrono::steady_clock;
+
+  /// The data folder (GameFolders::FindData: --data, else from the
+  /// program's own place).
+  std::string FindDataDir() const;
+  /// A bot run (--autoplay, --difficulty-report) without --prefs-dir gets a
+  /// fresh folder of its own for settings, scores, events and the log, so it
+  /// never touches the player's; removed when the program goes. False, after
+  /// logging why, when none can be made.
+  bool GiveTheBotFoldersOfItsOwn();
 
   /// Opens the window, or the offscreen target headless runs draw into.
   bool OpenOutput();
@@ -115,6 +120,7 @@ class Program final {
   bool m_LoopStarted = false;
   int m_StepsRun = 0;
   std::unique_ptr<FrameCounter> m_Presented;
+  std::string m_BotFolder;  ///< the bot's own folder (removed with the Program), or empty
 };
 
 }  // namespace kolva
