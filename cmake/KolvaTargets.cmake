@@ -34,7 +34,7 @@ function(kolva_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kolva_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kolva_testkit GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KOLVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
     KOLVA_TEST_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
@@ -46,9 +46,8 @@ function(kolva_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kolva_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
-  # The benchmarks' shared header-only helpers (common/...).
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  # The helpers shared with the tests (testkit/...).
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kolva_testkit benchmark::benchmark)
 endfunction()
 
 # kolva_subdirectories(dir...): adds each listed module folder that has a

@@ -18,11 +18,11 @@
 #include "app/HeadlessGame.hpp"
 #include "app/InputScript.hpp"
 #include "app/PlaytestSession.hpp"
-#include "common/BenchTempDir.hpp"
 #include "devtools/AutoplayBot.hpp"
 #include "devtools/StateHash.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {
@@ -68,7 +68,8 @@ void ReportRealTime(benchmark::State& state, double cpu, long long steps) {
 }
 
 void BM_AutoplayTenMinutes(benchmark::State& state) {
-  const std::string dir = MakeBenchTempDir();
+  const testing::TempDir temp;
+  const std::string& dir = temp.Path();
   double cpu = 0.0;
   long long steps = 0;
   std::uint64_t seed = 1;
@@ -85,12 +86,12 @@ void BM_AutoplayTenMinutes(benchmark::State& state) {
   }
   ReportRealTime(state, cpu, steps);
   state.counters["plans_per_10_min"] = benchmark::Counter(static_cast<double>(plans) * TEN_MINUTES / steps);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplayTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReplayOfTheBotsTenMinutes(benchmark::State& state) {
-  const std::string dir = MakeBenchTempDir();
+  const testing::TempDir temp;
+  const std::string& dir = temp.Path();
   AppOptions record = Options(dir, 1);
   record.autoplay = true;
   record.recordFile = dir + "/bot.txt";
@@ -115,7 +116,6 @@ void BM_ReplayOfTheBotsTenMinutes(benchmark::State& state) {
     steps += TEN_MINUTES;
   }
   ReportRealTime(state, cpu, steps);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReplayOfTheBotsTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -124,7 +124,8 @@ void BM_ReplaysAreBitExact(benchmark::State& state) {
   constexpr int RUNS = 10;
   constexpr int REPLAYS = 10;
   constexpr int STEPS = 2 * 60 * 60;
-  const std::string dir = MakeBenchTempDir();
+  const testing::TempDir temp;
+  const std::string& dir = temp.Path();
   std::vector<std::uint64_t> recorded;
   std::vector<AppOptions> replays;
   for (int r = 0; r < RUNS; ++r) {
@@ -157,7 +158,6 @@ void BM_ReplaysAreBitExact(benchmark::State& state) {
   }
   state.counters["replays"] = benchmark::Counter(played);
   state.counters["hash_differences"] = benchmark::Counter(differences);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReplaysAreBitExact)->Unit(benchmark::kMillisecond)->Iterations(1);
 

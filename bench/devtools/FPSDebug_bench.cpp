@@ -18,7 +18,6 @@
 #include "app/AppOptions.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
-#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "devtools/FPSDebug.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
@@ -29,7 +28,8 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
+#include "testkit/TempDir.hpp"
 #include "ui/UI.hpp"
 
 namespace kolva {
@@ -39,7 +39,7 @@ constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
 struct BenchRun final {
-  explicit BenchRun(bool developer) : prefs(MakeBenchTempDir()) {
+  explicit BenchRun(bool developer) {
     Log::SetLevel(LogLevel::Error);
     output = OffscreenRenderer::Create(WIDTH, HEIGHT);
     engine = std::make_unique<Engine>(1);
@@ -50,7 +50,7 @@ struct BenchRun final {
     AppOptions options;
     options.headless = true;
     options.developer = developer;
-    options.prefsDir = prefs;
+    options.prefsDir = prefs.Path();
     if (!InstallEngineSystems(*engine, options, KOLVA_BENCH_DATA_DIR)) {
       std::abort();
     }
@@ -68,12 +68,9 @@ struct BenchRun final {
     }
     engine->RunSteps(60);  // a whole second: the profile's averages are in
   }
-  ~BenchRun() {
-    engine.reset();
-    std::filesystem::remove_all(prefs);
-  }
+  ~BenchRun() { engine.reset(); }
 
-  std::string prefs;
+  testing::TempDir prefs;
   std::unique_ptr<OffscreenRenderer> output;
   std::unique_ptr<Engine> engine;
   RenderSystem* render = nullptr;
@@ -88,7 +85,7 @@ void RunFrames(benchmark::State& state, bool developer, bool rateChanges = true,
   run.render->RenderFrame(run.output->GetRenderer());  // warm: rasters made
   const UiSystem& ui = run.engine->GetSystem<UiSystem>();
   const std::uint64_t rasters = ui.GetTextRasterCount();
-  const std::uint64_t news = bench::AllocationCounter::News();
+  const std::uint64_t news = testing::AllocationCounter::News();
   StepProfile& profile = run.engine->GetProfile();
   auto presented = StepProfile::Clock::now();
   std::uint64_t frame = 0;
@@ -103,7 +100,7 @@ void RunFrames(benchmark::State& state, bool developer, bool rateChanges = true,
   }
   const auto count = static_cast<double>(state.iterations());
   state.counters["text_rasters_per_frame"] = static_cast<double>(ui.GetTextRasterCount() - rasters) / count;
-  state.counters["news_per_frame"] = static_cast<double>(bench::AllocationCounter::News() - news) / count;
+  state.counters["news_per_frame"] = static_cast<double>(testing::AllocationCounter::News() - news) / count;
 }
 
 void BM_FrameWithOverlay(benchmark::State& state) {

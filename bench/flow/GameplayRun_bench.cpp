@@ -12,7 +12,6 @@
 #include "app/AppOptions.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
-#include "common/BenchTempDir.hpp"
 #include "core/EGameState.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
@@ -23,7 +22,8 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "player/Player.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
+#include "testkit/TempDir.hpp"
 #include "world/GameData.hpp"
 #include "world/LevelData.hpp"
 
@@ -36,11 +36,11 @@ constexpr int LEVEL_SECONDS = 60;
 
 class HeadlessGame {
  public:
-  HeadlessGame() : m_Dir(MakeBenchTempDir()) {
+  HeadlessGame() {
     Log::SetLevel(LogLevel::Error);
     AppOptions options;
     options.headless = true;
-    options.prefsDir = m_Dir;
+    options.prefsDir = m_Dir.Path();
     m_Engine.GetDevice().SetAspectRatio(16.0f / 9.0f);
     m_Engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_BENCH_DATA_DIR);
     if (!InstallEngineSystems(m_Engine, options, KOLVA_BENCH_DATA_DIR)) {
@@ -53,10 +53,7 @@ class HeadlessGame {
       std::abort();
     }
   }
-  ~HeadlessGame() {
-    Player::invincibility = false;
-    std::filesystem::remove_all(m_Dir);
-  }
+  ~HeadlessGame() { Player::invincibility = false; }
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
@@ -79,7 +76,7 @@ class HeadlessGame {
   static int SubState() { return Game::Instance()->States->GetState(EState::Gameplay)->SubStates()->CurrentStateId(); }
 
  private:
-  std::string m_Dir;
+  testing::TempDir m_Dir;
   Engine m_Engine{1};
 };
 
@@ -89,14 +86,14 @@ void BM_MinuteOfALevel(benchmark::State& state) {
   HeadlessGame game;
   game.StartRun(1.0e6f);
   game.GetEngine().RunSteps(LEVEL_SECONDS * STEPS_PER_SECOND);
-  const std::uint64_t allocations = bench::AllocationCounter::OnThisThread();
+  const std::uint64_t allocations = testing::AllocationCounter::OnThisThread();
   const std::size_t objects = game.GetEngine().GetScene().GetObjectCount();
   for (auto _ : state) {
     game.GetEngine().RunSteps(LEVEL_SECONDS * STEPS_PER_SECOND);
   }
   const double steps = static_cast<double>(state.iterations()) * LEVEL_SECONDS * STEPS_PER_SECOND;
   state.counters["allocations_per_step"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCounter::OnThisThread() - allocations) / steps);
+      benchmark::Counter(static_cast<double>(testing::AllocationCounter::OnThisThread() - allocations) / steps);
   state.counters["objects_change"] = benchmark::Counter(
       static_cast<double>(game.GetEngine().GetScene().GetObjectCount()) - static_cast<double>(objects));
   state.counters["still_in_loop"] =
@@ -112,15 +109,15 @@ void BM_GameOver(benchmark::State& state) {
   game.GetEngine().RunSteps(STEPS_PER_SECOND);
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    std::uint64_t before = bench::AllocationCounter::OnThisThread();
+    std::uint64_t before = testing::AllocationCounter::OnThisThread();
     Game::Player()->Death();
     for (int i = 0; i < 10 * STEPS_PER_SECOND; ++i) {
       game.GetEngine().RunSteps(1);
       if (Game::Instance()->States->CurrentStateId() == static_cast<int>(EState::Leaderboards)) {
         break;  // this step built the results: not the game over's
       }
-      allocations += bench::AllocationCounter::OnThisThread() - before;
-      before = bench::AllocationCounter::OnThisThread();
+      allocations += testing::AllocationCounter::OnThisThread() - before;
+      before = testing::AllocationCounter::OnThisThread();
     }
     state.PauseTiming();
     Game::Instance()->States->TransitionTo(EState::Gameplay);
@@ -155,12 +152,12 @@ void BM_LevelTransition(benchmark::State& state) {
       game.GetEngine().RunSteps(1);
     }
     state.ResumeTiming();
-    const std::uint64_t before = bench::AllocationCounter::OnThisThread();
+    const std::uint64_t before = testing::AllocationCounter::OnThisThread();
     for (int i = 0; i < 10 * STEPS_PER_SECOND && HeadlessGame::SubState() != static_cast<int>(EGameState::GameLoop);
          ++i) {
       game.GetEngine().RunSteps(1);
     }
-    last = bench::AllocationCounter::OnThisThread() - before;
+    last = testing::AllocationCounter::OnThisThread() - before;
     allocations += last;
   }
   state.counters["allocations"] =

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/GameAssembly.hpp"
-#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "game/GameRootBuilder.hpp"
 #include "game/GameRootData.hpp"
@@ -18,6 +17,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {
@@ -43,12 +43,12 @@ void StartUp(const std::string& prefsDir, const std::string& stateDir, bool with
 // A later start-up: the store already holds every value.
 void BM_StartUpToSplash(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
-  const std::string dir = MakeBenchTempDir();
+  const testing::TempDir temp;
+  const std::string& dir = temp.Path();
   StartUp(dir, dir);
   for (auto _ : state) {
     StartUp(dir, dir);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartUpToSplash)->Unit(benchmark::kMillisecond);
 
@@ -56,14 +56,14 @@ BENCHMARK(BM_StartUpToSplash)->Unit(benchmark::kMillisecond);
 // is synced to disk).
 void BM_FirstStartUpToSplash(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
-  const std::string dir = MakeBenchTempDir();
+  const testing::TempDir temp;
+  const std::string& dir = temp.Path();
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(dir + "/prefs");
     state.ResumeTiming();
     StartUp(dir + "/prefs", dir);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FirstStartUpToSplash)->Unit(benchmark::kMillisecond);
 
@@ -71,12 +71,12 @@ BENCHMARK(BM_FirstStartUpToSplash)->Unit(benchmark::kMillisecond);
 // music clips are read and converted too.
 void BM_StartUpToSplashWithAudioClips(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
-  const std::string dir = MakeBenchTempDir();
+  const testing::TempDir temp;
+  const std::string& dir = temp.Path();
   StartUp(dir, dir);
   for (auto _ : state) {
     StartUp(dir, dir, true);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartUpToSplashWithAudioClips)->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,6 @@
 #include "app/AppOptions.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameAssembly.hpp"
-#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "daynight/SunMoonController.hpp"
@@ -40,7 +39,8 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/Localization.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
+#include "testkit/TempDir.hpp"
 #include "ui/UI.hpp"
 
 namespace kolva {
@@ -54,7 +54,7 @@ constexpr int HEIGHT = 720;
 /// almost at the night tint; 10 s: the day tint), and, with `withWorld`,
 /// world 1's picture and an offscreen output to draw on.
 struct BenchRun final {
-  BenchRun(bool withHud, bool withWorld, float cycleSeconds = 37.5f) : prefs(MakeBenchTempDir()) {
+  BenchRun(bool withHud, bool withWorld, float cycleSeconds = 37.5f) {
     Log::SetLevel(LogLevel::Error);
     output = OffscreenRenderer::Create(WIDTH, HEIGHT);
     engine = std::make_unique<Engine>(1);
@@ -63,7 +63,7 @@ struct BenchRun final {
     render->LoadData(KOLVA_BENCH_DATA_DIR);
     AppOptions options;
     options.headless = true;
-    options.prefsDir = prefs;
+    options.prefsDir = prefs.Path();
     if (!InstallEngineSystems(*engine, options, KOLVA_BENCH_DATA_DIR)) {
       std::abort();
     }
@@ -95,7 +95,6 @@ struct BenchRun final {
 
   ~BenchRun() {
     engine.reset();  // textures go before the output
-    std::filesystem::remove_all(prefs);
   }
 
   /// World 1's layers as the manifest places them, props, a fence, apples
@@ -128,7 +127,7 @@ struct BenchRun final {
     }
   }
 
-  std::string prefs;
+  testing::TempDir prefs;
   std::unique_ptr<OffscreenRenderer> output;
   std::unique_ptr<Engine> engine;
   RenderSystem* render = nullptr;
@@ -138,8 +137,8 @@ struct BenchRun final {
 /// What the measured loop allocated, split into operator new (the game and
 /// the engine) and malloc (C libraries: SDL's software renderer).
 struct Allocations final {
-  std::uint64_t news = bench::AllocationCounter::News();
-  std::uint64_t mallocs = bench::AllocationCounter::Mallocs();
+  std::uint64_t news = testing::AllocationCounter::News();
+  std::uint64_t mallocs = testing::AllocationCounter::Mallocs();
 };
 
 void Report(benchmark::State& state, std::uint64_t rasters, const Allocations& before, const char* per) {
@@ -147,9 +146,9 @@ void Report(benchmark::State& state, std::uint64_t rasters, const Allocations& b
   const std::string suffix = std::string("_per_") + per;
   state.counters["text_rasters" + suffix] = benchmark::Counter(static_cast<double>(rasters) / count);
   state.counters["news" + suffix] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCounter::News() - before.news) / count);
+      benchmark::Counter(static_cast<double>(testing::AllocationCounter::News() - before.news) / count);
   state.counters["mallocs" + suffix] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCounter::Mallocs() - before.mallocs) / count);
+      benchmark::Counter(static_cast<double>(testing::AllocationCounter::Mallocs() - before.mallocs) / count);
 }
 
 void RunFrames(benchmark::State& state, bool withHud, bool scoreChanges, float cycleSeconds = 37.5f) {

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "app/GameContent.hpp"
-#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "game/GameRootBuilder.hpp"
@@ -34,7 +33,8 @@
 #include "platform/ui/UiSystem.hpp"
 #include "player/Player.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
+#include "testkit/TempDir.hpp"
 #include "world/GameData.hpp"
 #include "world/World.hpp"
 
@@ -48,7 +48,7 @@ constexpr int WARM_UP_STEPS = 4 * CYCLE;
 
 /// The game standing in world 1 with the steed started.
 struct Stage {
-  Stage() : dir(MakeBenchTempDir()) {
+  Stage() {
     DataReport report;
     engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_BENCH_DATA_DIR);
     UiSystem::Install(engine, "").SetScreenSize({1280.0f, 720.0f});
@@ -62,7 +62,8 @@ struct Stage {
       std::abort();
     }
     GameRootBuilder::Build(
-        engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, dir, dir, AudioDatabaseLoader::DefaultAudioDir()},
+        engine.GetScene(), std::move(data),
+        {KOLVA_BENCH_DATA_DIR, dir.Path(), dir.Path(), AudioDatabaseLoader::DefaultAudioDir()},
         [](EState) { return std::unique_ptr<AState>(); }, &content.GetLibrary());
     Game::GameData().SetDataForLevel(1, 1);
     Game::Instance()->SwapWorld(EPrefab::World1Object);
@@ -71,7 +72,6 @@ struct Stage {
     engine.RunSteps(2);
     steed->Init();
   }
-  ~Stage() { std::filesystem::remove_all(dir); }
 
   /// One step of the script (the press of step n is latched by it).
   void Step() {
@@ -88,7 +88,7 @@ struct Stage {
     engine.Step();
   }
 
-  std::string dir;
+  testing::TempDir dir;
   Engine engine;
   GameContent content;
   Player* steed = nullptr;
@@ -104,17 +104,17 @@ void RunSteps(benchmark::State& state, bool steedInPlay) {
     stage.Step();
   }
   const Animator* ghost = stage.steed->GetGhost();
-  const std::uint64_t news = bench::AllocationCounter::News();
-  const std::uint64_t mallocs = bench::AllocationCounter::Mallocs();
+  const std::uint64_t news = testing::AllocationCounter::News();
+  const std::uint64_t mallocs = testing::AllocationCounter::Mallocs();
   std::uint64_t steps = 0;
   for (auto _ : state) {
     stage.Step();
     ++steps;
   }
   state.counters["news/step"] =
-      static_cast<double>(bench::AllocationCounter::News() - news) / static_cast<double>(steps);
+      static_cast<double>(testing::AllocationCounter::News() - news) / static_cast<double>(steps);
   state.counters["mallocs/step"] =
-      static_cast<double>(bench::AllocationCounter::Mallocs() - mallocs) / static_cast<double>(steps);
+      static_cast<double>(testing::AllocationCounter::Mallocs() - mallocs) / static_cast<double>(steps);
   if (steedInPlay) {
     state.counters["ghosts made"] = Game::Prefabs().GetInstance(EPrefab::PlayerGhostObject) != nullptr ? 1.0 : 0.0;
     state.counters["ghost kept"] = stage.steed->GetGhost() == ghost ? 1.0 : 0.0;

@@ -22,7 +22,7 @@
 #include "platform/tween/TweenManager.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "services/audio/MusicTrack.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -67,7 +67,7 @@ void BM_StepWithMusicAndJumps(benchmark::State& state) {
   engine.RunSteps(600);  // warm: both sources booked and played, queues grown
 
   std::uint64_t step = 0;
-  const std::uint64_t before = bench::AllocationCounter::News();
+  const std::uint64_t before = testing::AllocationCounter::News();
   for (auto _ : state) {
     if (++step % 20 == 0) {
       audio.PlaySound(ESound::Kolva_Jump);
@@ -75,7 +75,7 @@ void BM_StepWithMusicAndJumps(benchmark::State& state) {
     engine.Step();
   }
   state.counters["allocations_per_step"] = benchmark::Counter(
-      static_cast<double>(bench::AllocationCounter::News() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(testing::AllocationCounter::News() - before) / static_cast<double>(state.iterations()));
 }
 
 BENCHMARK(BM_StepWithMusicAndJumps)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/GameContent.hpp"
-#include "common/BenchTempDir.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "game/GameRootBuilder.hpp"
@@ -25,7 +24,8 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
+#include "testkit/TempDir.hpp"
 #include "world/GameData.hpp"
 #include "world/World.hpp"
 
@@ -36,7 +36,7 @@ namespace {
 /// built from the shipped data, in no state.
 class Headless {
  public:
-  Headless() : m_Dir(MakeBenchTempDir()) {
+  Headless() {
     Log::SetLevel(LogLevel::Error);
     m_Engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(KOLVA_BENCH_DATA_DIR);
     m_Engine.AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics);
@@ -49,10 +49,9 @@ class Headless {
       std::abort();
     }
     GameRootBuilder::Build(
-        m_Engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, m_Dir, m_Dir, ""},
+        m_Engine.GetScene(), std::move(data), {KOLVA_BENCH_DATA_DIR, m_Dir.Path(), m_Dir.Path(), ""},
         [](EState) { return std::unique_ptr<AState>(); }, &content.GetLibrary());
   }
-  ~Headless() { std::filesystem::remove_all(m_Dir); }
   Headless(const Headless&) = delete;
   Headless& operator=(const Headless&) = delete;
 
@@ -66,7 +65,7 @@ class Headless {
   }
 
  private:
-  std::string m_Dir;
+  testing::TempDir m_Dir;
   Engine m_Engine{1};
 };
 
@@ -87,14 +86,14 @@ void BM_WorldStepLoop3(benchmark::State& state) {
   Engine& engine = game.GetEngine();
   engine.RunSteps(60 * 60);  // a minute: every pool holds what the screen needs
 
-  const std::uint64_t allocations = bench::AllocationCounter::All();
+  const std::uint64_t allocations = testing::AllocationCounter::All();
   const std::size_t objects = engine.GetScene().GetObjectCount();
   for (auto _ : state) {
     engine.Step();
   }
   const auto steps = static_cast<double>(state.iterations());
   state.counters["allocations_per_step"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCounter::All() - allocations) / steps);
+      benchmark::Counter(static_cast<double>(testing::AllocationCounter::All() - allocations) / steps);
   const std::size_t inPlay = world.obstacles.UsedObjects().size() + world.pickups.UsedObjects().size() +
                              world.powerups.UsedObjects().size() + world.props.UsedObjects().size();
   state.counters["objects_made_per_step"] =

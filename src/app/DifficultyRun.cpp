@@ -5,10 +5,10 @@
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "core/RunJournal.hpp"
-#include "devtools/AtomicFile.hpp"
 #include "devtools/AutoplayBot.hpp"
 #include "devtools/DifficultyReport.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/io/AtomicFile.hpp"
 #include "platform/io/Log.hpp"
 #include "player/Player.hpp"
 

@@ -6,7 +6,6 @@
 #include "flow/GameplayState.hpp"
 #include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/io/Log.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -32,15 +31,6 @@ void SetRunning(const Handle<Animator>& animator, bool running) {
 
 }  // namespace
 
-int GameOverSubState::ReadHighScore(const std::string& stored) {
-  int value = 0;
-  if (!SettingsManager::ParseInt(stored, value)) {
-    Log::Error("[SETTINGS] The stored highscore is not a whole number; read as 0: '{0}'", stored);
-    return 0;
-  }
-  return value;
-}
-
 void GameOverSubState::HandleEnter(AState* /*prevState*/) {
   ++m_Visit;
   GameplayState& run = *m_ParentState;
@@ -53,11 +43,14 @@ void GameOverSubState::HandleEnter(AState* /*prevState*/) {
   Telemetry& telemetry = Game::Telemetry();
   telemetry.RegisterEvent(telemetry.RaceOverKey());
   SettingsManager& settings = Game::Settings();
-  const int best = ReadHighScore(settings.LoadSetting("highscore"));
   const int points = run.Points();
-  settings.SaveSetting("lastscore", std::to_string(points));
-  if (points > best) {
-    settings.SaveSetting("highscore", std::to_string(points));
+  const std::optional<int> best =
+      settings.LoadScoreSetting(SettingsManager::HIGHSCORE, "replaced by this run's " + std::to_string(points));
+  // Both reach the disk together, at the end of this step (the store saves
+  // once per step), so a kill never leaves the last score without its best.
+  settings.SaveSetting(SettingsManager::LASTSCORE, std::to_string(points));
+  if (!best.has_value() || points > *best) {
+    settings.SaveSetting(SettingsManager::HIGHSCORE, std::to_string(points));
   }
   Game::Platform().ReportScore(points, {}, {});
   if (RunJournal* journal = Game::Instance()->GetEngine().FindSystem<RunJournal>()) {

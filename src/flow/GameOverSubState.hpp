@@ -18,7 +18,8 @@ class GameObject;
 /// Entering hides the HUD's pause button, stops the world's spawning, sends
 /// the race-over event, stores the run's points as "lastscore" and, when
 /// they beat the stored best, as "highscore" (an equal score writes no new
-/// best), hands them to the platform's score report, makes the rider at
+/// best; a stored best that is no score, such as a hand-edited "1500abc",
+/// is replaced after one error line saying so), hands them to the platform's score report, makes the rider at
 /// RIDER_START and plays the outro (on game time): the steed and the rider
 /// move to local x OUTRO_X over OUTRO_MOVE_TIME (the steed quintic ease-out,
 /// the rider linear, running and with its pass-by sound while it moves),
@@ -52,11 +53,6 @@ class GameOverSubState final : public AGameplaySubState {
   void PlayOutro();
   /// The final fade has ended: the world goes, the results are entered.
   void OnOutroEnded();
-
-  /// The stored best as a number: a value that is no decimal integer reads
-  /// as 0 (and is logged once, naming it), so a damaged store neither stops
-  /// the game over nor keeps a real best from being written.
-  static int ReadHighScore(const std::string& stored);
 
   /// The outro of the last game over (inactive once it has ended).
   const Sequence& GetOutroSequence() const { return m_OutroSequence; }

@@ -19,16 +19,10 @@ namespace kolva {
 
 namespace {
 
-/// The stored score under `key`; 0, after one error naming the value, when
-/// it is not a decimal integer.
+/// The stored score under `key`; 0, after one error naming the file and the
+/// value, when it is no score.
 int LoadScore(const char* key) {
-  const std::string text = Game::Settings().LoadSetting(key);
-  int value = 0;
-  if (!SettingsManager::ParseInt(text, value)) {
-    Log::Error("[SETTINGS] The stored {0} is not a whole number; shown as 0", key + (": '" + text + "'"));
-    return 0;
-  }
-  return value;
+  return Game::Settings().LoadScoreSetting(key, "shown as 0").value_or(0);
 }
 
 }  // namespace
@@ -65,8 +59,8 @@ void UILeaderboardsScreen::Init() {
   if (GameObject* leaderboards = m_LeaderboardsButton.Get()) {
     leaderboards->SetActive(false);
   }
-  const int last = LoadScore("lastscore");
-  const int high = LoadScore("highscore");
+  const int last = LoadScore(SettingsManager::LASTSCORE);
+  const int high = LoadScore(SettingsManager::HIGHSCORE);
   if (Text* score = m_ScoreLabel.Get()) {
     score->SetTextFormat("{0}", last);
   }

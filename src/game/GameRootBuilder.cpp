@@ -29,6 +29,7 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
   // the Game comes last, so its start-up finds the managers ready.
   Scene::ConstructionScope scope(scene);
   auto& platform = root.AddComponent<PlatformManager>(std::make_unique<PreferenceStore>(paths.PrefsDir));
+  platform.SaveSettingsAtEndOfStep();
   auto& settings = root.AddComponent<SettingsManager>(Handle<PlatformManager>(platform), std::move(data.Defaults));
   auto& telemetry = root.AddComponent<Telemetry>(std::make_unique<LocalAnalytics>(paths.StateDir),
                                                  Handle<SettingsManager>(settings), std::move(data.Telemetry));

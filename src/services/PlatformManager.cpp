@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/PreferenceStore.hpp"
 #include "services/Localization.hpp"
+#include "services/PreferenceFlushSystem.hpp"
 
 namespace kolva {
 
@@ -48,6 +49,16 @@ std::string PlatformManager::HandleLoadSetting(const std::string& key, const std
 void PlatformManager::HandleSaveSetting(const std::string& key, const std::string& val) {
   // A failed write is logged by the store and the value stays set for this run.
   m_Store->SetString(key, val);
+}
+
+void PlatformManager::SaveSettingsAtEndOfStep() {
+  m_Store->SetDeferredSaves(true);
+  Engine& engine = GetEngine();
+  if (PreferenceFlushSystem* flush = engine.FindSystem<PreferenceFlushSystem>()) {
+    flush->SetPlatform(Handle<PlatformManager>(this));  // a later root of the same engine
+    return;
+  }
+  engine.AddSystem(std::make_unique<PreferenceFlushSystem>(Handle<PlatformManager>(this)), StepPhase::EndOfStep);
 }
 
 std::string PlatformManager::LanguageNameForCode(const std::string& languageCode) const {

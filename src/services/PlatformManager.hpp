@@ -40,8 +40,14 @@ class PlatformManager final : public Component {
 
   /// The stored value of `key`, or `def` when there is none.
   std::string LoadSetting(const std::string& key, const std::string& def) const { return HandleLoadSetting(key, def); }
-  /// Stores `val` under `key` (written through at once).
+  /// Stores `val` under `key`: written through at once, or at the end of
+  /// the step after SaveSettingsAtEndOfStep.
   void SaveSetting(const std::string& key, const std::string& val) { HandleSaveSetting(key, val); }
+  /// From now on, the settings stored during a step are saved once, at the
+  /// end of that step (PreferenceFlushSystem), as one replacement of the
+  /// file; the store saves what is still waiting when it closes. Called
+  /// once by the game root's builder.
+  void SaveSettingsAtEndOfStep();
 
   /// The device's system language as a language name of the localization
   /// table ("Polski", "Português"); "English" for languages the game has no

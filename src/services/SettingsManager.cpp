@@ -60,11 +60,22 @@ void SettingsManager::SaveSetting(const std::string& key, const std::string& val
 }
 
 bool SettingsManager::ParseInt(const std::string& text, int& out) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
   const char* begin = text.data();
   const char* end = begin + text.size();
+  while (begin != end && isSpace(*begin)) {
+    ++begin;
+  }
+  while (end != begin && isSpace(end[-1])) {
+    --end;
+  }
+  // from_chars takes a minus but no plus; "+-5" stays unreadable.
+  if (end - begin >= 2 && *begin == '+' && begin[1] != '-') {
+    ++begin;
+  }
   int value = 0;
   const auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) {
+  if (begin == end || ec != std::errc() || ptr != end) {
     return false;
   }
   out = value;
@@ -101,6 +112,17 @@ int SettingsManager::LoadIntSetting(const std::string& key, int min, int max) co
 
 void SettingsManager::SaveIntSetting(const std::string& key, int value) {
   SaveSetting(key, std::to_string(value));
+}
+
+std::optional<int> SettingsManager::LoadScoreSetting(const std::string& key, const std::string& ifUnreadable) const {
+  const std::string text = LoadSetting(key);
+  int value = 0;
+  if (ParseInt(text, value) && value >= 0) {
+    return value;
+  }
+  Log::Error("[SETTINGS] {0}: setting {1} holds \"{2}\", which is no score (a whole number from 0); {3}",
+             Platform().GetPreferenceStore().GetPath(), key, text, ifUnreadable);
+  return std::nullopt;
 }
 
 std::vector<std::string> SettingsManager::Keys() const {

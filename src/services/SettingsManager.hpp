@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,8 @@ class SettingsManager final : public Component {
   /// Stores `value` under `key`, replacing any previous value.
   void SaveSetting(const std::string& key, const std::string& value);
 
-  /// An integer setting ("soundVol", "highscore"...). A stored value that is
-  /// not a plain decimal integer (a hand-edited "loud") logs an error and
+  /// An integer setting ("soundVol", "border"...). A stored value that is
+  /// not a decimal integer (ParseInt; a hand-edited "loud") logs an error and
   /// reads as the key's default; a default that is no integer either reads
   /// as 0. The stored text is left as it is.
   int LoadIntSetting(const std::string& key) const;
@@ -60,13 +61,24 @@ class SettingsManager final : public Component {
   int LoadIntSetting(const std::string& key, int min, int max) const;
   /// Stores `value` as plain decimal text.
   void SaveIntSetting(const std::string& key, int value);
+  /// A score setting ("highscore", "lastscore"): a whole number from 0 to
+  /// the largest int, read by ParseInt. Anything else (a hand-edited
+  /// "1500abc" or "1500.5", "-5", 20 digits) is no score: nullopt, after
+  /// one error line naming the file, the key and the text, ending with
+  /// `ifUnreadable` (what the caller does instead: "shown as 0"). Unlike
+  /// LoadIntSetting, the default is not put in its place: a caller that
+  /// would replace the stored best must know it could not be read.
+  std::optional<int> LoadScoreSetting(const std::string& key, const std::string& ifUnreadable) const;
 
   /// The keys that have a default, each once.
   std::vector<std::string> Keys() const;
   /// The author's list, in order.
   const std::vector<DefaultSettingEntry>& GetDefaultEntries() const { return m_DefaultEntriesList; }
 
-  /// Parses plain decimal text ("-12", "1250"); false for anything else.
+  /// Parses decimal text within the range of int ("-12", "1250", and what
+  /// is as plain: " 1250 " with spaces or tabs around, "+1250"); false for
+  /// anything else ("", "12.5", "12abc", "1 2", full-width digits, a value
+  /// past the range).
   static bool ParseInt(const std::string& text, int& out);
 
  private:

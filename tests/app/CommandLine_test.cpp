@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/AppOptions.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

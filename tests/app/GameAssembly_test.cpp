@@ -17,7 +17,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/PlaytestSession.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

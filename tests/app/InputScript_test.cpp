@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/RunJournal.hpp"
 #include "devtools/DifficultyReport.hpp"
 #include "platform/engine/Engine.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

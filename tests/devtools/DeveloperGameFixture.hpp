@@ -17,7 +17,7 @@
 #include "platform/ui/UiSystem.hpp"
 #include "player/Player.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 

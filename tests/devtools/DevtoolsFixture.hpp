@@ -9,7 +9,7 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 

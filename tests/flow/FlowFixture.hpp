@@ -36,7 +36,7 @@
 #include "player/PlayerComponents.hpp"
 #include "services/ServicesComponents.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
 #include "world/WorldComponents.hpp"

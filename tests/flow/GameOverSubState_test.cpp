@@ -1,15 +1,19 @@
 #include "flow/GameOverSubState.hpp"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "RunFixture.hpp"
 #include "flow/LeaderboardsState.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
+#include "platform/io/AtomicFile.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/io/PreferenceStore.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
 
 namespace kolva::testing {
@@ -51,17 +55,108 @@ TEST_F(GameOverSubStateTest, AScoreAboveTheBestIsTheNewBestAndBlinksAnEqualOrLow
   }
 }
 
-TEST_F(GameOverSubStateTest, AStoredBestThatIsNoNumberReadsAsNoughtSoTheRunsScoreIsWritten) {
-  LogCapture log;
-  DieWith(12, "12abc");
-  EXPECT_EQ(Stored("highscore"), "12");
-  int named = 0;
-  for (const std::string& error : log.At(LogLevel::Error)) {
-    named += error.find("12abc") != std::string::npos ? 1 : 0;
+TEST_F(GameOverSubStateTest, AStoredBestThatIsNoScoreIsReplacedAfterOneLineNamingTheFileAndTheValue) {
+  struct Case {
+    const char* stored;
+    const char* storedAfter;  // "highscore" after a run of 12 points
+  };
+  // Spaces around and a leading + are plain enough; the rest is no score.
+  const Case cases[] = {{" 1500 ", " 1500 "},
+                        {"+1500", "+1500"},
+                        {"1500.5", "12"},
+                        {"1500abc", "12"},
+                        {"-5", "12"},
+                        {"12345678901234567890", "12"},
+                        {"\xEF\xBC\x91\xEF\xBC\x95", "12"},
+                        {"", "12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ResetEngine();
+    LogCapture log;
+    DieWith(12, c.stored);
+    EXPECT_EQ(Stored("highscore"), c.storedAfter);
+    const bool unreadable = std::string(c.storedAfter) == "12";
+    const std::string line = "[SETTINGS] " + Game::Platform().GetPreferenceStore().GetPath() +
+                             ": setting highscore holds \"" + c.stored +
+                             "\", which is no score (a whole number from 0); replaced by this run's 12";
+    EXPECT_EQ(log.Count(LogLevel::Error, line), unreadable ? 1 : 0);
+    EXPECT_EQ(log.At(LogLevel::Error).size(), unreadable ? 1u : 0u);
+    ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+    EXPECT_EQ(Results().GetHighScoreLabel()->GetText(), unreadable ? "New high score!" : "Best score : 1500");
   }
-  EXPECT_EQ(named, 1) << "one error names the value";
-  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
-  EXPECT_EQ(Results().GetHighScoreLabel()->GetText(), "New high score!");
+}
+
+/// Kills every save from the `kill`-th call of the atomic writer on (the
+/// process is dead from there: nothing more reaches the disk), and counts
+/// the calls, while it lives.
+class KillFromCall final {
+ public:
+  explicit KillFromCall(int kill) {
+    AtomicFile::SetFaultHook([this, kill](AtomicWriteStage, int&) {
+      return m_Calls++ >= kill ? AtomicFile::Fault::Kill : AtomicFile::Fault::None;
+    });
+  }
+  ~KillFromCall() { AtomicFile::SetFaultHook(nullptr); }
+  KillFromCall(const KillFromCall&) = delete;
+  KillFromCall& operator=(const KillFromCall&) = delete;
+  int Calls() const { return m_Calls; }
+
+ private:
+  int m_Calls = 0;
+};
+
+TEST_F(GameOverSubStateTest, AKillAtAnyCallOfTheGameOversSaveNeverLeavesTheBestBelowAShownScore) {
+  // The results of the last run showed 100 as the score and the best.
+  constexpr int SHOWN = 100;
+  const auto score = [](const PreferenceStore& store, const char* key) {
+    int value = -1;
+    EXPECT_TRUE(SettingsManager::ParseInt(store.GetString(key), value)) << key << ": " << store.GetString(key);
+    return value;
+  };
+  int sweeps = 0;
+  int below = 0;
+  for (const int points : {40, SHOWN, 250}) {
+    // First the calls one game over makes, counted with a kill that never
+    // comes (kill -1); then a kill at each of them, and none.
+    int calls = -1;
+    for (int kill = -1; kill <= calls; ++kill) {
+      SCOPED_TRACE("a run of " + std::to_string(points) + " points, killed at call " + std::to_string(kill));
+      ResetEngine();
+      std::filesystem::remove_all(prefs.Path());
+      {
+        PreferenceStore before(prefs.Path());
+        before.SetString("highscore", std::to_string(SHOWN));
+        before.SetString("lastscore", std::to_string(SHOWN));
+      }
+      StartPlaying();
+      Steed().OnScoreChange.Raise(points - Run().Points());
+      RunSteps(1);  // everything before the death is on the disk
+      const bool counting = kill < 0;
+      {
+        KillFromCall killer(counting ? 1 << 30 : kill);
+        Steed().Death();
+        RunSteps(2);
+        if (counting) {
+          calls = killer.Calls();
+          ASSERT_GE(calls, 5) << "a game over saves the settings";
+          EXPECT_LE(calls, 5) << "in one replacement of the file";
+          ASSERT_EQ(SubState(), static_cast<int>(EGameState::GameOver));
+        }
+        ResetEngine();  // the process is gone
+      }
+      sweeps += counting ? 0 : 1;
+      // The next start of the game reads what the disk holds.
+      const PreferenceStore after(prefs.Path());
+      const int best = score(after, "highscore");
+      const int last = score(after, "lastscore");
+      EXPECT_GE(best, SHOWN);
+      EXPECT_GE(best, last) << "the results would show a last score above the best";
+      below += best < SHOWN || best < last ? 1 : 0;
+      EXPECT_TRUE(last == SHOWN || last == points);
+    }
+  }
+  EXPECT_EQ(below, 0);
+  EXPECT_GE(sweeps, 18);
 }
 
 TEST_F(GameOverSubStateTest, TheOutroHidesPauseBringsTheSteedToRestDropsTheSignThenFadesToTheResults) {

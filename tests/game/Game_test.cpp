@@ -27,7 +27,7 @@
 #include "services/SettingsManager.hpp"
 #include "services/Telemetry.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
 #include "world/ARunner.hpp"

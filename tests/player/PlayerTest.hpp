@@ -9,7 +9,7 @@
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "services/audio/ESound.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 class Player;

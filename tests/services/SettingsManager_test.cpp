@@ -10,7 +10,7 @@
 #include "platform/io/PreferenceStore.hpp"
 #include "services/PlatformManager.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {
@@ -87,9 +87,12 @@ TEST_F(SettingsManagerTest, IntegerThatDoesNotParseLogsAndReadsAsTheDefault) {
     int expected;
     bool error;
   };
-  const Case cases[] = {{"7", 7, false},   {"0", 0, false},         {"-3", -3, false}, {"loud", 8, true},
-                        {"", 8, true},     {" 7", 8, true},         {"7 ", 8, true},   {"7.5", 8, true},
-                        {"0x10", 8, true}, {"99999999999", 8, true}};
+  // Spaces around and a leading + are as plain as the number itself.
+  const Case cases[] = {{"7", 7, false},         {"0", 0, false},   {"-3", -3, false},         {" 7", 7, false},
+                        {"7\t ", 7, false},      {"+7", 7, false},  {"loud", 8, true},         {"", 8, true},
+                        {"  ", 8, true},         {"+", 8, true},    {"+-7", 8, true},          {"1 2", 8, true},
+                        {"7.5", 8, true},        {"0x10", 8, true}, {"\xEF\xBC\x97", 8, true},  // a full-width 7
+                        {"99999999999", 8, true}};
   for (const Case& c : cases) {
     settings.SaveSetting("soundVol", c.stored);
     LogCapture log;

@@ -13,7 +13,7 @@
 #include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {

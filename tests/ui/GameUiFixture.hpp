@@ -28,7 +28,7 @@
 #include "platform/ui/UiSystem.hpp"
 #include "services/ServicesComponents.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIComponents.hpp"
 

@@ -9,7 +9,7 @@
 #include "platform/data/DataReport.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {

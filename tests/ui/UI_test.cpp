@@ -26,7 +26,7 @@
 #include "services/ServicesComponents.hpp"
 #include "services/SettingsManager.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 #include "ui/AUIPanel.hpp"
 #include "ui/UIComponents.hpp"
 

@@ -7,7 +7,7 @@
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 #include "world/ARunner.hpp"
 #include "world/GameData.hpp"
 #include "world/World.hpp"

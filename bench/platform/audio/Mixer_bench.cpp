@@ -18,7 +18,7 @@
 
 #include "platform/audio/AudioFormat.hpp"
 #include "platform/audio/Mixer.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -82,14 +82,14 @@ void BM_Mix32Voices(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     mixer->Render(out.data(), BUFFER_FRAMES);  // warm: every voice started
   }
-  const std::uint64_t before = kolva::bench::AllocationCounter::News();
+  const std::uint64_t before = kolva::testing::AllocationCounter::News();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     mixer->Render(out.data(), BUFFER_FRAMES);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  Report(state, kolva::bench::AllocationCounter::News() - before, std::chrono::steady_clock::now() - start);
+  Report(state, kolva::testing::AllocationCounter::News() - before, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_Mix32Voices);
 
@@ -104,7 +104,7 @@ void BM_Mix32VoicesFading(benchmark::State& state) {
     mixer->Render(out.data(), BUFFER_FRAMES);
   }
   std::uint64_t buffer = 0;
-  const std::uint64_t before = kolva::bench::AllocationCounter::News();
+  const std::uint64_t before = kolva::testing::AllocationCounter::News();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const float volume = 0.5f + 0.5f * static_cast<float>(buffer++ % 100) / 100.0f;
@@ -124,7 +124,7 @@ void BM_Mix32VoicesFading(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  Report(state, kolva::bench::AllocationCounter::News() - before, std::chrono::steady_clock::now() - start);
+  Report(state, kolva::testing::AllocationCounter::News() - before, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_Mix32VoicesFading);
 

@@ -16,7 +16,7 @@
 #include "platform/routine/Routine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -88,13 +88,13 @@ struct BusyLevel {
 };
 
 void BM_EngineStep(benchmark::State& state) {
-  const std::uint64_t atSetUp = kolva::bench::AllocationCounter::News();
+  const std::uint64_t atSetUp = kolva::testing::AllocationCounter::News();
   BusyLevel level;
-  const std::uint64_t before = kolva::bench::AllocationCounter::News();
+  const std::uint64_t before = kolva::testing::AllocationCounter::News();
   for (auto _ : state) {
     level.engine.Step();
   }
-  const std::uint64_t allocations = kolva::bench::AllocationCounter::News() - before;
+  const std::uint64_t allocations = kolva::testing::AllocationCounter::News() - before;
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   // Shows the counter works: building the level allocates plenty.

@@ -17,7 +17,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -88,7 +88,7 @@ void BM_PhysicsStepSteedAnd60Triggers(benchmark::State& state) {
     level.Step();
   }
   const long contactsBefore = level.counter->contacts;
-  using kolva::bench::AllocationCounter;
+  using kolva::testing::AllocationCounter;
   const std::uint64_t newsBefore = AllocationCounter::News();
   const std::uint64_t mallocsBefore = AllocationCounter::Mallocs();
   for (auto _ : state) {

@@ -26,7 +26,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -123,7 +123,7 @@ void RunFrames(benchmark::State& state, bool withWorld, bool changeScore) {
   BenchUi scene(withWorld);
   scene.Frame(withWorld);  // warm: rasters made
   const std::uint64_t before = scene.ui->GetTextRasterCount();
-  const std::uint64_t allocationsBefore = kolva::bench::AllocationCounter::News();
+  const std::uint64_t allocationsBefore = kolva::testing::AllocationCounter::News();
   int score = 0;
   for (auto _ : state) {
     if (changeScore) {
@@ -135,7 +135,7 @@ void RunFrames(benchmark::State& state, bool withWorld, bool changeScore) {
   state.counters["text_rasters_per_frame"] =
       benchmark::Counter(static_cast<double>(scene.ui->GetTextRasterCount() - before) / frames);
   state.counters["allocations_per_frame"] =
-      benchmark::Counter(static_cast<double>(kolva::bench::AllocationCounter::News() - allocationsBefore) / frames);
+      benchmark::Counter(static_cast<double>(kolva::testing::AllocationCounter::News() - allocationsBefore) / frames);
 }
 
 void BM_UiFrame(benchmark::State& state) {

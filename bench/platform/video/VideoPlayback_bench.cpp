@@ -22,7 +22,7 @@
 #include "platform/video/VideoPlayer.hpp"
 #include "platform/video/VideoStream.hpp"
 #include "platform/video/VideoSystem.hpp"
-#include "support/AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva {
 namespace {
@@ -131,9 +131,9 @@ void BM_PlaybackStep(benchmark::State& state) {
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     playing.KeepPlaying(state);
-    const std::uint64_t before = bench::AllocationCounter::OnThisThread();
+    const std::uint64_t before = testing::AllocationCounter::OnThisThread();
     playing.engine->Step();
-    allocations += bench::AllocationCounter::OnThisThread() - before;
+    allocations += testing::AllocationCounter::OnThisThread() - before;
   }
   state.counters["allocs/step"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -148,9 +148,9 @@ void BM_RenderNewVideoFrame(benchmark::State& state) {
   for (auto _ : state) {
     playing.KeepPlaying(state);
     playing.engine->RunSteps(2);
-    const std::uint64_t before = bench::AllocationCounter::OnThisThread();
+    const std::uint64_t before = testing::AllocationCounter::OnThisThread();
     playing.render->RenderFrame(playing.output->GetRenderer());
-    allocations += bench::AllocationCounter::OnThisThread() - before;
+    allocations += testing::AllocationCounter::OnThisThread() - before;
   }
   state.counters["allocs/render"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

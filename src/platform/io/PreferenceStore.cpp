@@ -9,9 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/io/Log.hpp"
 #include "platform/io/UserPaths.hpp"
@@ -31,20 +29,39 @@ std::string Timestamp() {
   return buffer;
 }
 
-// Writes all of `data` to `fd`; false on any error.
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+/// What a file that is not a regular one is, for the message.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return "a folder";
   }
-  return true;
+  if (S_ISFIFO(mode)) {
+    return "a FIFO";
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "a device";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  return "not a regular file";
+}
+
+/// Closes a file descriptor when it goes out of scope.
+class FileCloser final {
+ public:
+  explicit FileCloser(int fd) : m_Fd(fd) {}
+  ~FileCloser() { ::close(m_Fd); }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+
+ private:
+  int m_Fd;
+};
+
+/// Shortens a value for a message.
+std::string Excerpt(const std::string& text) {
+  constexpr std::size_t LIMIT = 60;
+  return text.size() <= LIMIT ? text : text.substr(0, LIMIT) + "...";
 }
 
 }  // namespace
@@ -60,21 +77,14 @@ PreferenceStore::PreferenceStore(const std::string& directory)
   Load();
 }
 
+PreferenceStore::~PreferenceStore() {
+  Flush();
+}
+
 void PreferenceStore::RemoveLeftoverTemporaryFiles() const {
-  // A save killed between mkstemp and rename leaves its temporary file; no
-  // later save reuses the name, so without this they pile up.
-  const std::string prefix = std::string(".") + FILE_NAME + ".";
-  const std::size_t length = prefix.size() + TEMP_SUFFIX_LENGTH;
-  int removed = 0;
-  std::error_code ec;
-  for (fs::directory_iterator it(m_Directory, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (name.size() == length && name.starts_with(prefix) && it->is_regular_file(typeError) &&
-        fs::remove(it->path(), typeError)) {
-      ++removed;
-    }
-  }
+  // A save killed between creating its temporary file and the rename leaves
+  // the file; no later save reuses the name, so without this they pile up.
+  const int removed = AtomicFile::RemoveLeftoverTemporaries(m_Path);
   if (removed > 0) {
     Log::Info("Removed {0} temporary file(s) of an interrupted save from {1}", removed, m_Directory);
   }
@@ -84,42 +94,96 @@ std::string PreferenceStore::DefaultDirectory() {
   return UserPaths::DataDir();
 }
 
+bool PreferenceStore::ReadFile(std::string& text, std::string& problem) const {
+  // Non-blocking, so a FIFO put in the file's place cannot hold the start-up.
+  const int fd = ::open(m_Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  const FileCloser closer(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    problem = std::string(KindOf(info.st_mode)) + ", not a regular file";
+    return false;
+  }
+  const auto tooLarge = [&problem](std::size_t size) {
+    problem = "larger than 1 MiB (" + std::to_string(size) + " bytes)";
+    return false;
+  };
+  if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_SIZE) {
+    return tooLarge(static_cast<std::size_t>(info.st_size));
+  }
+  // Read one byte past the limit: a file that grew since fstat is refused too.
+  text.resize(MAX_FILE_SIZE + 1);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      problem = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (done > MAX_FILE_SIZE) {
+    return tooLarge(done);
+  }
+  text.resize(done);
+  return true;
+}
+
 void PreferenceStore::Load() {
-  std::ifstream in(m_Path, std::ios::binary);
+  std::error_code statError;
+  if (fs::symlink_status(m_Path, statError).type() == fs::file_type::not_found) {
+    return;  // first start: nothing stored yet
+  }
+  std::string text;
   std::string problem;
-  if (!in) {
-    std::error_code statError;
-    if (fs::symlink_status(m_Path, statError).type() == fs::file_type::not_found) {
-      return;  // first start: nothing stored yet
-    }
-    // There but not openable (no permission, a broken link): the first save
-    // would replace it, so it is moved aside like a corrupt one.
-    MoveAside(std::strerror(errno));
+  if (!ReadFile(text, problem)) {
+    // Unreadable, or something that must not be read: the first save would
+    // replace it, so it is moved aside like a corrupt file.
+    MoveAside(problem);
     return;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  in.close();
+  problem = TakeValues(text);
+  if (!problem.empty()) {
+    MoveAside(problem);
+  }
+}
+
+std::string PreferenceStore::TakeValues(const std::string& text) {
+  nlohmann::json doc;
   try {
-    const nlohmann::json doc = nlohmann::json::parse(buffer.str());
-    if (!doc.is_object()) {
-      problem = "expected an object of string values";
-    } else {
-      for (const auto& [key, value] : doc.items()) {
-        if (!value.is_string()) {
-          problem = "the value of '" + key + "' is not a string";
-          break;
-        }
-        m_Values[key] = value.get<std::string>();
-      }
-    }
+    doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    problem = e.what();
+    return e.what();
   }
-  if (problem.empty()) {
-    return;
+  if (!doc.is_object()) {
+    return "expected an object of string values";
   }
-  MoveAside(problem);
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_string()) {
+      m_Values[key] = value.get<std::string>();
+    } else if (value.is_number()) {
+      // A hand-edited "highscore": 1500 means the text 1500.
+      m_Values[key] = value.dump();
+    } else {
+      Log::Error("Preferences file {0}: the value of \"{1}\" is {2} ({3}), not a string; dropped it and kept the rest",
+                 m_Path, key, value.type_name(),
+                 Excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    }
+  }
+  return std::string();
 }
 
 void PreferenceStore::MoveAside(const std::string& problem) {
@@ -128,7 +192,7 @@ void PreferenceStore::MoveAside(const std::string& problem) {
   // later start will read or overwrite.
   std::string aside = m_Path + ".corrupt-" + Timestamp();
   std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec) && n < 100; ++n) {
+  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)) && n < 100; ++n) {
     aside = m_Path + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
   }
   fs::rename(m_Path, aside, ec);
@@ -153,13 +217,35 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 
 bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
   m_Values[key] = value;
-  return Save();
+  return Changed();
 }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
   if (m_Values.erase(key) == 0) {
     return true;
   }
+  return Changed();
+}
+
+bool PreferenceStore::Changed() {
+  m_Unsaved = true;
+  return m_Deferred ? true : Flush();
+}
+
+void PreferenceStore::SetDeferredSaves(bool deferred) {
+  m_Deferred = deferred;
+  if (!deferred) {
+    Flush();
+  }
+}
+
+bool PreferenceStore::Flush() {
+  if (!m_Unsaved) {
+    return true;
+  }
+  // A failed save is not retried at every flush (a full disk would be
+  // written to at every step): the next change tries again.
+  m_Unsaved = false;
   return Save();
 }
 
@@ -176,57 +262,38 @@ bool PreferenceStore::Save() {
     Log::Error("Cannot encode the preferences: {0}", e.what());
     return false;
   }
-
-  std::string temp = m_Directory + "/." + FILE_NAME + "." + std::string(TEMP_SUFFIX_LENGTH, 'X');
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    ReportSaveFailure(SaveStage::CreateTemporary, errno);
-    return false;
+  const AtomicWriteResult result = AtomicFile::Write(m_Path, text, AtomicFile::Access::Private);
+  if (result.Replaced) {
+    m_ReportedFailures.clear();  // a later failure is news again
+    if (m_OnSaved) {
+      m_OnSaved();
+    }
   }
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  const int writeErrno = errno;
-  ::close(fd);
-  if (!written) {
-    ::unlink(temp.c_str());
-    ReportSaveFailure(SaveStage::Write, writeErrno);
-    return false;
+  if (!result.Ok()) {
+    ReportSaveFailure(result);
   }
-  if (::rename(temp.c_str(), m_Path.c_str()) != 0) {
-    const int renameErrno = errno;
-    ::unlink(temp.c_str());
-    ReportSaveFailure(SaveStage::Rename, renameErrno);
-    return false;
-  }
-  m_ReportedFailures.clear();  // a later failure is news again
-  // Make the rename itself durable.
-  const int dirFd = ::open(m_Directory.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+  return result.Ok();
 }
 
-void PreferenceStore::ReportSaveFailure(SaveStage stage, int error) {
+void PreferenceStore::ReportSaveFailure(const AtomicWriteResult& result) {
   // Every change of a setting saves: a folder that stays read-only or a disk
   // that stays full would repeat the same line at every change.
-  const std::pair<SaveStage, int> kind{stage, error};
+  const std::pair<AtomicWriteStage, int> kind{result.FailedStage, result.Error};
   if (std::find(m_ReportedFailures.begin(), m_ReportedFailures.end(), kind) != m_ReportedFailures.end()) {
     return;
   }
   m_ReportedFailures.push_back(kind);
-  const char* what = stage == SaveStage::CreateTemporary ? "cannot create a temporary file"
-                     : stage == SaveStage::Write         ? "cannot write a temporary file"
-                                                         : "cannot replace the file";
+  const std::string what = result.Describe();
   std::error_code ec;
-  if (fs::exists(m_Path, ec)) {
-    Log::Error("Cannot write the preferences file {0} ({1}: {2}); the previous file is kept", m_Path, what,
-               std::strerror(error));
+  if (result.Replaced) {
+    Log::Error("Saved the preferences file {0}, but a power cut could still lose the save ({1})", m_Path, what);
+  } else if (fs::exists(m_Path, ec)) {
+    Log::Error("Cannot write the preferences file {0} ({1}); the previous file is kept", m_Path, what);
   } else {
     Log::Error(
-        "Cannot write the preferences file {0} ({1}: {2}); there is no saved file, so the settings last only "
+        "Cannot write the preferences file {0} ({1}); there is no saved file, so the settings last only "
         "until the game quits",
-        m_Path, what, std::strerror(error));
+        m_Path, what);
   }
 }
 

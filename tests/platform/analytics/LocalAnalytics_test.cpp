@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/io/LogCapture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {

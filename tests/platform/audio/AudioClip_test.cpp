@@ -14,7 +14,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "WavWriter.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

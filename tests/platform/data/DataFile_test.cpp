@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/data/DataReport.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {

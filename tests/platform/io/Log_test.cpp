@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/io/LogCapture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/io/LogCapture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -85,7 +90,6 @@ TEST(PreferenceStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
       {"truncated", "{\"language\": \"Pol"},
       {"not UTF-8", std::string("{\"language\": \"") + "\xC3\x28" + "\"}"},
       {"not an object", "[\"language\", \"Polski\"]"},
-      {"a value that is not a string", "{\"highscore\": 12}"},
       {"empty", ""},
   };
   for (const Case& c : cases) {
@@ -206,6 +210,129 @@ TEST(PreferenceStoreTest, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
   }
   EXPECT_EQ(CountFiles(dir.Path()), 4);
+}
+
+TEST(PreferenceStoreTest, WhatIsNotASmallRegularFileIsMovedAsideWithOneLineAndNotRead) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, "a device"},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO"},
+      {"a folder", [](const std::string& path) { fs::create_directory(path); }, "a folder"},
+      {"a file of 100 MB",
+       [](const std::string& path) {
+         WriteFile(path, "{}");
+         fs::resize_file(path, 100u * 1000u * 1000u);  // sparse: nothing is written
+       },
+       "larger than 1 MiB (100000000 bytes)"},
+      {"a file one byte over the limit",
+       [](const std::string& path) { WriteFile(path, "{}" + std::string(PreferenceStore::MAX_FILE_SIZE - 1, ' ')); },
+       "larger than 1 MiB (1048577 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.Path() + "/" + PreferenceStore::FILE_NAME;
+    c.make(path);
+    LogCapture log;
+    PreferenceStore store(dir.Path());
+    EXPECT_TRUE(store.GetAll().empty());
+    ASSERT_EQ(log.At(LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << log.At(LogLevel::Error)[0];
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "starting from defaults"));
+    ASSERT_FALSE(store.GetQuarantinedPath().empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(store.GetQuarantinedPath())));
+    EXPECT_TRUE(store.SetString("soundVol", "7"));
+    EXPECT_EQ(PreferenceStore(dir.Path()).GetString("soundVol"), "7");
+  }
+}
+
+TEST(PreferenceStoreTest, AFileOfExactlyTheLimitIsRead) {
+  TempDir dir;
+  const std::string head = "{\"highscore\": \"900\"}";
+  WriteFile(dir.Path() + "/" + PreferenceStore::FILE_NAME,
+            head + std::string(PreferenceStore::MAX_FILE_SIZE - head.size(), ' '));
+  LogCapture log;
+  PreferenceStore store(dir.Path());
+  EXPECT_EQ(store.GetString("highscore"), "900");
+  EXPECT_TRUE(log.At(LogLevel::Error).empty());
+}
+
+TEST(PreferenceStoreTest, ABadValueIsDroppedWithALineNamingItsKeyAndEveryOtherValueIsKept) {
+  TempDir dir;
+  WriteFile(dir.Path() + "/" + PreferenceStore::FILE_NAME,
+            R"({"highscore": 1500, "lastscore": "20", "half": 2.5, "minus": -3,
+                "border": true, "nothing": null, "list": [1, 2], "table": {"a": "b"}})");
+  LogCapture log;
+  PreferenceStore store(dir.Path());
+  EXPECT_TRUE(store.GetQuarantinedPath().empty());
+  const std::map<std::string, std::string> kept{
+      {"highscore", "1500"}, {"lastscore", "20"}, {"half", "2.5"}, {"minus", "-3"}};
+  EXPECT_EQ(store.GetAll(), kept);
+  const std::vector<std::string> errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 4u);
+  const char* dropped[] = {"border", "nothing", "list", "table"};
+  for (const char* key : dropped) {
+    const std::string quoted = std::string("\"") + key + "\"";
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [&quoted](const std::string& line) { return line.find(quoted) != std::string::npos; }),
+              1)
+        << key;
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "kept the rest"));
+}
+
+TEST(PreferenceStoreTest, DeferredChangesReachTheDiskAsOneSaveAtFlush) {
+  TempDir dir;
+  int saves = 0;
+  {
+    PreferenceStore store(dir.Path());
+    store.SetOnSaved([&saves] { ++saves; });
+    ASSERT_TRUE(store.SetString("highscore", "100"));
+    EXPECT_EQ(saves, 1) << "a store that does not defer saves at once";
+    const std::string before = ReadFile(store.GetPath());
+
+    store.SetDeferredSaves(true);
+    EXPECT_TRUE(store.SetString("lastscore", "250"));
+    EXPECT_TRUE(store.SetString("highscore", "250"));
+    EXPECT_TRUE(store.DeleteKey("absent"));
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(ReadFile(store.GetPath()), before) << "nothing reaches the disk before the flush";
+    EXPECT_EQ(store.GetString("highscore"), "250") << "but the values are set";
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(saves, 2) << "both changes in one replacement";
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(PreferenceStore(dir.Path()).GetString("lastscore"), "250");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(saves, 2) << "a flush with nothing to save does nothing";
+
+    EXPECT_TRUE(store.SetString("soundVol", "3"));
+  }
+  EXPECT_EQ(saves, 3) << "what was still waiting is saved when the store closes";
+  EXPECT_EQ(PreferenceStore(dir.Path()).GetString("soundVol"), "3");
+}
+
+TEST(PreferenceStoreTest, AFailedDeferredSaveIsReportedAndTriedAgainAtTheNextChange) {
+  TempDir dir;
+  PreferenceStore store(dir.Path());
+  store.SetDeferredSaves(true);
+  LogCapture log;
+  {
+    const FullDisk full;
+    store.SetString("lastscore", std::string(200, '7'));
+    EXPECT_FALSE(store.Flush());
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot write the preferences file"));
+  EXPECT_FALSE(store.HasUnsavedChanges()) << "not written again at every step";
+  store.SetString("soundVol", "4");
+  EXPECT_TRUE(store.Flush());
+  PreferenceStore again(dir.Path());
+  EXPECT_EQ(again.GetString("lastscore"), std::string(200, '7'));
+  EXPECT_EQ(again.GetString("soundVol"), "4");
 }
 
 }  // namespace

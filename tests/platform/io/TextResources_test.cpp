@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/io/LogCapture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "render/RenderTestSupport.hpp"
-#include "support/NewCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -204,11 +204,11 @@ TEST_F(AnimatorTest, MisuseRepeatedEveryStepIsNotReportedAgainAndAllocatesNothin
   misuseAll();
   const std::size_t reported = log.At(LogLevel::Error).size();
   EXPECT_EQ(reported, 8u);
-  const std::uint64_t before = NewCount();
+  const std::uint64_t before = AllocationCounter::News();
   for (int step = 0; step < 100; ++step) {
     EXPECT_FALSE(misuseAll());
   }
-  EXPECT_EQ(NewCount() - before, 0u);
+  EXPECT_EQ(AllocationCounter::News() - before, 0u);
   EXPECT_EQ(log.At(LogLevel::Error).size(), reported);
   m_Animator->SetLayerWeight(8, 1.0f);  // another layer is another misuse
   EXPECT_EQ(log.At(LogLevel::Error).size(), reported + 1);

@@ -15,6 +15,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "render/RenderTestSupport.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -196,9 +197,8 @@ TEST_F(RenderSystemTest, MissingSpriteIsOneErrorAndDrawsNothing) {
 
 TEST_F(RenderSystemTest, UnreadableSpriteFileIsReportedByNameAndLeftOut) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/kolva-sprites-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir(pattern);
+  const TempDir temp;
+  const fs::path dir(temp.Path());
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "sub" / "good.svg") << SolidSvg(50, 50, "#00ff00");
   std::ofstream(dir / "broken.svg") << "this is not svg at all";
@@ -223,14 +223,12 @@ TEST_F(RenderSystemTest, UnreadableSpriteFileIsReportedByNameAndLeftOut) {
   EXPECT_EQ(log.At(LogLevel::Error).size(), 3u);
   EXPECT_EQ(atlas.Get("absent"), nullptr);  // a file that is not there at all
   EXPECT_EQ(log.At(LogLevel::Error).size(), 4u);
-  fs::remove_all(dir);
 }
 
 TEST_F(RenderSystemTest, ATruncatedSpriteFileIsAnErrorNotAPartialPicture) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/kolva-sprites-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir(pattern);
+  const TempDir temp;
+  const fs::path dir(temp.Path());
   const std::string whole = SolidSvg(50, 50, "#00ff00");
   // Cut inside the rectangle: the size is there, the picture is not.
   std::ofstream(dir / "cut.svg") << whole.substr(0, whole.find("<rect") + 12);
@@ -245,7 +243,6 @@ TEST_F(RenderSystemTest, ATruncatedSpriteFileIsAnErrorNotAPartialPicture) {
   EXPECT_EQ(atlas.Get("cut"), nullptr);
   EXPECT_EQ(log.At(LogLevel::Error).size(), 1u) << "asking for it adds no second error";
   EXPECT_FALSE(atlas.AddSvg("cut again", whole.substr(0, whole.size() - 3)));
-  fs::remove_all(dir);
 }
 
 TEST_F(RenderSystemTest, HugeSpriteIsRefusedWithoutRasterisingIt) {
@@ -287,8 +284,8 @@ TEST_F(RenderSystemTest, BoundsFollowScaleAndRotation) {
 TEST_F(RenderSystemTest, ScreenshotRoundTripsThroughPng) {
   Place("split", {0.0f, 0.0f});
   const PixelImage image = Frame();
-  const std::string path =
-      std::filesystem::temp_directory_path() / ("kolva-shot-" + std::to_string(::getpid()) + ".png");
+  const TempDir temp;
+  const std::string path = temp.File("shot.png");
   ASSERT_TRUE(Screenshot::SavePng(image, path));
   PixelImage loaded;
   ASSERT_TRUE(Screenshot::LoadPng(path, loaded));
@@ -296,7 +293,6 @@ TEST_F(RenderSystemTest, ScreenshotRoundTripsThroughPng) {
   EXPECT_EQ(loaded.height, image.height);
   EXPECT_EQ(loaded.At(212, 122), image.At(212, 122));
   EXPECT_EQ(loaded.At(222, 122), image.At(222, 122));
-  std::remove(path.c_str());
   LogCapture log;
   EXPECT_FALSE(Screenshot::SavePng(image, "/nonexistent-dir/x.png"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent-dir/x.png"));
@@ -320,9 +316,8 @@ TEST(RenderDataCheckTest, ShippedDataIsCleanAndProblemsAreReportedNotLogged) {
   EXPECT_TRUE(RenderSystem::CheckData(KOLVA_TEST_DATA_DIR, clean)) << clean.ToString();
 
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/kolva-render-data-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir(pattern);
+  const TempDir temp;
+  const fs::path dir(temp.Path());
   fs::create_directories(dir / "sprites");
   fs::create_directories(dir / "animators");
   std::ofstream(dir / "sprites" / "broken.svg") << "<svg";
@@ -335,7 +330,6 @@ TEST(RenderDataCheckTest, ShippedDataIsCleanAndProblemsAreReportedNotLogged) {
   EXPECT_NE(report.ToString().find("broken.svg"), std::string::npos);
   EXPECT_NE(report.ToString().find("runner/run_0.svg"), std::string::npos);
   EXPECT_TRUE(log.At(LogLevel::Error).empty());
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include "platform/render/FontLibrary.hpp"
 #include "platform/ui/FontCache.hpp"
 #include "platform/ui/TextLayout.hpp"
-#include "support/NewCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -145,11 +146,11 @@ TEST_F(TextTest, AScoreFormattedEveryStepAllocatesNothingAndRasterisesOncePerCha
   score.SetTextFormat("Score {0}", 999999);  // the longest it gets: the buffer grows once
   DrawUiWithoutPixels();
   const std::uint64_t rasters = score.GetRasterCount();
-  const std::uint64_t before = NewCount();
+  const std::uint64_t before = AllocationCounter::News();
   for (int points = 0; points < 100; ++points) {
     score.SetTextFormat("Score {0}", 100000 + points / 10);
   }
-  EXPECT_EQ(NewCount() - before, 0u);
+  EXPECT_EQ(AllocationCounter::News() - before, 0u);
   EXPECT_EQ(score.GetText(), "Score 100009");
   DrawUiWithoutPixels();
   DrawUiWithoutPixels();
@@ -231,9 +232,8 @@ TEST_F(TextTest, MissingFontIsReportedOnceByNameAndTheLabelDrawsNothing) {
 }
 
 TEST_F(TextTest, UnreadableFontFileIsReportedOnceByNameAndTheLabelDrawsNothing) {
-  char dir[] = "/tmp/kolva-ui-font-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/Broken.ttf";
+  const TempDir dir;
+  const std::string path = dir.File("Broken.ttf");
   {
     std::ofstream junk(path, std::ios::binary);
     junk << "this is not a TrueType font";
@@ -244,7 +244,6 @@ TEST_F(TextTest, UnreadableFontFileIsReportedOnceByNameAndTheLabelDrawsNothing) 
   const PixelImage image = DrawUi();
   label.SetFontSize(40.0f);
   DrawUi();
-  std::filesystem::remove_all(dir);
   const std::vector<std::string> errors = log.At(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(path), std::string::npos);

@@ -17,7 +17,7 @@
 #include "platform/ui/UiSystem.hpp"
 #include "platform/video/VideoSystem.hpp"
 #include "support/EngineFixture.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 #include "video/TestClip.hpp"
 
 namespace kolva::testing {

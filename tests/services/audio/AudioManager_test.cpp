@@ -11,7 +11,7 @@
 #include "platform/io/PreferenceStore.hpp"
 #include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

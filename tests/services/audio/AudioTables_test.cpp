@@ -14,7 +14,7 @@
 #include "platform/io/LogCapture.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
 #include "services/audio/AudioManager.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

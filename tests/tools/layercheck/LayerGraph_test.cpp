@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::layercheck {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 #include "video/TestClip.hpp"
 
 namespace kolva::testing {

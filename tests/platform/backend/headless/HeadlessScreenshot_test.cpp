@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/backend/sdl/Screenshot.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/render/SpriteAtlas.hpp"
 #include "render/SvgDocumentCases.hpp"
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {

@@ -1,10 +1,24 @@
-#include "AllocationCounter.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
+// The sanitizers' runtime owns malloc; there the replacements below count
+// operator new only and take their memory from the runtime's malloc.
+#if defined(KOLVA_SANITIZED) || defined(__SANITIZE_ADDRESS__)
+#define KOLVA_COUNT_MALLOCS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOLVA_COUNT_MALLOCS 0
+#endif
+#endif
+#ifndef KOLVA_COUNT_MALLOCS
+#define KOLVA_COUNT_MALLOCS 1
+#endif
+
+#if KOLVA_COUNT_MALLOCS
 extern "C" {
 // glibc's own entry points, so the replacements below can reach them.
 void* __libc_malloc(std::size_t size);
@@ -13,6 +27,7 @@ void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
+#endif
 
 namespace {
 
@@ -21,13 +36,21 @@ std::atomic<std::uint64_t> g_Mallocs{0};
 // In the program itself, so reaching it never allocates (static TLS).
 thread_local std::uint64_t t_Allocations = 0;
 
+constexpr std::size_t PLAIN = alignof(std::max_align_t);
+
+void* Obtain(std::size_t size, std::size_t alignment) {
+#if KOLVA_COUNT_MALLOCS
+  return alignment <= PLAIN ? __libc_malloc(size) : __libc_memalign(alignment, size);
+#else
+  return alignment <= PLAIN ? std::malloc(size)
+                            : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+#endif
+}
+
 void* CountedNew(std::size_t size, std::size_t alignment) {
   g_News.fetch_add(1, std::memory_order_relaxed);
   ++t_Allocations;
-  if (size == 0) {
-    size = 1;
-  }
-  return alignment <= alignof(std::max_align_t) ? __libc_malloc(size) : __libc_memalign(alignment, size);
+  return Obtain(size == 0 ? 1 : size, alignment);
 }
 
 void* CountedNewOrThrow(std::size_t size, std::size_t alignment) {
@@ -41,14 +64,16 @@ void* CountedNewOrThrow(std::size_t size, std::size_t alignment) {
 // Out of line, so the compiler does not pair the memory with a delete
 // expression it can see through.
 [[gnu::noinline]] void Release(void* p) noexcept {
+#if KOLVA_COUNT_MALLOCS
   __libc_free(p);
+#else
+  std::free(p);
+#endif
 }
-
-constexpr std::size_t PLAIN = alignof(std::max_align_t);
 
 }  // namespace
 
-namespace kolva::bench {
+namespace kolva::testing {
 std::uint64_t AllocationCounter::News() {
   return g_News.load(std::memory_order_relaxed);
 }
@@ -58,8 +83,12 @@ std::uint64_t AllocationCounter::Mallocs() {
 std::uint64_t AllocationCounter::OnThisThread() {
   return t_Allocations;
 }
-}  // namespace kolva::bench
+bool AllocationCounter::CountsMallocs() {
+  return KOLVA_COUNT_MALLOCS != 0;
+}
+}  // namespace kolva::testing
 
+#if KOLVA_COUNT_MALLOCS
 extern "C" void* malloc(std::size_t size) noexcept {
   g_Mallocs.fetch_add(1, std::memory_order_relaxed);
   ++t_Allocations;
@@ -75,6 +104,7 @@ extern "C" void* realloc(void* pointer, std::size_t size) noexcept {
   ++t_Allocations;
   return __libc_realloc(pointer, size);
 }
+#endif
 
 void* operator new(std::size_t size) {
   return CountedNewOrThrow(size, PLAIN);
