@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/TempDir.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {
