@@ -241,6 +241,15 @@ bool Program::OpenOutput() {
     }
     m_Width = m_Window->GetOutputWidth();
     m_Height = m_Window->GetOutputHeight();
+    // The command line checked the margins against a window's size; a
+    // fullscreen output's is known only now.
+    UiMargins margins;
+    if (m_Options.fullscreen && UiSystem::ParseSafeArea(m_Options.safeArea, margins) &&
+        !UiSystem::MarginsLeaveRoom(margins, m_Width, m_Height)) {
+      Log::Error("--safe-area '{0}' leaves no room on the {1}x{2} screen", m_Options.safeArea, m_Width, m_Height);
+      m_ExitCode = 2;
+      return false;
+    }
   } else if (!m_Options.screenshot.empty() || !m_Options.shots.empty()) {
     m_Offscreen = OffscreenRenderer::Create(m_Width, m_Height);
     if (m_Offscreen == nullptr) {
@@ -278,6 +287,10 @@ bool Program::LoadGame(const std::string& dataDir) {
   SetUiScreenSize(m_Width, m_Height);
   m_Session = std::make_unique<PlaytestSession>(m_Options);
   if (!m_Session->Install(*m_Engine, m_Width, m_Height) || !AssembleGame(*m_Engine, m_Options, dataDir)) {
+    return false;
+  }
+  if (m_Options.world > 0 && !CheckWorldPreviewLevel(m_Options.world, m_Options.loop)) {
+    m_ExitCode = 2;  // the cycle's length is known only once the data is in
     return false;
   }
   if (m_Options.world > 0 && !ShowWorldPreview(m_Options.world, m_Options.loop)) {
@@ -321,7 +334,7 @@ bool Program::Start() {
     return false;
   }
   if (!LoadGame(dataDir)) {
-    m_ExitCode = 1;
+    m_ExitCode = m_ExitCode != 0 ? m_ExitCode : 1;
     return false;
   }
   // Again: the window's library installs handlers of its own.

@@ -40,13 +40,20 @@ void StartSteed() {
 
 }  // namespace
 
-bool ShowWorldPreview(int level, int loop) {
-  const std::vector<EPrefab>& cycle = Game::LevelCycle();
-  const auto levels = static_cast<int>(std::min(cycle.size(), Game::GameData().Worlds.size()));
+bool CheckWorldPreviewLevel(int level, int loop) {
+  const auto levels = static_cast<int>(std::min(Game::LevelCycle().size(), Game::GameData().Worlds.size()));
   if (level < 1 || level > levels || loop < 1) {
     Log::Error("--world expects a level from 1 to {0} (and --loop 1 or more), got {1} (loop {2})", levels, level, loop);
     return false;
   }
+  return true;
+}
+
+bool ShowWorldPreview(int level, int loop) {
+  if (!CheckWorldPreviewLevel(level, loop)) {
+    return false;
+  }
+  const std::vector<EPrefab>& cycle = Game::LevelCycle();
   Game::GameData().SetDataForLevel(level, loop);
   Game::Instance()->SwapWorld(cycle[static_cast<std::size_t>(level - 1)]);
   World* world = Game::World();

@@ -11,4 +11,9 @@ namespace kolva {
 /// outside the cycle or a world that cannot be made.
 bool ShowWorldPreview(int level, int loop);
 
+/// Whether the preview can show level `level` of loop `loop`: a level of the
+/// cycle, in loop 1 or more. False after the error line that names the
+/// range. The game root must have started.
+bool CheckWorldPreviewLevel(int level, int loop);
+
 }  // namespace kolva

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,21 +21,103 @@ ParseResult Parse(std::vector<std::string> args) {
   return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(CommandLineTest, RefusesMalformedStepsAndNamesWithExitCode2) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--press", "2x"},     {"--press", "-5"},      {"--press", "0"},
-      {"--press", "1.5"},    {"--press", ""},        {"--press", "99999999999999999999"},
-      {"--key", "2x:Space"}, {"--key", "-3:Space"},  {"--key", "0:Space"},
-      {"--key", "Space"},    {"--key", "30:"},       {"--key", ":Space"},
-      {"--key", "30:Spcae"}, {"--shot", "120"},      {"--shot", "120:"},
-      {"--shot", "x:a.png"}, {"--shot", "-1:a.png"}, {"--frames", "2x"},
-      {"--frames", "-1"},    {"--no-such-option"},   {"--input", "/no/such/script.txt"},
+TEST(CommandLineTest, EveryMalformedArgumentExitsWith2AndOneLineSayingWhatWasExpected) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;  ///< a part of the one line on stderr
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.size() > 1 ? args[0] + " " + args[1] : args[0]);
-    const ParseResult result = Parse(args);
+  const std::vector<Case> cases = {
+      {{"--press", "2x"}, "--press expects a step number, 1 or more (for example 30), got '2x'"},
+      {{"--press", "-5"}, "got '-5'"},
+      {{"--press", "0"}, "got '0'"},
+      {{"--press", "1.5"}, "got '1.5'"},
+      {{"--press", ""}, "--press expects a step number"},
+      {{"--press", "99999999999999999999"}, "--press expects a step number"},
+      {{"--key", "2x:Space"}, "--key expects STEP:KEY"},
+      {{"--key", "-3:Space"}, "--key expects STEP:KEY"},
+      {{"--key", "0:Space"}, "--key expects STEP:KEY"},
+      {{"--key", "Space"}, "--key expects STEP:KEY"},
+      {{"--key", "30:"}, "--key expects STEP:KEY"},
+      {{"--key", ":Space"}, "--key expects STEP:KEY"},
+      {{"--key", "30:Spcae"}, "'Spcae' is not a key name"},
+      {{"--shot", "120"}, "--shot expects STEP:FILE"},
+      {{"--shot", "120:"}, "--shot expects STEP:FILE"},
+      {{"--shot", "x:a.png"}, "--shot expects STEP:FILE"},
+      {{"--shot", "-1:a.png"}, "--shot expects STEP:FILE"},
+      {{"--frames", "2x"}, "--frames expects a number of steps, a whole number from 0 to 2147483647"},
+      {{"--frames", "-1"}, "got '-1'"},
+      {{"--frames", "1e3"},
+       "--frames expects a number of steps, a whole number from 0 to 2147483647 (for example 600), "
+       "got '1e3'"},
+      {{"--frames", "2147483648"}, "got '2147483648'"},
+      {{"--frames", "+5"}, "got '+5'"},
+      {{"--frames"}, "--frames"},
+      {{"--seed", "-1"}, "--seed expects a whole number from 0 to 18446744073709551615, got '-1'"},
+      {{"--seed", "18446744073709551616"}, "got '18446744073709551616'"},
+      {{"--seed", "0x10"}, "got '0x10'"},
+      {{"--world", "0"}, "--world expects a level of the cycle, a whole number, 1 or more, got '0'"},
+      {{"--world", "-2"}, "got '-2'"},
+      {{"--loop", "0"}, "--loop expects a whole number, 1 or more, got '0'"},
+      {{"--runs", "0"}, "--runs expects a whole number, 1 or more, got '0'"},
+      {{"--autoplay-delay", "61"}, "--autoplay-delay expects a whole number from 0 to 60, got '61'"},
+      {{"--log-level", "loud"}, "--log-level expects debug, info, error or off, got 'loud'"},
+      {{"--show-panel", "Nope"}, "--show-panel expects a panel's name: Options, Gameplay or HoursLater, got 'Nope'"},
+      {{"--windowed", "abc"},
+       "--windowed expects a size WxH from 1x1 to 16384x16384 (for example 1280x720), got 'abc'"},
+      {{"--windowed", "0x720"}, "got '0x720'"},
+      {{"--windowed", "1280x"}, "got '1280x'"},
+      {{"--safe-area", "1,2,3"}, "--safe-area expects four margins L,T,R,B in pixels, 0 or more"},
+      {{"--safe-area", "-1,0,0,0"}, "--safe-area expects four margins"},
+      {{"--safe-area", "nan,0,0,0"}, "--safe-area expects four margins"},
+      {{"--safe-area", "1e30,0,0,0"}, "--safe-area '1e30,0,0,0' leaves no room on a 1280x720 output"},
+      {{"--safe-area", "0,400,0,400"}, "leaves no room on a 1280x720 output"},
+      {{"--windowed", "800x600", "--safe-area", "400,0,400,0"}, "leaves no room on a 800x600 output"},
+      {{"--data", "/no/such/folder"}, "--data expects the folder of the game's data, and '/no/such/folder' is not"},
+      {{"--no-such-option"}, "--no-such-option"},
+      {{"stray"}, "stray"},
+      {{"--input", "/no/such/script.txt"}, "/no/such/script.txt"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) {
+      trace += arg + " ";
+    }
+    SCOPED_TRACE(trace);
+    ::testing::internal::CaptureStderr();
+    const ParseResult result = Parse(c.args);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(result.options.has_value());
     EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+TEST(CommandLineTest, AnOptionOfOneValueGivenTwiceTakesTheLastAndRepeatableOnesKeepAll) {
+  const ParseResult result =
+      Parse({"--frames", "10", "--frames", "20", "--seed", "18446744073709551615", "--shot", "1:a.png", "--shot",
+             "2:b.png", "--windowed", "640x360", "--safe-area", "0,40,0,20"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->frames, 20);
+  EXPECT_EQ(result.options->seed, 18446744073709551615u);
+  EXPECT_EQ(result.options->shots.size(), 2u);
+  EXPECT_EQ(result.options->windowed, "640x360");
+}
+
+TEST(CommandLineTest, HelpFitsAnEightyColumnTerminalAndNamesTheFormsOfValues) {
+  ::testing::internal::CaptureStdout();
+  const ParseResult result = Parse({"--help"});
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(result.exitCode, 0);
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = std::min(help.find('\n', start), help.size());
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  for (const char* form : {"--windowed WxH", "--safe-area L,T,R,B", "--shot STEP:FILE", "--key STEP:KEY",
+                           "top-left corner", "--prefs-dir DIR", "Exit status"}) {
+    EXPECT_NE(help.find(form), std::string::npos) << form;
   }
 }
 

@@ -118,6 +118,11 @@ bool UiSystem::ParseSafeArea(std::string_view text, UiMargins& out) {
   return true;
 }
 
+bool UiSystem::MarginsLeaveRoom(const UiMargins& margins, int width, int height) {
+  return margins.left + margins.right < static_cast<float>(width) &&
+         margins.top + margins.bottom < static_cast<float>(height);
+}
+
 void UiSystem::SetScreenSize(Vec2 size) {
   if (size.x > 0.0f && size.y > 0.0f) {
     m_ScreenSize = size;

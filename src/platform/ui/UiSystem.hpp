@@ -47,6 +47,10 @@ class UiSystem final : public EngineSystem, public OverlayDrawer {
   /// Parses "L,T,R,B" pixel margins (non-negative numbers). False, leaving
   /// `out` as it was, when the text is not four such numbers.
   static bool ParseSafeArea(std::string_view text, UiMargins& out);
+  /// Whether `margins` leave room on a `width` × `height` pixel output: the
+  /// left and right ones add up to less than the width, the top and bottom
+  /// ones to less than the height.
+  static bool MarginsLeaveRoom(const UiMargins& margins, int width, int height);
 
   /// The window (or offscreen output) size in pixels. The program sets it at
   /// start and before the steps of every frame; drawing also takes it from
