@@ -35,6 +35,13 @@ void Canvas::Draw(SDL_Surface& raster, float x, float y) {
   DrawAt(raster, left, top);
 }
 
+void Canvas::TopLeftFor(const SDL_Surface& raster, float x, float y, int& left, int& top) const {
+  left =
+      static_cast<int>(std::lround((x + m_ViewWidth * 0.5f) * m_PixelsPerUnit - static_cast<float>(raster.w) * 0.5f));
+  top = static_cast<int>(
+      std::lround((GetViewHeight() * 0.5f - y) * m_PixelsPerUnit - static_cast<float>(raster.h) * 0.5f));
+}
+
 void Canvas::DrawAt(SDL_Surface& raster, float left, float top) {
   SDL_Rect where{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), raster.w, raster.h};
   SDL_BlitSurface(&raster, nullptr, m_Image.get(), &where);

@@ -21,6 +21,11 @@ class Canvas final {
   float GetPixelsPerUnit() const { return m_PixelsPerUnit; }
   int GetWidth() const { return m_Image == nullptr ? 0 : m_Image->w; }
   int GetHeight() const { return m_Image == nullptr ? 0 : m_Image->h; }
+  /// The image itself (ARGB8888), for reading and changing pixels.
+  SDL_Surface* GetSurface() const { return m_Image.get(); }
+  /// The pixel where `raster`'s top left corner goes when Draw puts its
+  /// centre at world (`x`, `y`).
+  void TopLeftFor(const SDL_Surface& raster, float x, float y, int& left, int& top) const;
   /// The world height the canvas shows (follows its aspect ratio).
   float GetViewHeight() const;
 

@@ -134,7 +134,7 @@ float JoinFor(const SpriteSpec& spec, float scroll) {
 
 /// World `number`'s scenery and, unless `bare`, its obstacles, creatures,
 /// steed and pickups.
-void PaintWorld(Painter& paint, int number, float scroll, bool bare) {
+void PaintWorld(Painter& paint, int number, float scroll, bool bare, const std::string& nightSky = {}) {
   const auto spec = [number](const char* name) { return Manifest::WorldSprite(number, name); };
   const std::string world = "world" + std::to_string(number) + "/";
   const float line = Manifest::GROUND_LINE;
@@ -142,6 +142,9 @@ void PaintWorld(Painter& paint, int number, float scroll, bool bare) {
   // Back to front, as the world template stacks its layers.
   const SpriteSpec sky = spec("sky");
   paint.Place(sky.name, 0.0f, sky.y, sky.anchor);
+  if (!nightSky.empty()) {
+    paint.Place(nightSky, 0.0f, sky.y, sky.anchor);
+  }
   for (const char* strip : {"high", "far", "mid"}) {
     paint.Strip(spec(strip), JoinFor(spec(strip), scroll));
   }
@@ -172,6 +175,12 @@ void PaintWorld(Painter& paint, int number, float scroll, bool bare) {
 }
 
 }  // namespace
+
+bool PaintScenery(Canvas& canvas, const std::string& dataDir, int world, float scroll, const std::string& nightSky) {
+  Painter paint(canvas, dataDir);
+  PaintWorld(paint, world, scroll, true, nightSky);
+  return paint.IsOk();
+}
 
 WorldPreview::WorldPreview(std::string dataDir, int world) : m_DataDir(std::move(dataDir)), m_World(world) {}
 

@@ -32,6 +32,14 @@ struct UiPlacement {
 /// the ground, props, the four fences, the pit, a manticore, a raven, the
 /// steed on the walking line and pickups in the air. Placed pictures come
 /// after the world, then the UI's, each in the order added.
+class Canvas;
+
+/// Paints world `world`'s scenery alone (sky, strips, ground, props, near;
+/// the strips' joins placed as the preview places them after `scroll`) into
+/// `canvas`, and `nightSky` (a picture's name, or empty) over its sky. False,
+/// after saying why on stderr, when a picture is missing or unreadable.
+bool PaintScenery(Canvas& canvas, const std::string& dataDir, int world, float scroll, const std::string& nightSky);
+
 class WorldPreview final {
  public:
   /// `dataDir` is data/sprites; `world` 1 to Manifest::WORLD_COUNT, or 0 for

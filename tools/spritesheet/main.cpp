@@ -4,6 +4,7 @@
 //                       [--put NAME@X,Y[,bottom|top]]... [--ui NAME@TOP,HEIGHT]... --out F
 //   spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...
 //   spritesheet check   [--data DIR] [--worlds N] [--times W]
+//   spritesheet contrast [--data DIR] [--size WxH] [--min R]
 // NAME is a sprite ("world1/far") or a folder of them ("world1").
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "ContactSheet.hpp"
+#include "HazardContrast.hpp"
 #include "Manifest.hpp"
 #include "ManifestCheck.hpp"
 #include "StripSeam.hpp"
@@ -39,6 +41,7 @@ struct Options {
   int outHeight = 720;
   float scroll = 0.0f;
   int margin = 240;
+  float minContrast = 0.0f;
   int zoom = 1;
   int times = 0;
   int worlds = spritesheet::Manifest::WORLD_COUNT;
@@ -53,7 +56,8 @@ int Usage() {
                "       spritesheet preview [--data DIR] --world N [--size WxH] [--scroll X] [--bare]\n"
                "                           [--put NAME@X,Y[,bottom|top]]... [--ui NAME@TOP,HEIGHT]... --out F\n"
                "       spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...\n"
-               "       spritesheet check   [--data DIR] [--worlds N] [--times W]\n");
+               "       spritesheet check   [--data DIR] [--worlds N] [--times W]\n"
+               "       spritesheet contrast [--data DIR] [--size WxH] [--min R]\n");
   return 2;
 }
 
@@ -121,6 +125,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.world = std::atoi(value().c_str());
     } else if (arg == "--scroll") {
       o.scroll = std::strtof(value().c_str(), nullptr);
+    } else if (arg == "--min") {
+      o.minContrast = static_cast<float>(std::atof(value().c_str()));
     } else if (arg == "--margin") {
       o.margin = std::atoi(value().c_str());
     } else if (arg == "--zoom") {
@@ -160,6 +166,25 @@ bool Parse(int argc, char** argv, Options& o) {
 }
 
 int Run(const Options& o) {
+  if (o.command == "contrast") {
+    // Prints the table of every hazard's contrast with every world by day
+    // and by night; with --min, fails when a pair is below it.
+    spritesheet::HazardContrast contrast(o.data);
+    if (!contrast.Measure(o.outWidth, o.outHeight)) {
+      return 1;
+    }
+    std::printf("%s", contrast.Table().c_str());
+    const auto lowest = contrast.Lowest();
+    std::printf("lowest: %s in world %d by %s, %.2f:1\n", lowest.hazard.c_str(), lowest.world,
+                lowest.night ? "night" : "day", static_cast<double>(lowest.contrast));
+    if (o.minContrast > 0.0f && lowest.contrast < o.minContrast) {
+      std::fprintf(stderr, "spritesheet: %s in world %d by %s stands out only %.2f:1 (at least %.1f:1 wanted)\n",
+                   lowest.hazard.c_str(), lowest.world, lowest.night ? "night" : "day",
+                   static_cast<double>(lowest.contrast), static_cast<double>(o.minContrast));
+      return 1;
+    }
+    return 0;
+  }
   if (o.command == "check") {
     spritesheet::ManifestCheck check(o.data);
     if (o.worlds < 0 || o.worlds > spritesheet::Manifest::WORLD_COUNT) {
