@@ -106,9 +106,9 @@ Uint32 PixelOf(const SDL_Surface& s, int x, int y) {
 /// The edge contrasts of `raster` put with its top left at (left, top) on
 /// `backdrop`, appended to `out`.
 void EdgeContrasts(const SDL_Surface& raster, const SDL_Surface& backdrop, int left, int top, Anchor anchor,
-                   const Tint& tint, std::vector<float>& out) {
+                   int band, const Tint& tint, std::vector<float>& out) {
   constexpr Uint32 SOLID = 128;  // alpha from which a pixel belongs to the hazard
-  constexpr int BAND = 3;        // the outline: the outermost pixels
+  const int BAND = band;         // the outline: the outermost pixels
   constexpr int BEHIND = 2;      // what is behind: the uncovered pixels this close to the edge
   const int w = raster.w;
   const int h = raster.h;
@@ -193,6 +193,10 @@ bool HazardContrast::Measure(int width, int height) {
     return false;
   }
   constexpr std::array<float, 2> SCROLLS = {0.0f, 9.0f};
+  // The outline is the outermost 6 SVG units (the rim and the dark line
+  // inside it), at least 3 pixels.
+  const float pixelsPerSvgUnit = static_cast<float>(width) / Manifest::VIEW_WIDTH / Manifest::UNITS_PER_WORLD_UNIT;
+  const int band = std::max(3, static_cast<int>(std::lround(6.0f * pixelsPerSvgUnit)));
   constexpr std::array<float, 7> ACROSS = {-9.0f, -6.0f, -3.0f, 0.0f, 3.0f, 6.0f, 9.0f};
   for (int world = 1; world <= Manifest::WORLD_COUNT; ++world) {
     const std::string nightSkyName = "world" + std::to_string(world) + "/sky_night";
@@ -235,7 +239,7 @@ bool HazardContrast::Measure(int width, int height) {
               int left = 0;
               int top = 0;
               backdrop.TopLeftFor(*raster, x + scroll * 0.37f, centreY, left, top);
-              EdgeContrasts(*raster, under, left, top, placement.anchor, tint, values[index]);
+              EdgeContrasts(*raster, under, left, top, placement.anchor, band, tint, values[index]);
             }
           }
         }

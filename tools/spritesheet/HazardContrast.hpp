@@ -15,7 +15,8 @@ namespace spritesheet {
 /// tint of the day-night template, as the game does, over the world's night
 /// sky when it has one (`worldN/sky_night`).
 ///
-/// The outline of a hazard is its outermost three pixels; for each pixel of
+/// The outline of a hazard is its outermost 6 SVG units (at least three
+/// pixels); for each pixel of
 /// its edge, the contrast is the WCAG contrast ratio between the outline
 /// pixel that stands out most (the
 /// dark outline or the light rim, whichever is further from the backdrop)
