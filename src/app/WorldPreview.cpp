@@ -5,6 +5,7 @@
 #include "core/Game.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "daynight/SunMoonController.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "player/Player.hpp"
@@ -65,6 +66,17 @@ bool ShowWorldPreview(int level, int loop) {
   world->StartSpawning();
   StartSteed();
   Game::Audio().PlayMusic(world->Soundtrack());
+  // The level's day and night, as in a run.
+  if (world->IsSunMoonEnabled()) {
+    PrefabDatabase& prefabs = Game::Prefabs();
+    GameObject* dayNight = prefabs.TryGetInstance(EPrefab::DayNightObjects);
+    if (dayNight == nullptr) {
+      dayNight = prefabs.InstantiatePrefab(EPrefab::DayNightObjects, nullptr);
+    }
+    if (auto* cycle = dayNight != nullptr ? dayNight->GetComponent<SunMoonController>() : nullptr) {
+      cycle->StartSequence(Game::LevelLength());
+    }
+  }
   Log::Info("[WORLD] Showing level {0} of loop {1} in {2}", level, loop, world->GetGameObject().GetName());
   return true;
 }

@@ -55,6 +55,17 @@ void SunMoonController::Reset() {
   if (RawImage* image = GetGameImage()) {
     image->SetColor(m_DayOverlay);
   }
+  m_Night = 0.0f;
+}
+
+void SunMoonController::SetSunShown(bool shown) {
+  if (shown == m_SunShown) {
+    return;
+  }
+  m_SunShown = shown;
+  if (GameObject* sun = m_SunObject.Get()) {
+    sun->SetActive(shown);
+  }
 }
 
 void SunMoonController::StopSequence() {
@@ -84,10 +95,20 @@ void SunMoonController::StartSequence(float time) {
   if (image != nullptr) {
     sequence.Join(UiTween::Color(*tweens, *image, m_NightOverlay, q).SetEase(Ease::OutExpo));
   }
+  const ObjectHandle owner = GetGameObject().GetHandle();
+  const Handle<SunMoonController> self(this);
+  auto getNight = [self]() { return self.Get() != nullptr ? self.Get()->m_Night : 0.0f; };
+  auto setNight = [self](float night) {
+    if (SunMoonController* controller = self.Get()) {
+      controller->m_Night = night;
+    }
+  };
+  sequence.Join(tweens->To(owner, getNight, setNight, 1.0f, q).SetEase(Ease::OutExpo));
   sequence.Append(tweens->Move(moon->GetTransform(), m_EndPoint, q).SetEase(Ease::Linear));
   if (image != nullptr) {
     sequence.Join(UiTween::Color(*tweens, *image, m_DayOverlay, q).SetEase(Ease::InExpo));
   }
+  sequence.Join(tweens->To(owner, getNight, setNight, 0.0f, q).SetEase(Ease::InExpo));
   sequence.AppendCallback([self = Handle<SunMoonController>(this)]() {
     if (SunMoonController* controller = self.Get()) {
       for (GameObject* body : {controller->m_SunObject.Get(), controller->m_MoonObject.Get()}) {

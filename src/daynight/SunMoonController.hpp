@@ -27,6 +27,9 @@ class RawImage;
 /// | 4     | 3Q   | at the end         | mid → end          | → day tint, exponential in       |
 ///
 /// At 4Q both bodies are put back at the start and the cycle begins again.
+/// Beside the tint runs the night amount (GetNight): 0 by day, to 1 with the
+/// tint's ease in phase 3, back to 0 in phase 4; each world's NightLook
+/// shows its own night by it (night sky, darker clouds).
 /// The moves are linear, in world positions. The tint is the colour of the
 /// UI's game image (UI::GameImage), which the world picture is drawn with:
 /// it costs no drawing of its own. Runs on game time, so it stands still
@@ -46,6 +49,13 @@ class SunMoonController final : public Component {
   /// Reset, then deactivates the day-night object (a level without a sun
   /// cycle).
   void Hide();
+
+  /// How far into the night the picture is: 0 by day, 1 at full night.
+  float GetNight() const { return m_Night; }
+  /// Shows or hides the sun (a world whose sky hides it); the moon and the
+  /// cycle go on either way. Shown after start-up.
+  void SetSunShown(bool shown);
+  bool IsSunShown() const { return m_SunShown; }
 
   /// Whether a cycle is running.
   bool IsRunning() const { return m_DayNightSequence.IsActive(); }
@@ -78,6 +88,8 @@ class SunMoonController final : public Component {
   Vec2 m_EndPoint{8.25f, 4.0f};
   Color m_DayOverlay = Color::White();
   Color m_NightOverlay = Color::White();
+  float m_Night = 0.0f;
+  bool m_SunShown = true;
   Handle<RawImage> m_GameImage;  // set for a game image of its own; else the UI's
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "daynight/NightLook.hpp"
 #include "platform/data/DataNode.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
@@ -174,6 +175,7 @@ void ReadPickup(Pickup& pickup, ComponentData& data) {
 }  // namespace
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
+  NightLook::Register(registry);  // each world's night, part of its template
   registry.Register<World>("World", ReadWorld);
   registry.Register<Obstacle>("Obstacle", ReadObstacle);
   registry.Register<Manticore>("Manticore", [](Manticore& c, ComponentData& data) { ReadObstacle(c, data); });

@@ -4,7 +4,10 @@
 
 #include <memory>
 
+#include "daynight/NightLook.hpp"
 #include "platform/data/DataReport.hpp"
+#include "platform/render/RenderComponents.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
@@ -97,6 +100,7 @@ TEST_F(SunMoonControllerTest, OneCycleOfASixtySecondLevelKeepsItsQuarters) {
     ExpectAt(Sun(), c.sun, c.what);
     ExpectAt(Moon(), c.moon, c.what);
     EXPECT_NEAR(NightFraction(), c.night, 2e-3f) << c.what;
+    EXPECT_NEAR(controller->GetNight(), c.night, 2e-3f) << c.what << " (the night amount follows the tint)";
   }
   EXPECT_TRUE(controller->IsRunning());
 }
@@ -106,9 +110,49 @@ TEST_F(SunMoonControllerTest, HalfwayThroughTheMoonriseThePictureIsAlmostAtNight
   Run(37.5f);
   // The exponential ease-out: 1 - 2^-5 of the way at half the phase.
   EXPECT_NEAR(NightFraction(), 0.96875f, 2e-3f);
+  EXPECT_NEAR(controller->GetNight(), 0.96875f, 2e-3f);
   EXPECT_NEAR(image->GetColor().a, DAY.a + (NIGHT.a - DAY.a) * 0.96875f, 2e-3f) << "alpha is eased too";
   Run(15.0f);  // halfway through the moonset: the ease-in has barely started
   EXPECT_NEAR(NightFraction(), 1.0f - 0.03125f, 2e-3f);
+}
+
+// A world's night look follows the cycle: by day its night sky is hidden and
+// its clouds white; at full night the night sky covers the day sky (which
+// is then not drawn) and the clouds are at their night colour; a world
+// that hides the sun hides it while it is shown, and gives it back when it
+// goes.
+TEST_F(SunMoonControllerTest, AWorldsNightLookFollowsTheCycle) {
+  NightLook::Register(registry);
+  RegisterRenderComponents(registry);
+  DataReport report;
+  library.AddFromText("Place", R"({
+      "components": [{"type": "NightLook", "m_DaySky": {"object": "Sky"}, "m_NightSky": {"object": "NightSky"},
+                      "m_Clouds": [{"object": "Cloud"}], "m_CloudsAtNight": [0.5, 0.5, 0.6, 1], "m_SunShown": false}],
+      "children": [{"name": "Sky", "components": [{"type": "SpriteRenderer"}]},
+                   {"name": "NightSky", "active": false, "components": [{"type": "SpriteRenderer", "color": [1, 1, 1, 0]}]},
+                   {"name": "Cloud", "components": [{"type": "SpriteRenderer"}]}]})",
+                      "Place.json", report);
+  ASSERT_TRUE(library.CheckAll(report)) << report.ToString();
+  GameObject* place = library.Instantiate("Place", GetScene());
+  auto* look = place->GetComponent<NightLook>();
+  look->SetCycle(controller);
+  auto renderer = [&](const char* name) { return place->FindChild(name)->GetComponent<SpriteRenderer>(); };
+  controller->StartSequence(60.0f);
+  Run(10.0f);
+  EXPECT_FALSE(place->FindChild("NightSky")->IsActiveSelf()) << "by day";
+  EXPECT_TRUE(place->FindChild("Sky")->IsActiveSelf());
+  EXPECT_EQ(renderer("Cloud")->GetColor(), Color::White());
+  EXPECT_FALSE(sun->IsActiveSelf()) << "this sky hides the sun";
+  Run(35.0f);  // 45 s: full night
+  EXPECT_TRUE(place->FindChild("NightSky")->IsActiveSelf());
+  EXPECT_NEAR(renderer("NightSky")->GetColor().a, 1.0f, 1e-3f);
+  EXPECT_FALSE(place->FindChild("Sky")->IsActiveSelf()) << "covered whole, not drawn";
+  EXPECT_NEAR(renderer("Cloud")->GetColor().b, 0.6f, 1e-3f);
+  Run(7.5f);  // halfway through the moonset, still mostly night
+  EXPECT_NEAR(renderer("NightSky")->GetColor().a, 1.0f - 0.03125f, 2e-3f);
+  EXPECT_TRUE(place->FindChild("Sky")->IsActiveSelf());
+  place->SetActive(false);
+  EXPECT_TRUE(sun->IsActiveSelf()) << "the sun comes back for the next world";
 }
 
 TEST_F(SunMoonControllerTest, StartingAgainRestartsTheCycleWithItsNewLength) {

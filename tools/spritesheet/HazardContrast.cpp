@@ -19,8 +19,8 @@ namespace {
 
 /// One way a hazard comes into view: its picture and where it can be.
 struct Placement {
-  std::string hazard;          ///< the report's name
-  std::string sprite;          ///< the picture, "world2/fence" or "creatures/raven_0"
+  std::string hazard;  ///< the report's name
+  std::string sprite;  ///< the picture, "world2/fence" or "creatures/raven_0"
   Anchor anchor = Anchor::Centre;
   std::vector<float> heights;  ///< world y of the anchored edge
 };
@@ -82,7 +82,8 @@ bool ReadNightTint(const std::string& spritesDir, Tint& tint) {
 /// Channels of an ARGB8888 pixel, 0..1, times the tint.
 std::array<float, 3> Channels(Uint32 argb, const Tint& tint) {
   return {static_cast<float>((argb >> 16) & 0xffu) / 255.0f * tint.r,
-          static_cast<float>((argb >> 8) & 0xffu) / 255.0f * tint.g, static_cast<float>(argb & 0xffu) / 255.0f * tint.b};
+          static_cast<float>((argb >> 8) & 0xffu) / 255.0f * tint.g,
+          static_cast<float>(argb & 0xffu) / 255.0f * tint.b};
 }
 
 float LuminanceOf(Uint32 argb, const Tint& tint) {
@@ -99,14 +100,14 @@ Uint32 Over(Uint32 top, Uint32 under) {
 }
 
 Uint32 PixelOf(const SDL_Surface& s, int x, int y) {
-  return static_cast<const Uint32*>(s.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch / 4) +
-                                              static_cast<std::size_t>(x)];
+  return static_cast<const Uint32*>(
+      s.pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch / 4) + static_cast<std::size_t>(x)];
 }
 
 /// The edge contrasts of `raster` put with its top left at (left, top) on
 /// `backdrop`, appended to `out`.
-void EdgeContrasts(const SDL_Surface& raster, const SDL_Surface& backdrop, int left, int top, Anchor anchor,
-                   int band, const Tint& tint, std::vector<float>& out) {
+void EdgeContrasts(const SDL_Surface& raster, const SDL_Surface& backdrop, int left, int top, Anchor anchor, int band,
+                   const Tint& tint, std::vector<float>& out) {
   constexpr Uint32 SOLID = 128;  // alpha from which a pixel belongs to the hazard
   const int BAND = band;         // the outline: the outermost pixels
   constexpr int BEHIND = 2;      // what is behind: the uncovered pixels this close to the edge
@@ -163,8 +164,7 @@ void EdgeContrasts(const SDL_Surface& raster, const SDL_Surface& backdrop, int l
           if (alphaAt(x + dx, y + dy) < SOLID || !onScreen(x + dx, y + dy)) {
             continue;
           }
-          const Uint32 shown =
-              Over(PixelOf(raster, x + dx, y + dy), PixelOf(backdrop, left + x + dx, top + y + dy));
+          const Uint32 shown = Over(PixelOf(raster, x + dx, y + dy), PixelOf(backdrop, left + x + dx, top + y + dy));
           best = std::max(best, Ratio(LuminanceOf(shown, tint), behindL));
         }
       }
