@@ -21,7 +21,13 @@ GameObject* AObjectDatabase::InstantiatePrefab(int pID, GameObject* parent) {
   return object;
 }
 
+std::string AObjectDatabase::GetTemplateName(int pID) const {
+  const auto it = m_Objects.find(pID);
+  return it != m_Objects.end() ? it->second.PrefabObject : std::string();
+}
+
 void AObjectDatabase::SetTemplateLibrary(const TemplateLibrary& library) {
+  m_Library = &library;
   m_Instantiator = [this, &library](const std::string& name, GameObject* parent) {
     return library.Instantiate(name, GetScene(), parent);
   };

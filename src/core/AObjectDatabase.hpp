@@ -51,6 +51,11 @@ class AObjectDatabase : public Component {
   /// Makes instances with `library` in this component's scene. The library
   /// must outlive the database.
   void SetTemplateLibrary(const TemplateLibrary& library);
+  /// The library set by SetTemplateLibrary (nullptr without one) and the
+  /// name of the id's template ("" when it is not registered): what an
+  /// instance would be built from, for reading ahead of building it.
+  const TemplateLibrary* GetTemplateLibrary() const { return m_Library; }
+  std::string GetTemplateName(int pID) const;
 
   /// A new instance of the id's template under `parent`; it becomes the
   /// tracked one (an earlier one stays in the scene, untracked). The object
@@ -81,6 +86,7 @@ class AObjectDatabase : public Component {
 
  protected:
   std::map<int, ObjectDatabaseEntry> m_Objects;
+  const TemplateLibrary* m_Library = nullptr;
 
  private:
   TemplateInstantiator m_Instantiator;

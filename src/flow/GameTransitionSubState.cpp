@@ -8,8 +8,10 @@
 #include "daynight/SunMoonController.hpp"
 #include "flow/CheatHooks.hpp"
 #include "flow/GameplayState.hpp"
+#include "flow/WorldRasters.hpp"
 #include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/io/Log.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -24,6 +26,8 @@ namespace kolva {
 
 void GameTransitionSubState::HandleEnter(AState* /*prevState*/) {
   ++m_Visit;
+  // Made ahead while the steed runs out and the card shows.
+  WorldRasters::Hold(WorldRasters::NEXT, WorldRasters::NextWorld(m_ParentState->Level()));
   if (World* world = Game::World()) {
     world->IsMoving = false;
   }
@@ -121,6 +125,10 @@ Routine GameTransitionSubState::LevelChangeCoroutine(int visit) {
   Game::GameData().SetDataForLevel(run.Level(), run.Loop());
   const std::vector<EPrefab>& cycle = Game::LevelCycle();
   Game::Instance()->SwapWorld(cycle[static_cast<std::size_t>(run.Level() - 1)]);
+  // scripts/measure-window.sh notes the memory at this line.
+  Log::Info("[GAME] Level {0} of loop {1} begins", run.Level(), run.Loop());
+  WorldRasters::Hold(WorldRasters::IN_PLAY, cycle[static_cast<std::size_t>(run.Level() - 1)]);
+  WorldRasters::Release(WorldRasters::NEXT);
   Game::UI().SetHoursLaterVisible(false);
   World* world = Game::World();
   if (world != nullptr) {

@@ -9,6 +9,7 @@
 #include "flow/GameTransitionSubState.hpp"
 #include "flow/GameloopSubState.hpp"
 #include "hud/UIGameplayPanel.hpp"
+#include "flow/WorldRasters.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "player/Player.hpp"
@@ -66,6 +67,9 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
       Handle<SunMoonController>(dayNight != nullptr ? dayNight->GetComponent<SunMoonController>() : nullptr);
   // Set directly: the level length stays what the last swap made it.
   game.CurrentWorldPrefab = FirstWorld();
+  WorldRasters::Hold(WorldRasters::IN_PLAY, game.CurrentWorldPrefab);
+  WorldRasters::Hold(WorldRasters::STEED, EPrefab::PlayerObject);
+  WorldRasters::Release(WorldRasters::NEXT);
   // The world reads the difficulty record set above when it is shown.
   if (GameObject* world = prefabs.GetInstance(game.CurrentWorldPrefab)) {
     world->SetActive(true);
@@ -177,6 +181,9 @@ void GameplayState::HandleLeave(AState* /*nextState*/) {
   }
   Game::UI().DestroyPanel(EUIPanel::GameplayScreen);
   m_GameplayPanel.Reset();
+  WorldRasters::Release(WorldRasters::IN_PLAY);
+  WorldRasters::Release(WorldRasters::NEXT);
+  WorldRasters::Release(WorldRasters::STEED);
 }
 
 void GameplayState::HandleUpdate() {

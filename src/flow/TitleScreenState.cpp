@@ -5,6 +5,7 @@
 #include "core/PrefabDatabase.hpp"
 #include "flow/TitleCard.hpp"
 #include "flow/UITitleCard.hpp"
+#include "flow/WorldRasters.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -41,6 +42,9 @@ void SelectFirstButton(UITitleCard* card) {
 
 void TitleScreenState::HandleEnter(AState* /*prevState*/) {
   ++m_Visit;
+  // The first world and the steed are made ahead while the title shows.
+  WorldRasters::Hold(WorldRasters::NEXT, WorldRasters::NextWorld(0));
+  WorldRasters::Hold(WorldRasters::STEED, EPrefab::PlayerObject);
   GameObject* scene = Game::Prefabs().TryGetInstance(EPrefab::TitleScreenObjects);
   m_TitleCard = Handle<TitleCard>(scene != nullptr ? scene->GetComponent<TitleCard>() : nullptr);
   if (scene != nullptr && m_TitleCard.Get() == nullptr) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/data/DataReport.hpp"
+#include "platform/data/DataValue.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/Camera.hpp"
@@ -17,6 +18,7 @@
 #include "platform/render/TextureProducer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 
 namespace kolva {
 
@@ -159,6 +161,114 @@ void RenderSystem::Unregister(Camera& camera) {
   std::erase(m_Cameras, &camera);
 }
 
+void RenderSystem::CollectSprites(const Template& tmpl, const TemplateLibrary& library,
+                                  std::vector<const Sprite*>& out) const {
+  CollectSprites(tmpl.GetRoot(), library, out, 0);
+}
+
+void RenderSystem::CollectSprites(const Template::Node& node, const TemplateLibrary& library,
+                                  std::vector<const Sprite*>& out, int depth) const {
+  constexpr int MAX_DEPTH = 16;  // a template that instantiates itself is reported elsewhere
+  if (depth > MAX_DEPTH) {
+    return;
+  }
+  if (!node.templateName.empty()) {
+    if (const Template* inner = library.Find(node.templateName)) {
+      CollectSprites(inner->GetRoot(), library, out, depth + 1);
+    }
+  }
+  for (const Template::ComponentSpec& component : node.components) {
+    if (component.value != nullptr) {
+      CollectSprites(*component.value, out);
+    }
+  }
+  for (const Template::Node& child : node.children) {
+    CollectSprites(child, library, out, depth + 1);
+  }
+}
+
+void RenderSystem::CollectSprites(const DataValue& value, std::vector<const Sprite*>& out) const {
+  const auto add = [&out](const Sprite* sprite) {
+    if (sprite != nullptr && std::find(out.begin(), out.end(), sprite) == out.end()) {
+      out.push_back(sprite);
+    }
+  };
+  switch (value.GetType()) {
+    case DataType::String:
+      // Any text that names a sprite or an animator: whatever field it is
+      // in, the object can show it.
+      add(m_Sprites.Find(value.GetString()));
+      if (const auto controller = FindAnimatorController(value.GetString())) {
+        for (const AnimatorLayer& layer : controller->GetLayers()) {
+          for (const AnimatorState& state : layer.states) {
+            for (const Sprite* frame : state.frames) {
+              add(frame);
+            }
+          }
+        }
+      }
+      break;
+    case DataType::Array:
+    case DataType::Object:
+      for (std::size_t i = 0; i < value.Size(); ++i) {
+        CollectSprites(value.At(i), out);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void RenderSystem::HoldSprites(std::string_view key, std::vector<const Sprite*> sprites) {
+  ReleaseSprites(key);
+  for (const Sprite* sprite : sprites) {
+    m_Sprites.Hold(*sprite);
+  }
+  m_Holds.push_back({std::string(key), std::move(sprites), 0.0f, nullptr});
+}
+
+void RenderSystem::ReleaseSprites(std::string_view key) {
+  for (auto it = m_Holds.begin(); it != m_Holds.end(); ++it) {
+    if (it->key == key) {
+      for (const Sprite* sprite : it->sprites) {
+        m_Sprites.Unhold(*sprite);
+      }
+      m_Holds.erase(it);
+      return;
+    }
+  }
+}
+
+bool RenderSystem::IsHeldReady() const {
+  for (const SpriteHold& hold : m_Holds) {
+    if (hold.preparedFor != m_PixelsPerUnit) {
+      return false;
+    }
+    for (const Sprite* sprite : hold.sprites) {
+      int width = 0;
+      int height = 0;
+      SpriteAtlas::SizeForScale(*sprite, m_PixelsPerUnit, width, height);
+      if (!m_Sprites.IsReady(*sprite, width, height)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void RenderSystem::PrepareHeldSprites(Renderer& renderer) {
+  for (SpriteHold& hold : m_Holds) {
+    if (hold.preparedFor == m_PixelsPerUnit && hold.preparedWith == &renderer) {
+      continue;
+    }
+    for (const Sprite* sprite : hold.sprites) {
+      m_Sprites.PrepareForScale(*sprite, renderer, m_PixelsPerUnit);
+    }
+    hold.preparedFor = m_PixelsPerUnit;
+    hold.preparedWith = &renderer;
+  }
+}
+
 void RenderSystem::RenderFrame(Renderer& renderer) {
   ++m_Frame;
   const int width = std::max(renderer.GetOutputWidth(), 1);
@@ -174,6 +284,8 @@ void RenderSystem::RenderFrame(Renderer& renderer) {
     m_Sprites.ClearRasters();
     m_PixelsPerUnit = ppu;
   }
+  m_Sprites.BeginFrame(renderer);
+  PrepareHeldSprites(renderer);
   renderer.SetRenderTarget(nullptr);
   for (TextureProducer* producer : m_Producers) {
     producer->ProduceTextures(renderer);
@@ -245,14 +357,34 @@ void RenderSystem::DrawGameImage(Renderer& renderer, const RectF& destination, c
 }
 
 void RenderSystem::DrawWorld(Renderer& renderer, Color tint) {
-  const int width = renderer.GetTargetWidth();
-  const int height = renderer.GetTargetHeight();
-  renderer.Clear(m_Background * tint);
-  const float ppu = PixelsPerUnit(width);
-  const Camera* camera = GetMainCamera();
-  const Vec2 center = camera != nullptr ? camera->GetTransform().GetPosition() : Vec2{};
-  const Bounds view{center, {Camera::VIEW_WIDTH, Camera::ViewHeight(width, height)}};
+  const WorldView view = MakeView(renderer);
+  CollectDrawList();
+  PlanDraws(renderer, view, tint);
+  CutHiddenRows(view);
+  if (!FirstDrawCoversView(view)) {
+    renderer.Clear(m_Background * tint);
+  }
+  for (const PlannedDraw& planned : m_Planned) {
+    if (!planned.draw.destination.IsEmpty()) {
+      renderer.DrawTexture(*planned.texture, planned.draw);
+    }
+  }
+}
 
+RenderSystem::WorldView RenderSystem::MakeView(const Renderer& renderer) const {
+  WorldView view;
+  view.width = renderer.GetTargetWidth();
+  view.height = renderer.GetTargetHeight();
+  view.ppu = PixelsPerUnit(view.width);
+  const Camera* camera = GetMainCamera();
+  view.center = camera != nullptr ? camera->GetTransform().GetPosition() : Vec2{};
+  const Bounds bounds{view.center, {Camera::VIEW_WIDTH, Camera::ViewHeight(view.width, view.height)}};
+  view.lo = bounds.GetMin();
+  view.hi = bounds.GetMax();
+  return view;
+}
+
+void RenderSystem::CollectDrawList() {
   m_DrawList.clear();
   for (SpriteRenderer* sr : m_SpriteRenderers) {
     if (sr->GetSprite() != nullptr && sr->IsActiveAndEnabled() && sr->GetColor().a > 0.0f) {
@@ -268,62 +400,180 @@ void RenderSystem::DrawWorld(Renderer& renderer, Color tint) {
     }
     return a->GetEnableSequence() < b->GetEnableSequence();
   });
+}
 
+void RenderSystem::PlanDraws(Renderer& renderer, const WorldView& view, Color tint) {
+  m_Planned.clear();
   for (const SpriteRenderer* sr : m_DrawList) {
     const Bounds bounds = sr->GetBounds();
     const Vec2 lo = bounds.GetMin();
     const Vec2 hi = bounds.GetMax();
-    const Vec2 viewLo = view.GetMin();
-    const Vec2 viewHi = view.GetMax();
-    if (hi.x < viewLo.x || lo.x > viewHi.x || hi.y < viewLo.y || lo.y > viewHi.y) {
+    if (hi.x < view.lo.x || lo.x > view.hi.x || hi.y < view.lo.y || lo.y > view.hi.y) {
       continue;  // off screen
     }
-    const Transform& transform = sr->GetTransform();
-    const Vec2 scale = transform.GetLossyScale();
-    const Vec2 screen = Camera::WorldToScreen(transform.GetPosition(), center, width, height);
-    int flip = (sr->GetFlipX() != (scale.x < 0.0f) ? static_cast<int>(Flip::Horizontal) : 0) |
-               (sr->GetFlipY() != (scale.y < 0.0f) ? static_cast<int>(Flip::Vertical) : 0);
-    // Scaled sprites get a raster of their own, in quarter steps, so a
-    // growing pop-up stays sharp without a raster per frame of its growth.
-    const float largest = std::max(std::fabs(scale.x), std::fabs(scale.y));
-    const float rasterScale = std::clamp(std::round(largest * 4.0f) / 4.0f, 0.25f, 4.0f);
-    auto drawSprite = [&](const Sprite& sprite, Color color) {
-      const Texture* texture = m_Sprites.GetTextureForScale(sprite, renderer, ppu * rasterScale);
-      if (texture == nullptr) {
-        return;
-      }
-      const Vec2 size = sprite.GetWorldSize();
-      const float sx = std::fabs(scale.x);
-      const float sy = std::fabs(scale.y);
-      TextureDraw draw;
-      if (sx == rasterScale && sy == rasterScale) {
-        // The raster is made for this size: copy it pixel for pixel (no
-        // stretching, the fast path of the software renderer). The size asked
-        // for, not the texture's: the SVG loader keeps the aspect ratio and
-        // may give a pixel less on one side, which would open a gap between
-        // tiles.
-        const float w = std::max(1.0f, std::round(size.x * (ppu * rasterScale)));
-        const float h = std::max(1.0f, std::round(size.y * (ppu * rasterScale)));
-        draw.destination = {std::round(screen.x - w * 0.5f), std::round(screen.y - h * 0.5f), w, h};
-      } else {
-        // Whole pixels: neighbouring tiles meet without a seam.
-        const float w = size.x * sx * ppu;
-        const float h = size.y * sy * ppu;
-        const float left = std::round(screen.x - w * 0.5f);
-        const float top = std::round(screen.y - h * 0.5f);
-        draw.destination = {left, top, std::round(screen.x + w * 0.5f) - left, std::round(screen.y + h * 0.5f) - top};
-      }
-      draw.color = color;
-      draw.flip = static_cast<Flip>(flip);
-      draw.rotation = -transform.GetRotation();
-      renderer.DrawTexture(*texture, draw);
-    };
-    drawSprite(*sr->GetSprite(), sr->GetColor() * tint);
+    const Color color = sr->GetColor() * tint;
+    PlanSprite(renderer, view, *sr, *sr->GetSprite(), color);
     if (sr->GetOverlaySprite() != nullptr && sr->GetOverlayOpacity() > 0.0f) {
-      const Color c = sr->GetColor() * tint;
-      drawSprite(*sr->GetOverlaySprite(), c.WithAlpha(c.a * std::min(sr->GetOverlayOpacity(), 1.0f)));
+      PlanSprite(renderer, view, *sr, *sr->GetOverlaySprite(),
+                 color.WithAlpha(color.a * std::min(sr->GetOverlayOpacity(), 1.0f)));
     }
   }
+}
+
+void RenderSystem::PlanSprite(Renderer& renderer, const WorldView& view, const SpriteRenderer& sr, const Sprite& sprite,
+                              Color color) {
+  const Transform& transform = sr.GetTransform();
+  const Vec2 scale = transform.GetLossyScale();
+  const Vec2 screen = Camera::WorldToScreen(transform.GetPosition(), view.center, view.width, view.height);
+  const int flip = (sr.GetFlipX() != (scale.x < 0.0f) ? static_cast<int>(Flip::Horizontal) : 0) |
+                   (sr.GetFlipY() != (scale.y < 0.0f) ? static_cast<int>(Flip::Vertical) : 0);
+  // Scaled sprites get a raster of their own, in quarter steps, so a
+  // growing pop-up stays sharp without a raster per frame of its growth.
+  const float largest = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  const float rasterScale = std::clamp(std::round(largest * 4.0f) / 4.0f, 0.25f, 4.0f);
+  const Texture* texture = m_Sprites.GetTextureForScale(sprite, renderer, view.ppu * rasterScale);
+  if (texture == nullptr) {
+    return;
+  }
+  const Vec2 size = sprite.GetWorldSize();
+  const float sx = std::fabs(scale.x);
+  const float sy = std::fabs(scale.y);
+  PlannedDraw planned;
+  planned.texture = texture;
+  TextureDraw& draw = planned.draw;
+  if (sx == rasterScale && sy == rasterScale) {
+    // The raster is made for this size: copy it pixel for pixel (no
+    // stretching, the fast path of the software renderer). The size asked
+    // for, not the texture's: the SVG loader keeps the aspect ratio and may
+    // give a pixel less on one side, which would open a gap between tiles.
+    const float w = std::max(1.0f, std::round(size.x * (view.ppu * rasterScale)));
+    const float h = std::max(1.0f, std::round(size.y * (view.ppu * rasterScale)));
+    draw.destination = {std::round(screen.x - w * 0.5f), std::round(screen.y - h * 0.5f), w, h};
+  } else {
+    // Whole pixels: neighbouring tiles meet without a seam.
+    const float w = size.x * sx * view.ppu;
+    const float h = size.y * sy * view.ppu;
+    const float left = std::round(screen.x - w * 0.5f);
+    const float top = std::round(screen.y - h * 0.5f);
+    draw.destination = {left, top, std::round(screen.x + w * 0.5f) - left, std::round(screen.y + h * 0.5f) - top};
+  }
+  draw.color = color;
+  draw.flip = static_cast<Flip>(flip);
+  draw.rotation = -transform.GetRotation();
+  planned.band = OpaqueBand(*texture, draw);
+  m_Planned.push_back(planned);
+}
+
+RectF RenderSystem::OpaqueBand(const Texture& texture, const TextureDraw& draw) {
+  const TextureCoverage* coverage = texture.GetCoverage();
+  const RectF& to = draw.destination;
+  if (coverage == nullptr || draw.color.a < 1.0f || draw.rotation != 0.0f ||
+      to.w != static_cast<float>(texture.GetWidth()) || to.h != static_cast<float>(texture.GetHeight()) ||
+      coverage->GetBandBottom() <= coverage->GetBandTop()) {
+    return {};  // hides nothing for sure
+  }
+  const auto top = static_cast<float>(coverage->GetBandTop());
+  const auto bottom = static_cast<float>(coverage->GetBandBottom());
+  const bool mirrored = (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical)) != 0;
+  const float y = mirrored ? to.y + to.h - bottom : to.y + top;
+  return {to.x, y, to.w, bottom - top};
+}
+
+bool RenderSystem::IsRowSpanHidden(std::size_t index, float left, float right, float top, float bottom) const {
+  // Covered when the bands of later draws over those rows, side by side
+  // (a strip's tiles), reach across [left, right).
+  float reached = left;
+  bool grew = true;
+  while (grew && reached < right) {
+    grew = false;
+    for (std::size_t j = index + 1; j < m_Planned.size(); ++j) {
+      const RectF& band = m_Planned[j].band;
+      if (band.IsEmpty() || band.y > top || band.y + band.h < bottom) {
+        continue;
+      }
+      if (band.x <= reached && band.x + band.w > reached) {
+        reached = band.x + band.w;
+        grew = true;
+      }
+    }
+  }
+  return reached >= right;
+}
+
+void RenderSystem::CutHiddenRows(const WorldView& view) {
+  m_HiddenPixels = 0;
+  if (!m_CutsHiddenRows) {
+    return;
+  }
+  const auto width = static_cast<float>(view.width);
+  for (std::size_t i = 0; i + 1 < m_Planned.size(); ++i) {
+    PlannedDraw& planned = m_Planned[i];
+    TextureDraw& draw = planned.draw;
+    RectF& to = draw.destination;
+    const bool pixelForPixel = draw.rotation == 0.0f && draw.source.IsEmpty() &&
+                               to.w == static_cast<float>(planned.texture->GetWidth()) &&
+                               to.h == static_cast<float>(planned.texture->GetHeight());
+    if (!pixelForPixel || (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical)) != 0) {
+      continue;
+    }
+    const float left = std::max(to.x, 0.0f);
+    const float right = std::min(to.x + to.w, width);
+    if (right <= left) {
+      continue;
+    }
+    // From the bottom up, then from the top down, while later bands hide
+    // the edge rows: what is left is one rectangle.
+    float top = std::max(to.y, 0.0f);
+    float bottom = std::min(to.y + to.h, static_cast<float>(view.height));
+    for (bool cut = true; cut && bottom > top;) {
+      cut = false;
+      for (std::size_t j = i + 1; j < m_Planned.size(); ++j) {
+        const RectF& band = m_Planned[j].band;
+        if (!band.IsEmpty() && band.y < bottom && band.y + band.h >= bottom &&
+            IsRowSpanHidden(i, left, right, std::max(band.y, top), bottom)) {
+          bottom = std::max(band.y, top);
+          cut = true;
+        }
+      }
+    }
+    for (bool cut = true; cut && bottom > top;) {
+      cut = false;
+      for (std::size_t j = i + 1; j < m_Planned.size(); ++j) {
+        const RectF& band = m_Planned[j].band;
+        if (!band.IsEmpty() && band.y <= top && band.y + band.h > top &&
+            IsRowSpanHidden(i, left, right, top, std::min(band.y + band.h, bottom))) {
+          top = std::min(band.y + band.h, bottom);
+          cut = true;
+        }
+      }
+    }
+    const float keepTop = std::max(top, to.y);
+    const float keepBottom = bottom < to.y + to.h && bottom <= static_cast<float>(view.height) ? bottom : to.y + to.h;
+    if (keepTop == to.y && keepBottom == to.y + to.h) {
+      continue;
+    }
+    // The same texels as before on the rows kept (flipped across only, which
+    // keeps rows where they are).
+    m_HiddenPixels += static_cast<std::uint64_t>(std::max(right - left, 0.0f) *
+                                                 std::max(std::min(to.y + to.h, static_cast<float>(view.height)) -
+                                                              std::max(to.y, 0.0f) - std::max(bottom - top, 0.0f),
+                                                          0.0f));
+    const float sourceTop = keepTop - to.y;
+    draw.source = {0.0f, sourceTop, to.w, std::max(keepBottom - keepTop, 0.0f)};
+    to = {to.x, keepTop, to.w, std::max(keepBottom - keepTop, 0.0f)};
+  }
+}
+
+bool RenderSystem::FirstDrawCoversView(const WorldView& view) const {
+  if (m_Planned.empty()) {
+    return false;
+  }
+  // Wholly opaque over the whole view, the first draw leaves nothing of the
+  // background to see; the rows cut from it are hidden by later opaque
+  // rows.
+  const RectF& band = m_Planned.front().band;
+  return m_Background.a >= 1.0f && band.x <= 0.0f && band.y <= 0.0f &&
+         band.x + band.w >= static_cast<float>(view.width) && band.y + band.h >= static_cast<float>(view.height);
 }
 
 }  // namespace kolva

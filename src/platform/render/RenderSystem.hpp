@@ -8,12 +8,16 @@
 #include "platform/engine/EngineSystem.hpp"
 #include "platform/math/Color.hpp"
 #include "platform/render/RenderTypes.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/render/SpriteAtlas.hpp"
+#include "platform/scene/templates/Template.hpp"
 
 namespace kolva {
 
 class AnimatorController;
 class DataReport;
+class DataValue;
+class TemplateLibrary;
 class Camera;
 class OverlayDrawer;
 class Renderer;
@@ -40,9 +44,15 @@ class TextureProducer;
 /// Before anything is drawn, the texture producers bring their textures up
 /// to date (a video player's frame).
 ///
+/// The world is drawn back to front, but what a later draw's opaque rows
+/// hide is not drawn at all (the sky under the ground, a hill's foot under
+/// the next): each draw pixel for pixel is cut to the rows that show.
+///
 /// Owns the SpriteAtlas; sprites are rasterised when first drawn at a
-/// size. Added to the Engine by the program (phase None) before the other
-/// systems, so they can find it.
+/// size, or ahead for the sets held (HoldSprites: the world in play, the
+/// next world), whose rasters stay while they are held; the others go once
+/// nothing draws them for a while. Added to the Engine by the program
+/// (phase None) before the other systems, so they can find it.
 class RenderSystem final : public EngineSystem {
  public:
   RenderSystem();
@@ -63,6 +73,29 @@ class RenderSystem final : public EngineSystem {
   /// Adds a controller under its own name (tests, generated data); an
   /// existing one of that name is replaced.
   void AddAnimatorController(std::shared_ptr<const AnimatorController> controller);
+
+  /// The sprites a tree built from `tmpl` can show: every text of its
+  /// components' data that names a sprite, the frames of every animator
+  /// controller named there, and the same for the templates it instantiates
+  /// (appended to `out`, each once).
+  void CollectSprites(const Template& tmpl, const TemplateLibrary& library, std::vector<const Sprite*>& out) const;
+  /// Holds the rasters of `sprites` under `key` (SpriteAtlas::Hold) and has
+  /// them made ahead at the output's scale, off the main thread where there
+  /// are threads, from the next frame on (again after a resize). A set held
+  /// under the same key before is let go. Between frames only.
+  void HoldSprites(std::string_view key, std::vector<const Sprite*> sprites);
+  /// Lets the set held under `key` go (nothing when there is none): its
+  /// rasters are released once nothing has drawn them for a while.
+  void ReleaseSprites(std::string_view key);
+  /// Whether every raster of every set held exists at the output's scale
+  /// (false before the first frame).
+  bool IsHeldReady() const;
+  /// Whether draws are cut to the rows later opaque rows leave showing
+  /// (the default), or drawn whole, the same picture (tests compare the two).
+  void SetCutsHiddenRows(bool cuts) { m_CutsHiddenRows = cuts; }
+  /// Pixels of the target the last world drawn left undrawn because later
+  /// opaque rows hid them (tests, benchmarks).
+  std::uint64_t GetHiddenPixels() const { return m_HiddenPixels; }
 
   /// Renders one frame onto `renderer`'s output. Call after the steps; does
   /// not present. Re-rasterises sprites when the output size changed.
@@ -141,14 +174,60 @@ class RenderSystem final : public EngineSystem {
     int order;
     std::uint64_t sequence;
   };
+  /// Where the world is looked at from, for one drawing of it.
+  struct WorldView {
+    int width = 0;  ///< the target's pixels
+    int height = 0;
+    float ppu = 0.0f;
+    Vec2 center;  ///< the camera's position
+    Vec2 lo;      ///< the corners of what it shows, world units
+    Vec2 hi;
+  };
+  /// One texture draw of the world, planned before anything is drawn.
+  struct PlannedDraw {
+    const Texture* texture = nullptr;
+    TextureDraw draw;
+    RectF band;  ///< the target's pixels this draw surely makes opaque (its opaque rows), or empty
+  };
+  struct SpriteHold {
+    std::string key;
+    std::vector<const Sprite*> sprites;
+    float preparedFor = 0.0f;  ///< the pixels per unit they were queued for
+    const Renderer* preparedWith = nullptr;
+  };
+
   /// Draws the world over the background onto the current target, every
-  /// colour multiplied by `tint`.
+  /// colour multiplied by `tint`: the steps below in their order.
   void DrawWorld(Renderer& renderer, Color tint);
+  WorldView MakeView(const Renderer& renderer) const;
+  /// m_DrawList: the sprite renderers that draw, in drawing order.
+  void CollectDrawList();
+  /// m_Planned: the texture draws of the draw list that can show.
+  void PlanDraws(Renderer& renderer, const WorldView& view, Color tint);
+  void PlanSprite(Renderer& renderer, const WorldView& view, const SpriteRenderer& sr, const Sprite& sprite,
+                  Color color);
+  /// The opaque rows of `texture` drawn as `draw`, in the target's pixels.
+  static RectF OpaqueBand(const Texture& texture, const TextureDraw& draw);
+  /// Cuts each planned draw to the rows that later opaque rows leave showing.
+  void CutHiddenRows(const WorldView& view);
+  /// Whether the opaque bands of draws after `index` hide the rows
+  /// [top, bottom) from `left` to `right`.
+  bool IsRowSpanHidden(std::size_t index, float left, float right, float top, float bottom) const;
+  /// Whether the first draw makes the whole view opaque (no clear needed).
+  bool FirstDrawCoversView(const WorldView& view) const;
+  void CollectSprites(const Template::Node& node, const TemplateLibrary& library, std::vector<const Sprite*>& out,
+                      int depth) const;
+  void CollectSprites(const DataValue& value, std::vector<const Sprite*>& out) const;
+  /// Queues the rasters of the sets held that were not queued for this
+  /// renderer and scale.
+  void PrepareHeldSprites(Renderer& renderer);
 
   SpriteAtlas m_Sprites;
   std::vector<std::shared_ptr<const AnimatorController>> m_Controllers;
   std::vector<SpriteRenderer*> m_SpriteRenderers;
   std::vector<SpriteRenderer*> m_DrawList;  // reused every frame
+  std::vector<PlannedDraw> m_Planned;       // reused every frame
+  std::vector<SpriteHold> m_Holds;
   std::vector<Camera*> m_Cameras;
   std::vector<Overlay> m_Overlays;
   std::vector<TextureProducer*> m_Producers;
@@ -164,6 +243,8 @@ class RenderSystem final : public EngineSystem {
   std::uint64_t m_OverlaySequence = 0;
   std::uint64_t m_EnableSequence = 0;
   int m_GameImageShownByUi = 0;  // UI images showing it
+  bool m_CutsHiddenRows = true;
+  std::uint64_t m_HiddenPixels = 0;
 };
 
 }  // namespace kolva

@@ -57,6 +57,13 @@ class Renderer {
   /// (SDL's ARGB8888: what TTF_RenderUTF8_Blended gives). `pitchBytes`: bytes
   /// per row. Returns nullptr (after logging) when the backend refuses.
   virtual std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) = 0;
+  /// The same, for pixels whose `coverage` was measured already (made
+  /// ahead on another thread), so the renderer need not measure them again.
+  virtual std::unique_ptr<Texture> CreateMeasuredTexture(const std::uint32_t* argb, int width, int height,
+                                                         int pitchBytes, TextureCoverage coverage) {
+    (void)coverage;
+    return CreateTexture(argb, width, height, pitchBytes);
+  }
   /// A texture that can be drawn into (SetRenderTarget), cleared transparent.
   virtual std::unique_ptr<Texture> CreateRenderTarget(int width, int height) = 0;
   /// A texture whose pixels are replaced often (a video's frames) by

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ class Sprite final {
     int width;
     int height;
     std::unique_ptr<Texture> texture;  // null: rasterising failed at this size
+    std::uint64_t lastUsed = 0;        // the atlas's frame it was last drawn in
   };
 
   std::string m_Name;
@@ -54,6 +56,7 @@ class Sprite final {
   int m_NativeWidth;
   int m_NativeHeight;
   mutable std::vector<Raster> m_Rasters;  // the size cache (filled by the atlas)
+  mutable int m_Holds = 0;                // SpriteAtlas::Hold calls not yet undone
 };
 
 }  // namespace kolva

@@ -10,52 +10,13 @@
 
 #include "platform/data/DataReport.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/render/RasterWorker.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SvgDocument.hpp"
 #include "platform/render/SvgRasterizer.hpp"
 #include "platform/render/Texture.hpp"
 
 namespace kolva {
-
-namespace {
-
-/// Stretches `argb` (`width` × `height`, straight alpha) to `toWidth` ×
-/// `toHeight` with linear filtering, texel centres on pixel centres: the
-/// picture a linear stretch gives when it is drawn, made once.
-std::vector<std::uint32_t> StretchLinear(const std::vector<std::uint32_t>& argb, int width, int height, int toWidth,
-                                         int toHeight) {
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight));
-  const auto texel = [&](int x, int y) { return argb[static_cast<std::size_t>(y) * width + x]; };
-  const float stepX = static_cast<float>(width) / static_cast<float>(toWidth);
-  const float stepY = static_cast<float>(height) / static_cast<float>(toHeight);
-  for (int y = 0; y < toHeight; ++y) {
-    const float sy = std::clamp((static_cast<float>(y) + 0.5f) * stepY - 0.5f, 0.0f, static_cast<float>(height - 1));
-    const int y0 = static_cast<int>(sy);
-    const int y1 = std::min(y0 + 1, height - 1);
-    const float fy = sy - static_cast<float>(y0);
-    for (int x = 0; x < toWidth; ++x) {
-      const float sx = std::clamp((static_cast<float>(x) + 0.5f) * stepX - 0.5f, 0.0f, static_cast<float>(width - 1));
-      const int x0 = static_cast<int>(sx);
-      const int x1 = std::min(x0 + 1, width - 1);
-      const float fx = sx - static_cast<float>(x0);
-      const std::uint32_t a = texel(x0, y0);
-      const std::uint32_t b = texel(x1, y0);
-      const std::uint32_t c = texel(x0, y1);
-      const std::uint32_t d = texel(x1, y1);
-      std::uint32_t pixel = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const auto channel = [shift](std::uint32_t p) { return static_cast<float>((p >> shift) & 0xFFu); };
-        const float top = channel(a) + (channel(b) - channel(a)) * fx;
-        const float bottom = channel(c) + (channel(d) - channel(c)) * fx;
-        pixel |= static_cast<std::uint32_t>(std::lround(top + (bottom - top) * fy)) << shift;
-      }
-      out[static_cast<std::size_t>(y) * toWidth + x] = pixel;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 SpriteAtlas::SpriteAtlas() = default;
 
@@ -161,43 +122,164 @@ bool SpriteAtlas::MarkMissingReported(std::string_view name) {
   return m_ReportedMissing.insert(std::string(name)).second;
 }
 
+Sprite::Raster* SpriteAtlas::FindRaster(const Sprite& sprite, int width, int height) {
+  for (Sprite::Raster& raster : sprite.m_Rasters) {
+    if (raster.width == width && raster.height == height) {
+      return &raster;
+    }
+  }
+  return nullptr;
+}
+
+RasterWorker* SpriteAtlas::WorkerFor(Renderer& renderer) {
+  const SvgRasterizer* rasterizer = renderer.GetSvgRasterizer();
+  if (rasterizer == nullptr) {
+    return nullptr;
+  }
+  if (m_Worker == nullptr || &m_Worker->GetRasterizer() != rasterizer) {
+    m_Worker = std::make_unique<RasterWorker>(*rasterizer, m_Threaded);
+  }
+  return m_Worker.get();
+}
+
+const Texture* SpriteAtlas::Adopt(Renderer& renderer, RasterPixels& pixels) {
+  std::unique_ptr<Texture> texture;
+  if (!pixels.argb.empty()) {
+    texture = renderer.CreateMeasuredTexture(pixels.argb.data(), pixels.outWidth, pixels.outHeight, pixels.outWidth * 4,
+                                             std::move(pixels.coverage));
+  }
+  const Sprite& sprite = *pixels.sprite;
+  if (texture == nullptr) {
+    Log::Error("Sprite {0} could not be rasterised at {1}x{2}; it draws nothing", sprite.GetPath(), pixels.width,
+               pixels.height);
+  }
+  ++m_RasterCount;
+  Sprite::Raster* raster = FindRaster(sprite, pixels.width, pixels.height);
+  if (raster == nullptr) {
+    sprite.m_Rasters.push_back({pixels.width, pixels.height, nullptr, m_Frame});
+    raster = &sprite.m_Rasters.back();
+  }
+  raster->texture = std::move(texture);
+  raster->lastUsed = m_Frame;
+  return raster->texture.get();
+}
+
 const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  auto& rasters = sprite.m_Rasters;
-  for (const Sprite::Raster& raster : rasters) {
-    if (raster.width == width && raster.height == height) {
-      return raster.texture.get();
+  if (Sprite::Raster* raster = FindRaster(sprite, width, height)) {
+    raster->lastUsed = m_Frame;
+    return raster->texture.get();
+  }
+  // Not made yet: made ahead (waited for, or done here when the worker has
+  // not started on it), or made now. Either way the same pixels.
+  RasterPixels pixels;
+  RasterWorker* worker = WorkerFor(renderer);
+  if (worker == nullptr || !worker->Take(sprite, width, height, pixels)) {
+    if (worker == nullptr) {
+      pixels.sprite = &sprite;
+      pixels.width = width;
+      pixels.height = height;
+    } else {
+      RasterWorker::Rasterise(worker->GetRasterizer(), sprite, width, height, pixels);
     }
   }
-  // Drawn bigger than the rasteriser goes: a smaller raster, stretched.
-  const double fit = std::min(1.0, static_cast<double>(SvgDocument::MAX_SIDE) / std::max(width, height));
-  const int rasterWidth = std::max(1, static_cast<int>(width * fit));
-  const int rasterHeight = std::max(1, static_cast<int>(height * fit));
-  std::vector<std::uint32_t> pixels;
-  int outWidth = 0;
-  int outHeight = 0;
-  std::unique_ptr<Texture> texture;
-  const SvgRasterizer* rasterizer = renderer.GetSvgRasterizer();
-  if (rasterizer != nullptr &&
-      rasterizer->Rasterise(sprite.GetSvg(), rasterWidth, rasterHeight, pixels, outWidth, outHeight)) {
-    if (outWidth != rasterWidth || outHeight != rasterHeight) {
-      // The rasteriser keeps the document's aspect ratio; the sprite is drawn
-      // at the size asked all the same. Stretched here once, it is then
-      // copied pixel for pixel, where a stretch at every draw (blended, on
-      // the software renderer) costs several copies of its area per frame.
-      pixels = StretchLinear(pixels, outWidth, outHeight, rasterWidth, rasterHeight);
-      outWidth = rasterWidth;
-      outHeight = rasterHeight;
+  return Adopt(renderer, pixels);
+}
+
+void SpriteAtlas::Prepare(const Sprite& sprite, Renderer& renderer, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (FindRaster(sprite, width, height) != nullptr) {
+    return;
+  }
+  if (RasterWorker* worker = WorkerFor(renderer)) {
+    worker->Submit(sprite, width, height);
+  }
+}
+
+void SpriteAtlas::PrepareForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit) {
+  int width = 0;
+  int height = 0;
+  SizeForScale(sprite, pixelsPerUnit, width, height);
+  Prepare(sprite, renderer, width, height);
+}
+
+bool SpriteAtlas::IsReady(const Sprite& sprite, int width, int height) const {
+  return FindRaster(sprite, std::max(width, 1), std::max(height, 1)) != nullptr;
+}
+
+void SpriteAtlas::Hold(const Sprite& sprite) {
+  ++sprite.m_Holds;
+}
+
+void SpriteAtlas::Unhold(const Sprite& sprite) {
+  if (sprite.m_Holds > 0) {
+    --sprite.m_Holds;
+  }
+}
+
+void SpriteAtlas::BeginFrame(Renderer& renderer) {
+  ++m_Frame;
+  RasterWorker* worker = m_Worker.get();
+  if (worker != nullptr) {
+    // Without a thread, one picture a frame is made here; with one, the
+    // worker has made them meanwhile. Textures from finished pixels, up to
+    // about a screen's worth a frame (a copy and a little more each).
+    worker->RunQueued();
+    long adopted = 0;
+    RasterPixels pixels;
+    while (adopted < ADOPT_PIXELS_PER_FRAME && worker->TakeFinished(pixels)) {
+      if (FindRaster(*pixels.sprite, pixels.width, pixels.height) == nullptr) {
+        adopted += static_cast<long>(pixels.outWidth) * pixels.outHeight;
+        Adopt(renderer, pixels);
+      }
     }
-    texture = renderer.CreateTexture(pixels.data(), outWidth, outHeight, outWidth * 4);
   }
-  if (texture == nullptr) {
-    Log::Error("Sprite {0} could not be rasterised at {1}x{2}; it draws nothing", sprite.GetPath(), width, height);
+  if (m_Frame % SWEEP_EVERY_FRAMES == 0) {
+    ReleaseUnused(KEEP_FRAMES);
   }
-  ++m_RasterCount;
-  rasters.push_back({width, height, std::move(texture)});
-  return rasters.back().texture.get();
+}
+
+int SpriteAtlas::ReleaseUnused(std::uint64_t keepFrames) {
+  int released = 0;
+  for (const auto& sprite : m_Sprites) {
+    if (sprite->m_Holds > 0) {
+      continue;
+    }
+    released += static_cast<int>(std::erase_if(
+        sprite->m_Rasters, [&](const Sprite::Raster& raster) { return raster.lastUsed + keepFrames < m_Frame; }));
+  }
+  return released;
+}
+
+std::size_t SpriteAtlas::GetRasterBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& sprite : m_Sprites) {
+    for (const Sprite::Raster& raster : sprite->m_Rasters) {
+      if (raster.texture != nullptr) {
+        bytes += static_cast<std::size_t>(raster.texture->GetWidth()) * raster.texture->GetHeight() * 4;
+      }
+    }
+  }
+  return bytes;
+}
+
+int SpriteAtlas::GetLiveRasterCount() const {
+  int count = 0;
+  for (const auto& sprite : m_Sprites) {
+    count += static_cast<int>(sprite->m_Rasters.size());
+  }
+  return count;
+}
+
+std::size_t SpriteAtlas::GetPendingCount() const {
+  return m_Worker != nullptr ? m_Worker->GetPendingCount() : 0;
+}
+
+void SpriteAtlas::SetThreaded(bool threaded) {
+  m_Threaded = threaded;
+  m_Worker.reset();
 }
 
 bool SpriteAtlas::CheckFile(const std::string& path, const SvgRasterizer& rasterizer, std::string& error) {
@@ -228,9 +310,17 @@ bool SpriteAtlas::CheckFile(const std::string& path, const SvgRasterizer& raster
   return true;
 }
 
-const Texture* SpriteAtlas::GetTextureForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit) {
+void SpriteAtlas::SizeForScale(const Sprite& sprite, float pixelsPerUnit, int& width, int& height) {
   const Vec2 size = sprite.GetWorldSize() * pixelsPerUnit;
-  return GetTexture(sprite, renderer, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+  width = static_cast<int>(std::lround(size.x));
+  height = static_cast<int>(std::lround(size.y));
+}
+
+const Texture* SpriteAtlas::GetTextureForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit) {
+  int width = 0;
+  int height = 0;
+  SizeForScale(sprite, pixelsPerUnit, width, height);
+  return GetTexture(sprite, renderer, width, height);
 }
 
 int SpriteAtlas::RasteriseAll(Renderer& renderer, float pixelsPerUnit) {
@@ -244,6 +334,7 @@ int SpriteAtlas::RasteriseAll(Renderer& renderer, float pixelsPerUnit) {
 }
 
 void SpriteAtlas::ClearRasters() {
+  m_Worker.reset();  // its pictures were for the renderer that goes
   for (const auto& sprite : m_Sprites) {
     sprite->m_Rasters.clear();
   }

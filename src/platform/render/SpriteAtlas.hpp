@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/RasterWorker.hpp"
 #include "platform/render/Sprite.hpp"
 
 namespace kolva {
@@ -21,8 +22,16 @@ class Texture;
 /// Every sprite of the game by name, and their rasters by pixel size.
 /// Owned by the RenderSystem. Sprites are loaded once (LoadDirectory) and
 /// never removed, so `const Sprite*` stays valid as long as the atlas.
-/// Textures it hands out live until ClearRasters or the atlas goes, which
-/// must happen before the renderer goes.
+///
+/// Rasters of what can be on screen only: a raster that was not drawn for
+/// KEEP_FRAMES frames is released, unless its sprite is held (Hold: the
+/// world in play, the next world made ahead). A texture handed out is valid
+/// until the next BeginFrame (or ClearRasters, or the atlas going, which
+/// must happen before the renderer goes): keep none across frames.
+///
+/// Rasters can be made ahead (Prepare), off the main thread where the
+/// build has threads (RasterWorker); a raster asked for before it is ready
+/// is waited for, so what is drawn never depends on timing.
 class SpriteAtlas final {
  public:
   SpriteAtlas();
@@ -64,10 +73,32 @@ class SpriteAtlas final {
   /// The sprite rasterised at `width` × `height` pixels (scaled down to fit
   /// SvgDocument::MAX_SIDE when bigger: drawing stretches it; stretched to
   /// the size asked where the document's aspect ratio differs) by the
-  /// renderer's SVG engine, made on first use and cached per asked size.
-  /// nullptr when it cannot be rasterised (logged once per size). Valid until ClearRasters or the
-  /// atlas goes.
+  /// renderer's SVG engine, made on first use (or taken from what Prepare
+  /// queued, waiting for it) and cached per asked size; counts as drawn in
+  /// this frame. nullptr when it cannot be rasterised (logged once per
+  /// size). Valid until the next BeginFrame.
   const Texture* GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height);
+  /// Queues that raster to be made ahead (nothing when it exists or is
+  /// queued); the next BeginFrame after it is finished makes its texture.
+  void Prepare(const Sprite& sprite, Renderer& renderer, int width, int height);
+  void PrepareForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit);
+  /// Whether the raster of that size exists (made, or failed to be).
+  bool IsReady(const Sprite& sprite, int width, int height) const;
+  /// Keeps every raster of `sprite` however long it is not drawn; counted
+  /// (each Hold is paired with one Unhold).
+  void Hold(const Sprite& sprite);
+  void Unhold(const Sprite& sprite);
+  /// Call at the start of every frame, before anything is drawn: makes the
+  /// textures of pictures finished ahead (about ADOPT_PIXELS_PER_FRAME a
+  /// frame), and every SWEEP_EVERY_FRAMES frames releases the rasters of
+  /// sprites not held that were not drawn in the last KEEP_FRAMES frames.
+  void BeginFrame(Renderer& renderer);
+  /// Releases now the rasters of sprites not held that were not drawn in
+  /// the last `keepFrames` frames; returns how many.
+  int ReleaseUnused(std::uint64_t keepFrames);
+  /// The pixel size of the raster for `pixelsPerUnit` (the sprite's world
+  /// size times it, rounded).
+  static void SizeForScale(const Sprite& sprite, float pixelsPerUnit, int& width, int& height);
   /// The raster for drawing the sprite at `pixelsPerUnit` screen pixels per
   /// world unit (its world size times that, rounded, at least 1×1).
   const Texture* GetTextureForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit);
@@ -79,6 +110,22 @@ class SpriteAtlas final {
   void ClearRasters();
   /// Rasters made since the atlas was created (benchmarks, tests).
   std::uint64_t GetRasterCount() const { return m_RasterCount; }
+  /// Rasters that exist now, and the bytes of their pixels.
+  int GetLiveRasterCount() const;
+  std::size_t GetRasterBytes() const;
+  /// Pictures queued or being made ahead, or finished and waiting for a frame.
+  std::size_t GetPendingCount() const;
+  /// Whether pictures made ahead are made on a thread (the default where the
+  /// build has them) or a picture a frame in BeginFrame; drops what was
+  /// queued.
+  void SetThreaded(bool threaded);
+
+  /// Frames an unheld raster is kept without being drawn (five seconds:
+  /// an obstacle that comes back now and then is not made again each time).
+  static constexpr std::uint64_t KEEP_FRAMES = 300;
+  static constexpr std::uint64_t SWEEP_EVERY_FRAMES = 30;
+  /// Pixels of finished pictures made into textures per frame, at least one picture.
+  static constexpr long ADOPT_PIXELS_PER_FRAME = 1920L * 1080L;
   /// Sends load problems (unreadable files, missing names) to `report`
   /// instead of the log while set (a data check); nullptr: the log.
   void SetReport(DataReport* report) { m_Report = report; }
@@ -89,12 +136,19 @@ class SpriteAtlas final {
  private:
   template <class... Args>
   void Report(fmt::format_string<Args...> format, Args&&... args);
+  static Sprite::Raster* FindRaster(const Sprite& sprite, int width, int height);
+  RasterWorker* WorkerFor(Renderer& renderer);
+  /// Makes the texture of finished pixels and files it as their raster.
+  const Texture* Adopt(Renderer& renderer, RasterPixels& pixels);
 
   std::vector<std::unique_ptr<Sprite>> m_Sprites;
   DataReport* m_Report = nullptr;
   std::unordered_set<std::string> m_ReportedMissing;
   std::string m_Directory;
   std::uint64_t m_RasterCount = 0;
+  std::uint64_t m_Frame = 0;  // BeginFrame calls
+  bool m_Threaded = RasterWorker::HAS_THREADS;
+  std::unique_ptr<RasterWorker> m_Worker;  // after m_Sprites: goes first, it reads them
 };
 
 }  // namespace kolva

@@ -29,6 +29,8 @@ TextureCoverage TextureCoverage::Measure(const std::uint32_t* argb, int width, i
   std::vector<Run> runs;
   std::vector<Piece> open;  // pieces that may still grow downwards
   std::vector<Piece> stillOpen;
+  int runTop = 0;
+  bool runOpen = false;
   for (int cellTop = 0; cellTop < height; cellTop += cell) {
     const int cellBottom = std::min(cellTop + cell, height);
     std::fill(anyShows.begin(), anyShows.end(), std::uint8_t{0});
@@ -36,6 +38,7 @@ TextureCoverage TextureCoverage::Measure(const std::uint32_t* argb, int width, i
     for (int y = cellTop; y < cellBottom; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(argb) +
                                                                static_cast<std::ptrdiff_t>(y) * pitchBytes);
+      std::uint32_t rowAll = 0xFFu;
       for (int column = 0; column < columns; ++column) {
         const int x0 = column * cell;
         const int x1 = std::min(x0 + cell, width);
@@ -48,6 +51,18 @@ TextureCoverage TextureCoverage::Measure(const std::uint32_t* argb, int width, i
         }
         anyShows[static_cast<std::size_t>(column)] |= any != 0 ? 1 : 0;
         allOpaque[static_cast<std::size_t>(column)] &= all == 0xFFu ? 1 : 0;
+        rowAll &= all;
+      }
+      // The longest run of rows opaque from edge to edge.
+      if (rowAll == 0xFFu) {
+        runTop = runOpen ? runTop : y;
+        runOpen = true;
+        if (y + 1 - runTop > coverage.m_BandBottom - coverage.m_BandTop) {
+          coverage.m_BandTop = runTop;
+          coverage.m_BandBottom = y + 1;
+        }
+      } else {
+        runOpen = false;
       }
     }
     // This row of cells as runs of one kind.

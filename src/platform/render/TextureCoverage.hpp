@@ -44,6 +44,11 @@ class TextureCoverage final {
   /// Texels inside opaque pieces, and inside see-through ones.
   long GetOpaqueArea() const;
   long GetTranslucentArea() const;
+  /// The longest run of texel rows that are opaque from edge to edge, rows
+  /// GetBandTop() to GetBandBottom() - 1 (none when the two are equal): what
+  /// a draw of the whole picture surely hides (a hill's solid foot).
+  int GetBandTop() const { return m_BandTop; }
+  int GetBandBottom() const { return m_BandBottom; }
 
   /// Splits a draw of the part `source` (texels) of the picture, placed
   /// pixel for pixel at `destination` (the same size as `source`, whole
@@ -56,6 +61,8 @@ class TextureCoverage final {
 
  private:
   std::vector<Piece> m_Pieces;
+  int m_BandTop = 0;
+  int m_BandBottom = 0;
 };
 
 template <class Draw>

@@ -334,3 +334,66 @@ TEST(RenderDataCheckTest, ShippedDataIsCleanAndProblemsAreReportedNotLogged) {
 
 }  // namespace
 }  // namespace kolva::testing
+
+namespace kolva::testing {
+namespace {
+
+/// A view-wide sky and hills whose lower part is opaque, their upper part
+/// see-through: what the world's strips look like.
+class HiddenRowsTest : public RenderSystemTest {
+ protected:
+  void SetUp() override {
+    RenderSystemTest::SetUp();
+    SpriteAtlas& sprites = System().GetSprites();
+    ASSERT_TRUE(sprites.AddSvg("sky", SolidSvg(2170, 1220, "#80a0ff")));
+    ASSERT_TRUE(sprites.AddSvg("hill",
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1200\" height=\"400\">"
+                               "<rect x=\"0\" y=\"0\" width=\"1200\" height=\"200\" fill=\"#00ff00\" "
+                               "fill-opacity=\"0.5\"/><rect x=\"0\" y=\"200\" width=\"1200\" height=\"200\" "
+                               "fill=\"#006000\"/></svg>"));
+  }
+
+  /// The frame with and without cuts; they must be the same picture.
+  void ExpectTheSamePicture() {
+    System().SetCutsHiddenRows(false);
+    const PixelImage whole = Frame();
+    System().SetCutsHiddenRows(true);
+    const PixelImage cut = Frame();
+    ASSERT_EQ(whole.pixels.size(), cut.pixels.size());
+    for (int y = 0; y < whole.height; ++y) {
+      for (int x = 0; x < whole.width; ++x) {
+        const Rgba8 a = whole.At(x, y);
+        const Rgba8 b = cut.At(x, y);
+        ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "at " << x << ", " << y;
+      }
+    }
+  }
+};
+
+// Two tiles side by side hide the sky's lower rows together; a hill flipped
+// upside down, rotated, see-through or scaled hides nothing for sure. Every
+// case draws what drawing everything back to front draws.
+TEST_F(HiddenRowsTest, CutDrawsShowWhatWholeDrawsShow) {
+  Place("sky", {0.0f, 0.0f}, 0, 0);
+  SpriteRenderer& left = Place("hill", {-6.0f, -4.1f}, 0, 10);
+  SpriteRenderer& right = Place("hill", {6.0f, -4.1f}, 0, 10);
+  Place("red", {0.0f, -5.5f}, 0, 20);  // drawn over the hills' foot
+  ExpectTheSamePicture();
+  // The hills' opaque half, rows 204 to the bottom (244), hides the sky's
+  // across the view; the red square on it is not cut (nothing opaque above).
+  EXPECT_EQ(System().GetHiddenPixels(), 434u * (244u - 204u));
+  right.SetFlipY(true);
+  ExpectTheSamePicture();
+  right.SetFlipY(false);
+  right.GetTransform().SetLocalRotation(10.0f);
+  ExpectTheSamePicture();
+  right.GetTransform().SetLocalRotation(0.0f);
+  left.SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+  ExpectTheSamePicture();
+  left.SetColor(Color::White());
+  left.GetTransform().SetLocalScale({1.5f, 1.5f});
+  ExpectTheSamePicture();
+}
+
+}  // namespace
+}  // namespace kolva::testing

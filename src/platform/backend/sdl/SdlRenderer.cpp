@@ -26,7 +26,7 @@ SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool renderT
     : Texture(width, height, renderTarget), m_Texture(texture) {}
 
 SdlTexture::~SdlTexture() {
-  if (m_Opaque != nullptr) {
+  if (m_Opaque != nullptr && m_OwnsOpaque) {
     SDL_DestroyTexture(m_Opaque);
   }
   SDL_DestroyTexture(m_Texture);
@@ -129,32 +129,72 @@ std::unique_ptr<Texture> SdlRenderer::CreateTexture(const std::uint32_t* argb, i
     Log::Error("CreateTexture: no pixels or an empty size ({0}x{1})", width, height);
     return nullptr;
   }
+  return CreateMeasuredTexture(argb, width, height, pitchBytes,
+                               TextureCoverage::Measure(argb, width, height, pitchBytes));
+}
+
+bool SdlRenderer::OutputIsXrgb() const {
+  const SDL_Surface* output = GetOutputSurface();
+  return m_Software && output != nullptr && output->format->Amask == 0 && output->format->Rmask == 0x00FF0000u &&
+         output->format->Gmask == 0x0000FF00u && output->format->Bmask == 0x000000FFu;
+}
+
+std::unique_ptr<Texture> SdlRenderer::CreateMeasuredTexture(const std::uint32_t* argb, int width, int height,
+                                                            int pitchBytes, TextureCoverage coverage) {
+  if (argb == nullptr || width <= 0 || height <= 0) {
+    Log::Error("CreateTexture: no pixels or an empty size ({0}x{1})", width, height);
+    return nullptr;
+  }
+  const long opaqueArea = coverage.GetOpaqueArea();
+  const bool xrgb = OutputIsXrgb();
+  // A wholly opaque picture (a sky) is kept in the output's own format
+  // alone: its copies are plain memory copies, and there is one picture.
+  const bool wholeOpaque = xrgb && opaqueArea == static_cast<long>(width) * height;
   SDL_Texture* texture =
-      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(m_Renderer, wholeOpaque ? GetOutputSurface()->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                        SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) {
     Log::Error("Cannot create a {0}x{1} texture: {2}", width, height, SDL_GetError());
     return nullptr;
   }
+  // In the output's format the alpha byte of each texel is padding.
   SDL_UpdateTexture(texture, nullptr, argb, pitchBytes);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++m_Stats.texturesCreated;
   auto result = std::make_unique<SdlTexture>(texture, width, height, false);
-  result->AdoptCoverage(TextureCoverage::Measure(argb, width, height, pitchBytes));
+  result->AdoptCoverage(std::move(coverage));
+  if (wholeOpaque) {
+    result->AdoptOpaqueNative(texture, 0, 0, false);
+    return result;
+  }
   // Worth a second copy only where whole screen areas are copied opaque (the
-  // sky, hills, the ground): small pictures cost little either way.
+  // hills, the ground): small pictures cost little either way. The copy
+  // holds just the box around the opaque pieces (a hill's solid band).
   constexpr long OPAQUE_AREA_FOR_A_COPY = 256L * 256L;
-  const SDL_Surface* output = GetOutputSurface();
-  if (m_Software && output != nullptr && output->format->Amask == 0 && output->format->Rmask == 0x00FF0000u &&
-      output->format->Gmask == 0x0000FF00u && output->format->Bmask == 0x000000FFu &&
-      result->GetCoverage()->GetOpaqueArea() >= OPAQUE_AREA_FOR_A_COPY) {
-    SDL_Texture* opaque =
-        SDL_CreateTexture(m_Renderer, output->format->format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (xrgb && opaqueArea >= OPAQUE_AREA_FOR_A_COPY) {
+    int left = width;
+    int top = height;
+    int right = 0;
+    int bottom = 0;
+    for (const TextureCoverage::Piece& piece : result->GetCoverage()->GetPieces()) {
+      if (piece.opaque) {
+        left = std::min(left, piece.x);
+        top = std::min(top, piece.y);
+        right = std::max(right, piece.x + piece.w);
+        bottom = std::max(bottom, piece.y + piece.h);
+      }
+    }
+    SDL_Texture* opaque = right > left && bottom > top
+                              ? SDL_CreateTexture(m_Renderer, GetOutputSurface()->format->format,
+                                                  SDL_TEXTUREACCESS_STATIC, right - left, bottom - top)
+                              : nullptr;
     if (opaque != nullptr) {
-      // The same bytes: the alpha byte of each texel is padding there.
-      SDL_UpdateTexture(opaque, nullptr, argb, pitchBytes);
+      const auto* first =
+          reinterpret_cast<const Uint8*>(argb) + static_cast<std::ptrdiff_t>(top) * pitchBytes + left * 4;
+      SDL_UpdateTexture(opaque, nullptr, first, pitchBytes);
       SDL_SetTextureBlendMode(opaque, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(opaque, SDL_ScaleModeNearest);
-      result->AdoptOpaqueNative(opaque);
+      result->AdoptOpaqueNative(opaque, left, top, true);
     }
   }
   return result;
@@ -343,9 +383,12 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
     if (opaqueNative != nullptr) {
       SDL_SetTextureColorMod(opaqueNative, ToByte(draw.color.r), ToByte(draw.color.g), ToByte(draw.color.b));
     }
+    const auto originX = static_cast<float>(sdlTexture.GetOpaqueX());
+    const auto originY = static_cast<float>(sdlTexture.GetOpaqueY());
     coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
       if (opaque && alpha == 255 && opaqueNative != nullptr) {
-        Copy(opaqueNative, from, at, draw);
+        SDL_SetTextureBlendMode(opaqueNative, SDL_BLENDMODE_NONE);
+        Copy(opaqueNative, {from.x - originX, from.y - originY, from.w, from.h}, at, draw);
         return;
       }
       SDL_SetTextureBlendMode(native, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

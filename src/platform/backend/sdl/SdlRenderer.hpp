@@ -23,17 +23,30 @@ class SdlTexture final : public Texture {
   /// The filter it is sampled with now (SdlRenderer switches it).
   SDL_ScaleMode GetScaleMode() const { return m_ScaleMode; }
   void SetScaleMode(SDL_ScaleMode mode) const;
-  /// The same texels in the software output's own format (no alpha), for
-  /// copying opaque pieces to the output: a copy between equal formats is a
-  /// plain memory copy, where dropping the alpha on the way costs several
-  /// times that. nullptr when the picture has little opaque area or the
-  /// output already has the texture's format. Owned; set once.
+  /// The texels of its opaque pieces in the software output's own format
+  /// (no alpha), for copying them to the output: a copy between equal
+  /// formats is a plain memory copy, where dropping the alpha on the way
+  /// costs several times that. It holds the box around the opaque pieces,
+  /// whose top-left texel is (GetOpaqueX, GetOpaqueY) of the picture; for a
+  /// wholly opaque picture it is GetNative itself. nullptr when the picture
+  /// has little opaque area or the output has another format. Set once;
+  /// `owned`: destroyed with this texture (not when it is GetNative).
   SDL_Texture* GetOpaqueNative() const { return m_Opaque; }
-  void AdoptOpaqueNative(SDL_Texture* opaque) { m_Opaque = opaque; }
+  int GetOpaqueX() const { return m_OpaqueX; }
+  int GetOpaqueY() const { return m_OpaqueY; }
+  void AdoptOpaqueNative(SDL_Texture* opaque, int x, int y, bool owned) {
+    m_Opaque = opaque;
+    m_OpaqueX = x;
+    m_OpaqueY = y;
+    m_OwnsOpaque = owned;
+  }
 
  private:
   SDL_Texture* m_Texture;
   SDL_Texture* m_Opaque = nullptr;
+  int m_OpaqueX = 0;
+  int m_OpaqueY = 0;
+  bool m_OwnsOpaque = false;
   mutable SDL_ScaleMode m_ScaleMode = SDL_ScaleModeLinear;
 };
 
@@ -58,6 +71,8 @@ class SdlRenderer final : public Renderer {
   int GetOutputWidth() const override;
   int GetOutputHeight() const override;
   std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) override;
+  std::unique_ptr<Texture> CreateMeasuredTexture(const std::uint32_t* argb, int width, int height, int pitchBytes,
+                                                 TextureCoverage coverage) override;
   std::unique_ptr<Texture> CreateRenderTarget(int width, int height) override;
   std::unique_ptr<Texture> CreateStreamingTexture(int width, int height) override;
   bool UpdateTexture(Texture& texture, const std::uint32_t* argb, int pitchBytes) override;
@@ -92,6 +107,8 @@ class SdlRenderer final : public Renderer {
   /// The pixels a software renderer draws the output on; nullptr for a GPU
   /// renderer, or a surface whose pixels are not 32 bits.
   SDL_Surface* GetOutputSurface() const;
+  /// Whether the output is a software surface of 32-bit XRGB pixels.
+  bool OutputIsXrgb() const;
 
   SDL_Renderer* m_Renderer;
   SDL_Surface* m_OutputSurface;

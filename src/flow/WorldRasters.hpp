@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/EPrefab.hpp"
+
+namespace kolva {
+
+/// Which sprites of the game stay rasterised and which are made ahead, so
+/// memory holds what can be on screen and no frame waits for a picture:
+/// the world in play and the steed while a run goes on, and the next world
+/// of the level cycle from the end of a level (or, for the first world,
+/// from the title screen on). Each set is read from the template the
+/// object is built from (RenderSystem::CollectSprites), so it needs no
+/// instance and holds whatever the art names. The rasters of a set let go
+/// are released once nothing draws them (a world swapped out, a screen
+/// closed). Main thread, between steps; does nothing without a game root
+/// or a render system.
+class WorldRasters final {
+ public:
+  static constexpr std::string_view IN_PLAY = "world in play";
+  static constexpr std::string_view NEXT = "next world";
+  static constexpr std::string_view STEED = "steed";
+
+  /// Holds the sprites of `prefab`'s template under `key` and has them made ahead.
+  static void Hold(std::string_view key, EPrefab prefab);
+  /// Lets the set of `key` go.
+  static void Release(std::string_view key);
+  /// The world that follows level `level` (1-based) in the level cycle.
+  static EPrefab NextWorld(int level);
+};
+
+}  // namespace kolva
