@@ -31,6 +31,7 @@ void FrameCounter::CountAt(std::chrono::steady_clock::time_point now) {
     m_MaxMs = std::max(m_MaxMs, ms);
     if (ms > HITCH_MS) {
       ++m_Hitches;
+      Log::Debug("Frame {0} stayed {1:.1f} ms on screen", m_Frames - 1, ms);
     }
   }
   m_Last = now;

@@ -4,6 +4,7 @@
 #include "core/PrefabDatabase.hpp"
 #include "core/RunJournal.hpp"
 #include "flow/GameplayState.hpp"
+#include "flow/WorldRasters.hpp"
 #include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Animator.hpp"
@@ -33,6 +34,7 @@ void SetRunning(const Handle<Animator>& animator, bool running) {
 
 void GameOverSubState::HandleEnter(AState* /*prevState*/) {
   ++m_Visit;
+  WorldRasters::Hold(WorldRasters::RESULTS, EPrefab::LeaderboardsObjects);
   GameplayState& run = *m_ParentState;
   if (UIGameplayPanel* hud = run.GameplayPanel()) {
     hud->SetPauseButtonVisibility(false);

@@ -26,7 +26,8 @@ namespace kolva {
 
 void GameTransitionSubState::HandleEnter(AState* /*prevState*/) {
   ++m_Visit;
-  // Made ahead while the steed runs out and the card shows.
+  // Made ahead from the level's last seconds on (GameloopSubState); here too
+  // for a level ended early (a world chosen from the developer panel).
   WorldRasters::Hold(WorldRasters::NEXT, WorldRasters::NextWorld(m_ParentState->Level()));
   if (World* world = Game::World()) {
     world->IsMoving = false;

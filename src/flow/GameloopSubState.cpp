@@ -4,6 +4,7 @@
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "flow/GameplayState.hpp"
+#include "flow/WorldRasters.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -57,6 +58,8 @@ void GameloopSubState::HandleUpdate() {
   if (!m_IsCloseToTransition && m_LevelTimer + SPAWN_STOP_LEAD >= length) {
     m_IsCloseToTransition = true;
     world->StopSpawning();
+    // The next world is made ahead in the level's last seconds.
+    WorldRasters::Hold(WorldRasters::NEXT, WorldRasters::NextWorld(m_ParentState->Level()));
   }
   if (m_LevelTimer >= length && steed->IsGrounded()) {
     steed->SetPlayerState(false);

@@ -8,8 +8,8 @@
 #include "flow/GameOverSubState.hpp"
 #include "flow/GameTransitionSubState.hpp"
 #include "flow/GameloopSubState.hpp"
-#include "hud/UIGameplayPanel.hpp"
 #include "flow/WorldRasters.hpp"
+#include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "player/Player.hpp"
@@ -70,6 +70,8 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
   WorldRasters::Hold(WorldRasters::IN_PLAY, game.CurrentWorldPrefab);
   WorldRasters::Hold(WorldRasters::STEED, EPrefab::PlayerObject);
   WorldRasters::Release(WorldRasters::NEXT);
+  WorldRasters::Release(WorldRasters::TITLE);  // a retry from the results
+  WorldRasters::Release(WorldRasters::RESULTS);
   // The world reads the difficulty record set above when it is shown.
   if (GameObject* world = prefabs.GetInstance(game.CurrentWorldPrefab)) {
     world->SetActive(true);

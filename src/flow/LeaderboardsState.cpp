@@ -5,6 +5,7 @@
 #include "core/PrefabDatabase.hpp"
 #include "flow/LeaderboardsCard.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
+#include "flow/WorldRasters.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -18,6 +19,10 @@ namespace kolva {
 
 void LeaderboardsState::HandleEnter(AState* /*prevState*/) {
   ++m_Visit;
+  // From here a run starts again (Retry) or the title shows.
+  WorldRasters::Hold(WorldRasters::NEXT, WorldRasters::NextWorld(0));
+  WorldRasters::Hold(WorldRasters::STEED, EPrefab::PlayerObject);
+  WorldRasters::Hold(WorldRasters::TITLE, EPrefab::TitleScreenObjects);
   m_LeaderboardsCard = Handle<LeaderboardsCard>(
       Game::Prefabs().InstantiatePrefabAs<LeaderboardsCard>(EPrefab::LeaderboardsObjects, nullptr));
   UI& ui = Game::UI();
@@ -87,6 +92,7 @@ void LeaderboardsState::HandleLeave(AState* /*nextState*/) {
   ++m_Visit;
   m_Interactable = false;
   Game::Prefabs().DestroyInstance(EPrefab::LeaderboardsObjects);
+  WorldRasters::Release(WorldRasters::RESULTS);
   if (UILeaderboardsScreen* screen = m_LeaderboardsScreen.Get()) {
     screen->OnReturnClicked.Unsubscribe<&LeaderboardsState::HandleReturnClicked>(this);
     screen->OnLeaderboardsClicked.Unsubscribe<&LeaderboardsState::HandleLeaderboardsClicked>(this);

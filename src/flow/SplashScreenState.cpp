@@ -3,6 +3,7 @@
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "flow/UILogos.hpp"
+#include "flow/WorldRasters.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/ui/Image.hpp"
 #include "ui/UI.hpp"
@@ -15,6 +16,7 @@ UILogos* SplashScreenState::GetUILogos() const {
 
 void SplashScreenState::HandleEnter(AState* /*prevState*/) {
   m_Active = true;
+  WorldRasters::Hold(WorldRasters::TITLE, EPrefab::TitleScreenObjects);
   UI& ui = Game::UI();
   m_UILogos = Handle<UILogos>(dynamic_cast<UILogos*>(ui.InstantiatePanel(EUIPanel::SplashScreen, false)));
   // The logo shows over the full-screen black, which then fades away.

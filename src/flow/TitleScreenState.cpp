@@ -173,6 +173,7 @@ void TitleScreenState::HandleLeave(AState* /*nextState*/) {
   ui.DestroyPanel(EUIPanel::OptionsScreen);
   ui.DestroyPanel(EUIPanel::TitleScreen);
   Game::Prefabs().DestroyInstance(EPrefab::TitleScreenObjects);
+  WorldRasters::Release(WorldRasters::TITLE);
   m_UITitleCard.Reset();
   m_UIOptionsCard.Reset();
   m_TitleCard.Reset();

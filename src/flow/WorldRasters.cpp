@@ -27,7 +27,8 @@ void WorldRasters::Hold(std::string_view key, EPrefab prefab) {
   }
   const PrefabDatabase& prefabs = Game::Prefabs();
   const TemplateLibrary* library = prefabs.GetTemplateLibrary();
-  const Template* tmpl = library != nullptr ? library->Find(prefabs.GetTemplateName(static_cast<int>(prefab))) : nullptr;
+  const Template* tmpl =
+      library != nullptr ? library->Find(prefabs.GetTemplateName(static_cast<int>(prefab))) : nullptr;
   std::vector<const Sprite*> sprites;
   if (tmpl != nullptr) {
     render->CollectSprites(*tmpl, *library, sprites);

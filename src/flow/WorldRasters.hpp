@@ -8,9 +8,11 @@ namespace kolva {
 
 /// Which sprites of the game stay rasterised and which are made ahead, so
 /// memory holds what can be on screen and no frame waits for a picture:
-/// the world in play and the steed while a run goes on, and the next world
-/// of the level cycle from the end of a level (or, for the first world,
-/// from the title screen on). Each set is read from the template the
+/// the world in play and the steed while a run goes on, the next world of
+/// the level cycle from the level's last seconds (the first world and the
+/// steed from the title screen and the results on), the title's scenery
+/// from the splash on (and from the results, which can go back to it),
+/// the results' scenery from the steed's death on. Each set is read from the template the
 /// object is built from (RenderSystem::CollectSprites), so it needs no
 /// instance and holds whatever the art names. The rasters of a set let go
 /// are released once nothing draws them (a world swapped out, a screen
@@ -21,6 +23,8 @@ class WorldRasters final {
   static constexpr std::string_view IN_PLAY = "world in play";
   static constexpr std::string_view NEXT = "next world";
   static constexpr std::string_view STEED = "steed";
+  static constexpr std::string_view TITLE = "title screen";
+  static constexpr std::string_view RESULTS = "results screen";
 
   /// Holds the sprites of `prefab`'s template under `key` and has them made ahead.
   static void Hold(std::string_view key, EPrefab prefab);

@@ -19,7 +19,7 @@ class SvgRasterizer;
 /// texture from on the main thread.
 struct RasterPixels final {
   const Sprite* sprite = nullptr;
-  int width = 0;   ///< the size asked for (the atlas's key)
+  int width = 0;  ///< the size asked for (the atlas's key)
   int height = 0;
   std::vector<std::uint32_t> argb;  ///< straight alpha, rows of `outWidth`; empty: it failed
   int outWidth = 0;
@@ -57,8 +57,12 @@ class RasterWorker final {
   RasterWorker(const RasterWorker&) = delete;
   RasterWorker& operator=(const RasterWorker&) = delete;
 
-  const SvgRasterizer& GetRasterizer() const { return m_Rasterizer; }
-  bool IsThreaded() const { return m_Thread.joinable(); }
+  const SvgRasterizer& GetRasterizer() const {
+    return m_Rasterizer;
+  }
+  bool IsThreaded() const {
+    return m_Thread.joinable();
+  }
 
   /// Queues `sprite` at `width` × `height` (a repeat of one queued or
   /// finished and not yet taken is ignored).

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -175,7 +176,9 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
   // not started on it), or made now. Either way the same pixels.
   RasterPixels pixels;
   RasterWorker* worker = WorkerFor(renderer);
+  const auto start = std::chrono::steady_clock::now();
   if (worker == nullptr || !worker->Take(sprite, width, height, pixels)) {
+    Log::Debug("Sprite {0} is rasterised at {1}x{2} as it is drawn", sprite.GetName(), width, height);
     if (worker == nullptr) {
       pixels.sprite = &sprite;
       pixels.width = width;
@@ -184,7 +187,10 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
       RasterWorker::Rasterise(worker->GetRasterizer(), sprite, width, height, pixels);
     }
   }
-  return Adopt(renderer, pixels);
+  const Texture* texture = Adopt(renderer, pixels);
+  Log::Debug("Sprite {0} at {1}x{2} waited for: {3:.1f} ms", sprite.GetName(), width, height,
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  return texture;
 }
 
 void SpriteAtlas::Prepare(const Sprite& sprite, Renderer& renderer, int width, int height) {
@@ -236,8 +242,8 @@ void SpriteAtlas::BeginFrame(Renderer& renderer) {
       }
     }
   }
-  if (m_Frame % SWEEP_EVERY_FRAMES == 0) {
-    ReleaseUnused(KEEP_FRAMES);
+  if (m_Frame % SWEEP_EVERY_FRAMES == 0 && ReleaseUnused(KEEP_FRAMES) > 0) {
+    Log::Debug("Sprite rasters: {0}, {1:.1f} MB", GetLiveRasterCount(), static_cast<double>(GetRasterBytes()) / 1e6);
   }
 }
 
