@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps configure build test-asan test-window fuzz bench clean
+.PHONY: run test deps configure build test-asan test-window fuzz bench clean web serve-web test-web
 
 ## Installs what is missing, builds and starts the game.
 run: deps build
@@ -53,3 +53,22 @@ bench: deps build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+## The web game in build-web/ (index.html, kolva.js, kolva.wasm, kolva.data):
+## installs emscripten and the rest, builds the libraries once into
+## ~/.cache/kolva, the desktop build's generated audio, then the game.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# Debian's Python, which has python3-websocket (another python3 may come first on PATH).
+WEB_PYTHON ?= /usr/bin/python3
+web: deps
+	bash scripts/web/build-web.sh $(BUILD) $(WEB_BUILD) $(JOBS)
+
+## Serves build-web/ on 127.0.0.1 (WEB_PORT, 8080 by default; WEB_HOST=0.0.0.0
+## to reach it from a phone on the same network).
+serve-web:
+	$(WEB_PYTHON) scripts/web/serve-web.py --root $(WEB_BUILD) --port $(WEB_PORT) $(if $(WEB_HOST),--host $(WEB_HOST))
+
+## Builds the web game and plays it in headless Chromium (scripts/web/test-web.py).
+test-web: web
+	$(WEB_PYTHON) scripts/web/test-web.py --root $(WEB_BUILD)

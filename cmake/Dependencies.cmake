@@ -1,4 +1,9 @@
-# Every library comes from a Debian package installed by scripts/install-deps.sh.
+# Every library comes from a Debian package installed by scripts/install-deps.sh;
+# the web build's from the prefix of scripts/web/build-web-libs.sh.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)

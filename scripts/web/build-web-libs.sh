@@ -178,7 +178,6 @@ cmake_build "$(unpack libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF
 # compiled for the host), with CMake packages that say header-only.
 mkdir -p "$STAGE/include"
 cp -r /usr/include/fmt /usr/include/spdlog /usr/include/nlohmann /usr/include/CLI "$STAGE/include/"
-cp /usr/include/stb/stb_vorbis.c "$STAGE/include/" 2>/dev/null || true
 # Installed CMake and pkg-config files may name the stage; they name the
 # prefix's final place instead.
 grep -rlF "$STAGE" "$STAGE" --include='*.cmake' --include='*.pc' --include='*-config' 2>/dev/null |

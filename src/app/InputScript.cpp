@@ -218,8 +218,13 @@ std::size_t Append(char* out, std::size_t length, std::string_view text) {
 
 template <class T>
 std::size_t AppendNumber(char* out, std::size_t length, T value) {
-  const auto result = std::to_chars(out + length, out + InputScript::LINE_CAPACITY, value);
-  return static_cast<std::size_t>(result.ptr - out);
+  if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<std::size_t>(NumberText::WriteShortest(out + length, out + InputScript::LINE_CAPACITY, value) -
+                                    out);
+  } else {
+    const auto result = std::to_chars(out + length, out + InputScript::LINE_CAPACITY, value);
+    return static_cast<std::size_t>(result.ptr - out);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/audio/AudioFormat.hpp"
+#include "platform/math/BitCast.hpp"
 
 namespace kolva {
 
@@ -190,10 +191,10 @@ float WavDecoder::Sample(const std::uint8_t* p) const {
     case Encoding::Float: {
       double value = 0.0;
       if (m_BytesPerSample == 4) {
-        value = std::bit_cast<float>(U32(p));
+        value = BitCast<float>(U32(p));
       } else {
         const std::uint64_t raw = U32(p) | (static_cast<std::uint64_t>(U32(p + 4)) << 32);
-        value = std::bit_cast<double>(raw);
+        value = BitCast<double>(raw);
       }
       return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
     }

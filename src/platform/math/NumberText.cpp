@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -117,6 +118,38 @@ bool ReadWholeAny(std::string_view text, T& out) {
   return true;
 }
 
+template <typename T>
+char* WriteShortestAny(char* first, char* last, T value) {
+#if KOLVA_FLOAT_CHARCONV
+  const auto [end, ec] = std::to_chars(first, last, value);
+  return ec == std::errc() ? end : first;
+#else
+  // The fewest significant digits that read back as the same value.
+  constexpr int MAX_DIGITS = std::is_same_v<T, float> ? 9 : 17;
+  for (int digits = 1; digits <= MAX_DIGITS; ++digits) {
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (n <= 0 || n >= static_cast<int>(sizeof text)) {
+      return first;
+    }
+    T back;
+    if constexpr (std::is_same_v<T, float>) {
+      back = std::strtof(text, nullptr);
+    } else {
+      back = std::strtod(text, nullptr);
+    }
+    if (back == value || digits == MAX_DIGITS) {
+      if (n > last - first) {
+        return first;
+      }
+      std::memcpy(first, text, static_cast<std::size_t>(n));
+      return first + n;
+    }
+  }
+  return first;
+#endif
+}
+
 }  // namespace
 
 ReadResult Read(const char* first, const char* last, float& out) {
@@ -133,29 +166,10 @@ bool ReadWhole(std::string_view text, double& out) {
 }
 
 char* WriteShortest(char* first, char* last, float value) {
-#if KOLVA_FLOAT_CHARCONV
-  const auto [end, ec] = std::to_chars(first, last, value);
-  return ec == std::errc() ? end : first;
-#else
-  // The fewest significant digits that read back as the same float.
-  for (int digits = 1; digits <= 9; ++digits) {
-    char text[48];
-    const int n = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (n <= 0 || n >= static_cast<int>(sizeof text)) {
-      return first;
-    }
-    if (std::strtof(text, nullptr) == value || digits == 9) {
-      if (n > last - first) {
-        return first;
-      }
-      for (int i = 0; i < n; ++i) {
-        first[i] = text[i];
-      }
-      return first + n;
-    }
-  }
-  return first;
-#endif
+  return WriteShortestAny(first, last, value);
+}
+char* WriteShortest(char* first, char* last, double value) {
+  return WriteShortestAny(first, last, value);
 }
 
 char* WriteFixed(char* first, char* last, double value, int digits) {

@@ -33,6 +33,7 @@ bool ReadWhole(std::string_view text, double& out);
 /// returns the end of the text, or `first` when [first, last) is too short
 /// (32 characters always do).
 char* WriteShortest(char* first, char* last, float value);
+char* WriteShortest(char* first, char* last, double value);
 /// Writes `value` with `digits` decimals, correctly rounded (0.62).
 char* WriteFixed(char* first, char* last, double value, int digits);
 

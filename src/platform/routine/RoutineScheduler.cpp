@@ -33,7 +33,7 @@ Routine::Handle RoutineScheduler::Leaf(Routine::Handle root) {
 RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
   auto control = std::make_shared<RoutineControl>();
   RoutineHandle handle(control);
-  const Routine::Handle root = routine.Release();
+  Routine::Handle root = routine.Release();  // not const: resume() is not const everywhere
   if (!root) {
     control->state = RoutineState::Finished;
     return handle;

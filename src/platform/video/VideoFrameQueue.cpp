@@ -9,10 +9,10 @@ void VideoFrameQueue::Reset(int capacity, int width, int height) {
   m_Slots.clear();
   m_Slots.resize(static_cast<std::size_t>(capacity));
   for (Frame& slot : m_Slots) {
-    // Left unwritten: the pages are only touched by the first frame decoded
-    // into them, so opening a clip does not wait to clear 8 MB.
-    slot.Pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
-                                                                  static_cast<std::size_t>(height));
+    // Left unwritten (new[] of a plain type): the pages are only touched by
+    // the first frame decoded into them, so opening a clip does not wait to
+    // clear 8 MB.
+    slot.Pixels.reset(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
   }
   Clear();
 }

@@ -56,6 +56,15 @@ bool VideoPlayer::Prepare() {
   }
   std::string error;
   const VideoBackend* backend = VideoBackendModule::Get(error);
+#ifdef __EMSCRIPTEN__
+  if (backend == nullptr) {
+    // The web build has no video module by design: what shows a clip goes
+    // on without it (the splash shows its image logo).
+    m_State = ClipState::Failed;
+    Log::Info("[Video] Clip {0} is not played: this build has no video", m_Path);
+    return false;
+  }
+#endif
   if (backend == nullptr) {
     Fail("cannot be played: " + error);
     return false;

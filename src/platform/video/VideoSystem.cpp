@@ -13,6 +13,9 @@
 namespace kolva {
 
 VideoSystem::VideoSystem(Options options) : m_Options(std::move(options)) {
+#if KOLVA_NO_THREADS
+  m_Options.LoadModuleEarly = false;  // no thread to load it on (the web has no module anyway)
+#endif
   if (m_Options.LoadModuleEarly) {
     m_ModuleLoad = std::thread([] {
       std::string error;

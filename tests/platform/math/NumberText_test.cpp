@@ -72,6 +72,18 @@ TEST(NumberTextTest, ShortestTextReadsBackAsTheSameFloat) {
     const char* end = NumberText::WriteShortest(text, text + sizeof text, c.value);
     EXPECT_EQ(std::string_view(text, static_cast<std::size_t>(end - text)), c.text);
   }
+  const struct {
+    double value;
+    std::string_view text;
+  } doubles[] = {{0.62, "0.62"}, {0.1, "0.1"}, {1.0 / 3.0, "0.3333333333333333"}, {1e-7, "1e-07"}};
+  for (const auto& c : doubles) {
+    char text[32];
+    const char* end = NumberText::WriteShortest(text, text + sizeof text, c.value);
+    double back = 0.0;
+    ASSERT_TRUE(NumberText::ReadWhole(std::string_view(text, static_cast<std::size_t>(end - text)), back));
+    EXPECT_EQ(back, c.value);
+    EXPECT_EQ(std::string_view(text, static_cast<std::size_t>(end - text)), c.text);
+  }
   // Every float of a spread reads back exactly from its shortest text.
   for (float f = 1e-6f; f < 1e7f; f *= 1.37f) {
     char text[32];

@@ -1,0 +1,20 @@
+# Copies the page's files (PAGE) into OUT beside the game, writing the
+# build's version into the service worker so a new build replaces the
+# cached copy.
+file(STRINGS ${VERSION_FILE} version LIMIT_COUNT 1)
+file(GLOB files ${PAGE}/*)
+foreach(f ${files})
+  get_filename_component(name ${f} NAME)
+  if(name STREQUAL "sw.js")
+    file(READ ${f} text)
+    file(SHA1 ${OUT}/kolva.wasm wasm_sum)
+    file(SHA1 ${OUT}/kolva.data data_sum)
+    string(SUBSTRING "${wasm_sum}" 0 8 wasm_sum)
+    string(SUBSTRING "${data_sum}" 0 8 data_sum)
+    string(REPLACE "@KOLVA_BUILD@" "${version}-${wasm_sum}-${data_sum}" text "${text}")
+    file(WRITE ${OUT}/${name}.next "${text}")
+    file(RENAME ${OUT}/${name}.next ${OUT}/${name})
+  else()
+    file(COPY ${f} DESTINATION ${OUT})
+  endif()
+endforeach()
