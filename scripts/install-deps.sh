@@ -10,7 +10,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-comfortaa
   espeak-ng sox ffmpeg
   xvfb xauth util-linux libgl1-mesa-dri libglx-mesa0 xdotool
   clang libclang-rt-14-dev clang-format

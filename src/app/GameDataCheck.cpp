@@ -21,6 +21,7 @@
 #include "platform/render/Sprite.hpp"
 #include "platform/scene/templates/Template.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
+#include "platform/ui/FontCache.hpp"
 #include "platform/video/VideoSystem.hpp"
 #include "services/Localization.hpp"
 #include "services/audio/AudioDatabaseLoader.hpp"
@@ -263,6 +264,21 @@ void CheckDictionary(const GameDataCheck::Context& context) {
   l10n.ReportGaps();
 }
 
+/// The font families the labels are drawn in: the display font and its
+/// fallback, found where the game looks for them.
+void CheckFonts(const GameDataCheck::Context& context) {
+  for (const FontCache::Family* family : {&FontCache::DISPLAY, &FontCache::FALLBACK}) {
+    std::string regular;
+    std::string bold;
+    FontCache::FindFamily(*family, regular, bold);
+    if (regular.empty() || bold.empty()) {
+      context.Report->AddMessage(fmt::format("Font file {} of {} not found (install the {} package)",
+                                             regular.empty() ? family->regular : family->bold, family->name,
+                                             family->package));
+    }
+  }
+}
+
 // The checks, in order. Add yours here (see the header for when to).
 constexpr GameDataCheck::Entry ENTRIES[] = {
     {"sprites and animator controllers that templates and records name", &CheckAssetNames, true},
@@ -273,6 +289,7 @@ constexpr GameDataCheck::Entry ENTRIES[] = {
     {"sound and music tables and their clips", &CheckAudioTables, false},
     {"video clips the build makes and templates name", &CheckVideoClips, false},
     {"dictionary", &CheckDictionary, false},
+    {"fonts the labels are drawn in", &CheckFonts, false},
 };
 
 }  // namespace

@@ -117,7 +117,7 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
     return;  // a backend without text
   }
   FontCache& fonts = ui.GetFonts();
-  Font* regular = fonts.Get(*library, m_FontPath, pixelSize, false);
+  Font* regular = fonts.GetFor(*library, m_FontPath, pixelSize, false, m_Text);
   if (regular == nullptr) {
     return;  // reported once by the cache
   }
@@ -127,7 +127,7 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
       return regular;
     }
     if (bold == nullptr) {
-      bold = fonts.Get(*library, m_FontPath, pixelSize, true);
+      bold = fonts.GetFor(*library, m_FontPath, pixelSize, true, m_Text);
     }
     return bold != nullptr ? bold : regular;
   };

@@ -13,7 +13,7 @@ class ComponentRegistry;
 /// - "Image": "sprite" (a sprite name), "color", "fillAmount" (0..1),
 ///   "raycastTarget";
 /// - "RawImage": "color", "showsGameImage", "raycastTarget";
-/// - "Text": "text", "fontSize", "font" (a TrueType file; default: DejaVu
+/// - "Text": "text", "fontSize", "font" (a TrueType file; default: the display font, Comfortaa, falling back to DejaVu
 ///   Sans), "bold", "richText", "wrap", "alignX" ("Left", "Center", "Right"),
 ///   "alignY" ("Top", "Middle", "Bottom"), "color", "raycastTarget";
 /// - "Button": "handler" (a name of the panel's ButtonHandlers),

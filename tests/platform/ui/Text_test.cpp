@@ -251,12 +251,62 @@ TEST_F(TextTest, UnreadableFontFileIsReportedOnceByNameAndTheLabelDrawsNothing) 
   EXPECT_EQ(label.GetRasterWidth(), 0);
 }
 
-TEST(FontSearch, FindsTheDefaultFacesOfTheFontPackage) {
+TEST(FontSearch, FindsTheDisplayFontFirstAndDejaVuAsItsFallback) {
   std::string regular;
   std::string bold;
   FontCache::FindDefaultFonts(regular, bold);
+  EXPECT_NE(regular.find("Comfortaa-Regular.ttf"), std::string::npos);
+  EXPECT_NE(bold.find("Comfortaa-Bold.ttf"), std::string::npos);
+  FontCache::FindFamily(FontCache::FALLBACK, regular, bold);
   EXPECT_NE(regular.find("DejaVuSans.ttf"), std::string::npos);
   EXPECT_NE(bold.find("DejaVuSans-Bold.ttf"), std::string::npos);
+}
+
+// A label in the default face is drawn in the display font when it has
+// every glyph of the text, else whole in the fallback (a heart the rounded
+// face lacks): never with a missing-glyph box, never two faces in a line.
+TEST_F(TextTest, ALabelTheDisplayFontCannotShowIsDrawnWholeInTheFallback) {
+  FontLibrary& library = *Offscreen().GetFontLibrary();
+  FontCache& fonts = Ui().GetFonts();
+  Font* display = fonts.Get(library, "", 32, false);
+  ASSERT_NE(display, nullptr);
+  const std::string heart = "Love \xE2\x99\xA5";
+  EXPECT_EQ(fonts.GetFor(library, "", 32, false, "Love"), display);
+  Font* chosen = fonts.GetFor(library, "", 32, false, heart);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_NE(chosen, display);
+  EXPECT_TRUE(chosen->Covers(heart));
+  Text& label = MakeLabel(heart);
+  DrawUi();
+  EXPECT_EQ(label.GetRasterWidth(), chosen->MeasureWidth(heart));
+}
+
+// Every text of the dictionary, in every language, is drawn in the display
+// font itself, regular and bold: a caption never changes face (and so size)
+// from one language to the next.
+TEST_F(TextTest, TheDisplayFontShowsEveryTextOfTheDictionary) {
+  FontLibrary& library = *Offscreen().GetFontLibrary();
+  FontCache& fonts = Ui().GetFonts();
+  ASSERT_NE(fonts.GetDefaultRegularPath().find("Comfortaa"), std::string::npos);
+  Font* regular = fonts.Get(library, "", 32, false);
+  Font* bold = fonts.Get(library, "", 32, true);
+  ASSERT_NE(regular, nullptr);
+  ASSERT_NE(bold, nullptr);
+  std::ifstream in(KOLVA_TEST_DATA_DIR "/text/localization.txt");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  int cells = 0;
+  while (std::getline(in, line)) {
+    std::size_t start = line.find(';');  // the key is not shown
+    while (start != std::string::npos) {
+      const std::size_t end = line.find(';', start + 1);
+      const std::string cell = line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+      EXPECT_TRUE(regular->Covers(cell) && bold->Covers(cell)) << cell;
+      ++cells;
+      start = end;
+    }
+  }
+  EXPECT_GT(cells, 200);
 }
 
 }  // namespace
