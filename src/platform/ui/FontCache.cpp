@@ -46,9 +46,10 @@ FontCache::FontCache() {
     m_FallbackRegular.clear();
     m_FallbackBold.clear();
   } else if (m_FallbackRegular.empty()) {
-    Log::Error("Font file {0} not found (install the {1} package); text that {2} cannot show is drawn with "
-               "missing-glyph boxes",
-               FALLBACK.regular, FALLBACK.package, DISPLAY.name);
+    Log::Error(
+        "Font file {0} not found (install the {1} package); text that {2} cannot show is drawn with "
+        "missing-glyph boxes",
+        FALLBACK.regular, FALLBACK.package, DISPLAY.name);
   }
   if (m_DefaultRegular.empty()) {
     Log::Error("Font file {0} not found (install the {1} package); text is not drawn", FALLBACK.regular,
