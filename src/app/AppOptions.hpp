@@ -45,10 +45,16 @@ struct AppOptions final {
   bool autoplay = false;
   /// --autoplay-delay N: steps between what the bot sees and its presses.
   int autoplayDelay = 0;
+  /// --player SKILL: the bot plays as a person of that skill (HumanPlayer's
+  /// names); empty: as itself. Implies `autoplay`.
+  std::string player;
   /// --difficulty-report FILE: plays `runs` runs from `seed` on (and again
   /// with the bot's reaction delayed) and writes the Markdown tables.
   std::string difficultyReport;
   int runs = 10;
+  /// --jobs N: processes the difficulty report shares its runs among (0:
+  /// DEFAULT_REPORT_JOBS).
+  int jobs = 0;
 };
 
 /// Result of parsing: either options to run with, or an exit code (help,

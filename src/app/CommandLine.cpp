@@ -287,12 +287,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
               "The loop the --world level is played in (1 or more)");
   app.add_flag("--autoplay", o.autoplay, "Let the bot play (it presses as a player would), run after run");
   numbers.Add(app, "--autoplay-delay", o.autoplayDelay, 0, 60,
-              "Steps the bot takes to react (0 to 60; a person takes about 3)");
+              "Steps the bot takes to react (0 to 60; a person takes 12 to 22: see --player)");
+  app.add_option("--player", o.player,
+                 "Let a model of a person play (as --autoplay, with a person's eyes, reaction times and slips): "
+                 "novice, casual, skilled or expert")
+      ->type_name("SKILL");
   app.add_option("--difficulty-report", o.difficultyReport,
-                 "Play --runs runs with the bot from --seed on, headless, and write a Markdown report to FILE")
+                 "Play --runs runs with the bot and with a model of a person at each skill, from --seed on, "
+                 "headless, and write a Markdown report to FILE")
       ->type_name("FILE");
   numbers.Add(app, "--runs", o.runs, 1, std::numeric_limits<int>::max(),
-              "Runs the difficulty report plays (1 or more)");
+              "Runs the difficulty report plays per table (1 or more)");
+  numbers.Add(app, "--jobs", o.jobs, 1, 64, "Processes the difficulty report shares its runs among (default 4)");
   std::vector<std::string> pressItems;
   app.add_option("--press", pressItems,
                  "A tap at step STEP, at the top-left corner of the output (repeatable; --input taps anywhere)")
@@ -324,7 +330,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (!numbers.Read() ||
       !CheckChoice("--log-level", o.logLevel, {"debug", "info", "error", "off"}, "debug, info, error or off") ||
       !CheckChoice("--show-panel", o.showPanel, {"Options", "Gameplay", "HoursLater"},
-                   "a panel's name: Options, Gameplay or HoursLater")) {
+                   "a panel's name: Options, Gameplay or HoursLater") ||
+      !CheckChoice("--player", o.player, {"novice", "casual", "skilled", "expert"},
+                   "a skill: novice, casual, skilled or expert")) {
     return {std::nullopt, USAGE_ERROR};
   }
   std::error_code ec;
@@ -345,6 +353,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (o.script.size) {
       o.windowed = std::to_string(o.script.size->first) + "x" + std::to_string(o.script.size->second);
     }
+  }
+  if (!o.player.empty()) {
+    o.autoplay = true;
   }
   if (!AddPresses(pressItems, o.script) || !AddKeys(keyItems, o.script) || !AddShots(shotItems, o.shots)) {
     return {std::nullopt, USAGE_ERROR};

@@ -66,6 +66,10 @@ bool PlaytestSession::Install(Engine& engine, int width, int height) {
       // Before the input it books into, so a press for this step comes in it.
       auto bot = std::make_unique<AutoplayBot>(*input);
       bot->SetReactionDelay(m_Options.autoplayDelay);
+      HumanPlayer::Skill skill{};
+      if (HumanPlayer::ParseSkill(m_Options.player, skill)) {
+        bot->PlayAs(HumanPlayer(skill, HumanPlayer::SeedFor(m_Options.seed, skill), Engine::FIXED_STEP));
+      }
       m_Bot = &engine.AddSystem(std::move(bot), StepPhase::Input);
     }
     engine.AddSystem(std::move(input), StepPhase::Input);

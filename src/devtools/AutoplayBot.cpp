@@ -12,6 +12,8 @@
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/ui/Button.hpp"
@@ -37,6 +39,12 @@ constexpr float BEHIND = 1.0f;
 constexpr int NEW_OBJECT_LEAD = 60;
 /// Steps a plan that met nothing is kept before the bot looks again.
 constexpr int IDLE_PLAN_STEPS = 30;
+/// The longest reaction the planner can keep the presses of (it takes the
+/// presses decided on as 64 bits).
+constexpr int MAX_REACTION = 60;
+/// The fewest steps between two presses of a person (100 ms: a finger
+/// repeats a tap about ten times a second at most).
+constexpr int HUMAN_PRESS_GAP = 6;
 /// Steps between two taps on a menu button (the screens fade in first).
 constexpr std::uint64_t MENU_TAP_PERIOD = 30;
 /// The buttons the bot taps out of play: the title's start and the
@@ -66,6 +74,14 @@ bool ColliderBox(const GameObject& object, RunPlanner::Object& out) {
   out.y1 = centre.y + half.y;
   out.y = transform.GetPosition().y;
   return true;
+}
+
+/// The right edge of what the screen shows, in world units.
+float ViewRight(Engine& engine) {
+  const RenderSystem* render = engine.FindSystem<RenderSystem>();
+  const Camera* camera = render != nullptr ? render->GetMainCamera() : nullptr;
+  const float x = camera != nullptr ? camera->GetTransform().GetPosition().x : 0.0f;
+  return x + Camera::VIEW_WIDTH * 0.5f;
 }
 
 /// A Start or Retry button on screen that a press can reach.
@@ -101,7 +117,7 @@ AutoplayBot::AutoplayBot(ScriptedInput& input) : m_Input(input) {
 AutoplayBot::~AutoplayBot() = default;
 
 void AutoplayBot::SetReactionDelay(int steps) {
-  m_ReactionDelay = std::clamp(steps, 0, 60);
+  m_ReactionDelay = std::clamp(steps, 0, MAX_REACTION);
 }
 
 void AutoplayBot::ForgetPlan() {
@@ -131,7 +147,7 @@ bool AutoplayBot::ReadDangers(World& world, float worldStep, float behind) {
       const Obstacle* obstacle = handle.Get();
       RunPlanner::Object o;
       if (obstacle == nullptr || !obstacle->GetGameObject().IsActiveInHierarchy() ||
-          !ColliderBox(obstacle->GetGameObject(), o) || o.x1 < behind) {
+          !ColliderBox(obstacle->GetGameObject(), o) || o.x1 < behind || o.x0 >= m_ViewRight) {
         continue;
       }
       o.dx = obstacle->SpeedMultiplier * worldStep;
@@ -162,7 +178,7 @@ void AutoplayBot::ReadPickups(World& world, float worldStep, float behind, bool 
         const Pickup* pickup = handle.Get();
         RunPlanner::Object o;
         if (pickup == nullptr || !pickup->GetGameObject().IsActiveInHierarchy() ||
-            !ColliderBox(pickup->GetGameObject(), o) || o.x1 < behind) {
+            !ColliderBox(pickup->GetGameObject(), o) || o.x1 < behind || o.x0 >= m_ViewRight) {
           continue;
         }
         o.dx = layer->speedMultiplier * worldStep;
@@ -191,6 +207,7 @@ bool AutoplayBot::NoticeNew(float worldStep, float steedX) {
   // more; else the next plan sees it in time. A pickup taken or an object
   // gone leaves the plan as it is; a change of speed changes everything.
   bool changed = worldStep != m_LastSpeed;
+  m_NewDanger = false;
   const int planLeft = m_HavePlan ? m_PlanSteps - static_cast<int>(m_Step - m_PlanStep) : 0;
   const float reach = steedX + m_Planner.GetRules().hitHalfWidth;
   for (const RunPlanner::Object& o : m_Objects) {
@@ -198,6 +215,7 @@ bool AutoplayBot::NoticeNew(float worldStep, float steedX) {
       continue;
     }
     ++(o.danger ? m_Counters.obstaclesSeen : m_Counters.pickupsSeen);
+    m_NewDanger = m_NewDanger || o.danger;
     const float arrival = o.dx < 0.0f ? (o.x0 - reach) / -o.dx : 0.0f;
     changed = changed || arrival < static_cast<float>(planLeft + NEW_OBJECT_LEAD);
   }
@@ -208,12 +226,13 @@ bool AutoplayBot::NoticeNew(float worldStep, float steedX) {
 }
 
 void AutoplayBot::Replan(Engine& engine, const RunPlanner::Steed& steed, std::uint64_t step) {
-  // Presses already decided on within the reaction delay still come.
+  const int reaction = m_Human ? Decide() : m_ReactionDelay;
+  // Presses already decided on within the reaction time still come.
   std::uint64_t committed = 0;
-  const int firstFree = 1 + m_ReactionDelay;
+  const int firstFree = 1 + reaction;
   for (int i = m_NextBooking; i < m_BookingCount; ++i) {
     const std::uint64_t at = m_Bookings[static_cast<std::size_t>(i)];
-    if (at >= step && at < step + static_cast<std::uint64_t>(m_ReactionDelay)) {
+    if (at >= step && at < step + static_cast<std::uint64_t>(reaction)) {
       committed |= std::uint64_t{1} << (at - step);
     }
   }
@@ -232,18 +251,63 @@ void AutoplayBot::Replan(Engine& engine, const RunPlanner::Steed& steed, std::ui
   if (!result.survives) {
     ++m_Counters.hopeless;
   }
-
-  m_BookingCount = 0;
-  m_NextBooking = 0;
-  for (int i = 0; i < m_Planner.GetPressCount(); ++i) {
-    m_Bookings[static_cast<std::size_t>(m_BookingCount++)] = step + static_cast<std::uint64_t>(m_Planner.GetPress(i));
-  }
+  BookPlan(step, step + static_cast<std::uint64_t>(reaction));
   m_PlanStep = step;
   // The end of a plan cut short by the planner's horizon is not to be
   // trusted (what it leads to is not seen): a flight before it, look again.
   const int trusted = result.steps >= RunPlanner::MAX_STEPS ? RunPlanner::MAX_STEPS - NEW_OBJECT_LEAD : result.steps;
   m_PlanSteps = result.meetsSomething ? trusted : std::max(result.steps, IDLE_PLAN_STEPS);
   m_HavePlan = true;
+}
+
+int AutoplayBot::Decide() {
+  // A person decides a reaction time after what they react to, and now and
+  // then misjudges a danger that comes into view.
+  const int reaction = std::min(m_Human->DrawReactionSteps(), MAX_REACTION);
+  if (m_NewDanger) {
+    if (const int misjudged = m_Human->DrawMisjudgement(); misjudged != 0) {
+      Misjudge(misjudged);
+      ++m_Counters.lapses;
+    }
+  }
+  // Room for the timing error: two standard deviations of it at the
+  // world's speed on the first try, one on the second.
+  const float error = m_Human->GetProfile().pressSpread * std::fabs(m_LastSpeed) / Engine::FIXED_STEP;
+  RunPlanner::Caution caution;
+  caution.wideMargin += 2.0f * error;
+  caution.safeMargin += error;
+  caution.airPressEvery = HUMAN_PRESS_GAP;
+  caution.minPressGap = HUMAN_PRESS_GAP;
+  m_Planner.SetCaution(caution);
+  return reaction;
+}
+
+void AutoplayBot::BookPlan(std::uint64_t step, std::uint64_t firstFree) {
+  m_BookingCount = 0;
+  m_NextBooking = 0;
+  for (int i = 0; i < m_Planner.GetPressCount(); ++i) {
+    std::uint64_t at = step + static_cast<std::uint64_t>(m_Planner.GetPress(i));
+    if (m_Human && at >= firstFree) {
+      const auto off = static_cast<std::int64_t>(at) + m_Human->DrawPressError();
+      at = static_cast<std::uint64_t>(std::max(off, static_cast<std::int64_t>(firstFree)));
+    }
+    if (m_BookingCount > 0) {
+      // Never two in a step, nor out of order: a hand presses one after
+      // the other, a person's no faster than HUMAN_PRESS_GAP.
+      const std::uint64_t gap = m_Human ? HUMAN_PRESS_GAP : 1;
+      at = std::max(at, m_Bookings[static_cast<std::size_t>(m_BookingCount - 1)] + gap);
+    }
+    m_Bookings[static_cast<std::size_t>(m_BookingCount++)] = at;
+  }
+}
+
+void AutoplayBot::Misjudge(int steps) {
+  // Taken to arrive later: seen farther off, by the way it moves in a step.
+  for (RunPlanner::Object& o : m_Objects) {
+    const float shift = -o.dx * static_cast<float>(steps);
+    o.x0 += shift;
+    o.x1 += shift;
+  }
 }
 
 void AutoplayBot::Play(Engine& engine, Player& player, World& world, std::uint64_t step) {
@@ -253,6 +317,9 @@ void AutoplayBot::Play(Engine& engine, Player& player, World& world, std::uint64
   }
   const RunPlanner::Steed steed = ReadSteed(player);
   m_Step = step;
+  if (m_Human) {
+    m_ViewRight = ViewRight(engine);
+  }
   const bool changed = Observe(world, player.GetTransform().GetPosition().x);
   if (MustReplan(changed, steed, step)) {
     Replan(engine, steed, step);

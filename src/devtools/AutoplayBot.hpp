@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "devtools/HumanPlayer.hpp"
 #include "devtools/RunPlanner.hpp"
 #include "platform/engine/EngineSystem.hpp"
 #include "platform/scene/Handle.hpp"
@@ -30,9 +32,13 @@ class World;
 /// the title's start button and the results' retry button, so it plays run
 /// after run.
 ///
-/// The reaction delay (SetReactionDelay) makes it a slower, human-like
-/// player: what it sees in a step changes its presses only that many steps
-/// later, while the presses it has already decided on still come.
+/// The reaction delay (SetReactionDelay) makes it a slower player: what it
+/// sees in a step changes its presses only that many steps later, while the
+/// presses it has already decided on still come. PlayAs makes it a person
+/// of a skill (HumanPlayer): it sees only what is on the screen, each plan
+/// is a decision made a reaction time late (drawn per decision), some
+/// decisions misjudge what comes, and every press comes off its step by a
+/// timing error.
 ///
 /// Add it in StepPhase::Input before the ScriptedInput it books into, so a
 /// press booked for the step being run is queued in that step. Both are
@@ -46,6 +52,11 @@ class AutoplayBot final : public EngineSystem {
   /// Steps between seeing something and pressing for it (0: at once).
   void SetReactionDelay(int steps);
   int GetReactionDelay() const { return m_ReactionDelay; }
+  /// Plays as `human` from now on (its reaction times in place of the
+  /// reaction delay).
+  void PlayAs(const HumanPlayer& human) { m_Human = human; }
+  /// The person it plays as, if any.
+  const HumanPlayer* GetHuman() const { return m_Human ? &*m_Human : nullptr; }
 
   /// What the bot has done, for the difficulty report and benchmarks.
   struct Counters {
@@ -56,6 +67,7 @@ class AutoplayBot final : public EngineSystem {
     std::uint64_t obstaclesSeen = 0;  ///< obstacles and creatures that came into play
     std::uint64_t pickupsSeen = 0;    ///< apples and carrots that came into play
     std::uint64_t deaths = 0;         ///< times the steed died while the bot played
+    std::uint64_t lapses = 0;         ///< decisions that misjudged what came (as a person)
   };
   const Counters& GetCounters() const { return m_Counters; }
 
@@ -76,13 +88,24 @@ class AutoplayBot final : public EngineSystem {
   void ReadPickups(World& world, float worldStep, float behind, bool dangerInSight);
   /// Whether what is in play now changes the plan: a new object that comes
   /// before the plan's end and a flight more, or a change of speed. Counts
-  /// the new objects.
+  /// the new objects; m_NewDanger says whether one of them is a danger.
   bool NoticeNew(float worldStep, float steedX);
   /// Whether the plan must be made again this step.
   bool MustReplan(bool changed, const RunPlanner::Steed& steed, std::uint64_t step) const;
   /// Books the press the plan has for `step`, if any.
   void PressIfDue(std::uint64_t step);
+  /// The presses of the plan just made, by absolute step, into m_Bookings:
+  /// as a person, those from `firstFree` on come off by a timing error
+  /// (never sooner than `firstFree`, never two in a step).
+  void BookPlan(std::uint64_t step, std::uint64_t firstFree);
+  /// As a person in a lapse: what is seen taken to arrive `steps` later
+  /// (earlier when negative).
+  void Misjudge(int steps);
   void Replan(Engine& engine, const RunPlanner::Steed& steed, std::uint64_t step);
+  /// As a person: the reaction time of this decision, whether it misjudges
+  /// (only a decision on a danger that came into view may), and the room
+  /// the plan keeps for the timing error at the world's speed now.
+  int Decide();
   void PressMenuButton(Engine& engine, std::uint64_t step);
   void ForgetPlan();
   void HandleDeath() { ++m_Counters.deaths; }
@@ -90,6 +113,12 @@ class AutoplayBot final : public EngineSystem {
   ScriptedInput& m_Input;
   RunPlanner m_Planner;
   int m_ReactionDelay = 0;
+  std::optional<HumanPlayer> m_Human;
+  /// The right edge of the view in world units, as a person sees it (set
+  /// each step when playing as one).
+  float m_ViewRight = 1e9f;
+  /// A danger came into view this step.
+  bool m_NewDanger = false;
   std::vector<RunPlanner::Object> m_Objects;  // reserved once
   /// The presses decided on, by absolute step, in order (m_NextBooking the
   /// first not made yet).

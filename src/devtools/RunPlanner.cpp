@@ -18,9 +18,6 @@ constexpr int LAYER_CAP = 400;
 constexpr float MERGE_HEIGHT = 0.08f;
 /// Size of the dedupe table (a power of two, over twice LAYER_CAP).
 constexpr int TABLE_SIZE = 2048;
-/// Double jumps and glitches are tried every AIR_PRESS_EVERY steps only: a
-/// pattern found is one a person can press, and it keeps the states few.
-constexpr int AIR_PRESS_EVERY = 3;
 /// The coarse look's grids: a first jump every COARSE_GROUND_EVERY steps,
 /// the others every COARSE_AIR_EVERY.
 constexpr int COARSE_GROUND_EVERY = 2;
@@ -35,10 +32,6 @@ constexpr int FIRST_JUMP_REACH_TENTHS = 12;
 constexpr int AIR_PRESS_REACH_TENTHS = 9;
 /// Two touching physics boxes are this far apart (each polygon's skin).
 constexpr float SKIN = 0.02f;
-/// Room kept from every danger when the plan can afford it: plenty first
-/// (a press in the middle of the window that clears it), then a little.
-constexpr float WIDE_MARGIN = 0.2f;
-constexpr float SAFE_MARGIN = 0.06f;
 /// The reach of the steed's column, beyond its danger box, that counts as
 /// "near" for the contact window.
 constexpr float REACH = 0.3f;
@@ -159,11 +152,16 @@ void RunPlanner::Push(int layer, const Node& node) {
   // and all but meet in flight when the last jump came in the same step
   // (the same velocity) at much the same height: one of them stands for
   // both, the one that took more.
+  // With a gap between presses longer than the game's own, paths that
+  // pressed more or less lately are told apart while it lasts.
   const bool atRest = node.v == 0.0f;
   const auto band = static_cast<std::int32_t>(std::floor(node.y / MERGE_HEIGHT));
+  const int gap = m_Caution.minPressGap;
+  const auto recency = [gap](const Node& n) { return gap > 2 ? std::min<int>(n.sincePress, gap) : 0; };
   std::uint32_t h = Bits(node.v) * 0x85EBCA77u ^ static_cast<std::uint32_t>(node.jumps) * 0xC2B2AE3Du ^
                     static_cast<std::uint32_t>(node.invUntil) * 0x27D4EB2Fu ^
-                    static_cast<std::uint32_t>(node.pending) * 0x165667B1u;
+                    static_cast<std::uint32_t>(node.pending) * 0x165667B1u ^
+                    static_cast<std::uint32_t>(recency(node)) * 0x61C88647u;
   h ^= atRest ? Bits(node.y) * 0x9E3779B1u : static_cast<std::uint32_t>(band) * 0x9E3779B1u;
   for (;; ++h) {
     const std::size_t at = h & (TABLE_SIZE - 1);
@@ -183,7 +181,7 @@ void RunPlanner::Push(int layer, const Node& node) {
     const bool same = atRest ? other.y == node.y
                              : other.v != 0.0f && static_cast<std::int32_t>(std::floor(other.y / MERGE_HEIGHT)) == band;
     if (same && other.v == node.v && other.jumps == node.jumps && other.invUntil == node.invUntil &&
-        other.pending == node.pending) {
+        other.pending == node.pending && recency(other) == recency(node)) {
       if (node.value > other.value) {
         other = node;
       }
@@ -222,6 +220,7 @@ void RunPlanner::StartLayers(const Steed& steed, int steps) {
   start.y = steed.y;
   start.v = steed.v;
   start.parent = -1;
+  start.sincePress = 255;
   start.jumps = static_cast<std::uint8_t>(std::clamp(steed.jumps, 0, 255));
   start.invUntil = static_cast<std::int16_t>(std::lround(steed.invincibleFor / m_Rules.fixedStep));
   m_Layers[0].push_back(start);
@@ -233,13 +232,13 @@ void RunPlanner::ExpandLayer(const Steed& steed, const Pass& pass, int k) {
   for (std::size_t index = 0; index < layer.size(); ++index) {
     Node n = layer[index];
     n.parent = static_cast<std::int16_t>(index);
-    const bool servedJustBefore = n.served;
-    n.served = false;
+    const int sincePress = n.sincePress;
+    n.sincePress = static_cast<std::uint8_t>(std::min(sincePress + 1, 255));
     if (!LivesThrough(n, k, pass.margin)) {
       continue;
     }
     const bool nearGround = SensorHolds(n, k, steed);
-    const Choice choice = Choose(n, k, steed, pass, nearGround, servedJustBefore);
+    const Choice choice = Choose(n, k, steed, pass, nearGround, sincePress);
     if (choice.wait) {
       Push(k + 1, n);
     }
@@ -273,7 +272,7 @@ bool RunPlanner::SensorHolds(const Node& node, int k, const Steed& steed) const 
 }
 
 RunPlanner::Choice RunPlanner::Choose(const Node& node, int k, const Steed& steed, const Pass& pass, bool nearGround,
-                                      bool servedJustBefore) const {
+                                      int sincePress) const {
   // The update of step k serves a press booked in step k − 1.
   if (k == 0) {
     return {!steed.requestQueued, steed.requestQueued};
@@ -282,7 +281,7 @@ RunPlanner::Choice RunPlanner::Choose(const Node& node, int k, const Steed& stee
     const bool decided = (pass.committed >> static_cast<unsigned>(k - 1) & 1u) != 0;
     return {!decided, decided};
   }
-  if (nearGround || node.pending || servedJustBefore || k > m_LastContact) {
+  if (nearGround || node.pending || sincePress < m_Caution.minPressGap || k > m_LastContact) {
     return {true, false};
   }
   // A press is worth trying only when something comes near before the
@@ -299,7 +298,7 @@ RunPlanner::Choice RunPlanner::Choose(const Node& node, int k, const Steed& stee
 }
 
 RunPlanner::Node RunPlanner::Pressed(Node node, int k, bool nearGround, bool withInvincibility) const {
-  node.served = true;
+  node.sincePress = 1;
   node.value -= PRESS_COST;
   if (nearGround) {
     node.pending = true;
@@ -342,7 +341,7 @@ void RunPlanner::ReadPlan(int layer, int index) {
     m_ExpectedY[static_cast<std::size_t>(l)] = n.y;
     // Served in the update of step l − 1: booked in step l − 2 (in step 0's
     // update it is the press already waiting).
-    if (n.served && l >= 2) {
+    if (n.sincePress == 1 && l >= 2) {
       m_Presses[static_cast<std::size_t>(m_PressCount++)] = l - 2;
     }
     index = n.parent;
@@ -356,6 +355,12 @@ void RunPlanner::SetRules(const JumpRules& rules) {
   const int pressToLanding = m_Rules.FlightSteps() + 1;
   m_LongestFlight = pressToLanding * FIRST_JUMP_REACH_TENTHS / 10;
   m_AirPressReach = pressToLanding * AIR_PRESS_REACH_TENTHS / 10;
+}
+
+void RunPlanner::SetCaution(const Caution& caution) {
+  m_Caution = caution;
+  m_Caution.airPressEvery = std::max(caution.airPressEvery, 1);
+  m_Caution.minPressGap = std::clamp(caution.minPressGap, 2, 255);
 }
 
 void RunPlanner::SetSlowDown(int step, float factor) {
@@ -378,14 +383,15 @@ RunPlanner::Result RunPlanner::Plan(const Steed& steed, const std::vector<Object
   // press a player could make, with less and less room.
   m_GroundEvery = COARSE_GROUND_EVERY;
   m_AirEvery = COARSE_AIR_EVERY;
-  Result result = Search(steed, {steps, firstFreeStep, committed, false, WIDE_MARGIN});
+  const float wide = m_Caution.wideMargin;
+  const float safe = m_Caution.safeMargin;
+  Result result = Search(steed, {steps, firstFreeStep, committed, false, wide});
   m_GroundEvery = 1;
-  m_AirEvery = AIR_PRESS_EVERY;
+  m_AirEvery = m_Caution.airPressEvery;
   // The invincibility with room to spare is safer than a squeeze through
   // with none.
-  for (const auto& [withInvincibility, margin] :
-       {std::pair{false, WIDE_MARGIN}, std::pair{false, SAFE_MARGIN}, std::pair{true, SAFE_MARGIN},
-        std::pair{false, 0.0f}, std::pair{true, 0.0f}}) {
+  for (const auto& [withInvincibility, margin] : {std::pair{false, wide}, std::pair{false, safe}, std::pair{true, safe},
+                                                  std::pair{false, 0.0f}, std::pair{true, 0.0f}}) {
     if (result.survives) {
       break;
     }

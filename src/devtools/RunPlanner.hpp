@@ -94,6 +94,24 @@ class RunPlanner final {
   void SetRules(const JumpRules& rules);
   const JumpRules& GetRules() const { return m_Rules; }
 
+  /// How carefully plans keep clear of the dangers: the room kept around
+  /// the steed's danger box first, and when that finds no way through; and
+  /// the grid double jumps and glitches are tried on (a step in this many:
+  /// 1, 2, 3 or 6, so that plans made in any two steps try the same ones).
+  /// The defaults are the bot's; a person keeps more room, for the error of
+  /// their own timing, and cannot press as fast.
+  struct Caution {
+    float wideMargin = 0.2f;
+    float safeMargin = 0.06f;
+    int airPressEvery = 3;
+    /// The fewest steps from one press to the next (2: never in two steps
+    /// running, as the game serves one press a step).
+    int minPressGap = 2;
+  };
+  /// For the next plans.
+  void SetCaution(const Caution& caution);
+  const Caution& GetCaution() const { return m_Caution; }
+
   /// The world slows down by `factor` from the update of step `step` on
   /// (the powerup's end); a `step` below 0: it does not. For the next plans.
   void SetSlowDown(int step, float factor);
@@ -125,10 +143,10 @@ class RunPlanner final {
     float v;
     std::int16_t parent;
     std::uint8_t jumps;
-    bool served;            // a jump or the glitch was served in the update before this node
-    bool pending;           // a press waits for the landing (the ground sensor held it)
-    std::int16_t invUntil;  // invincible in steps before this one
-    std::uint32_t taken;    // pickups taken, by bit
+    std::uint8_t sincePress;  // steps since a press was served (1: in the update before this node), at most 255
+    bool pending;             // a press waits for the landing (the ground sensor held it)
+    std::int16_t invUntil;    // invincible in steps before this one
+    std::uint32_t taken;      // pickups taken, by bit
     float value;
   };
   struct Box {
@@ -166,8 +184,7 @@ class RunPlanner final {
   /// The presses worth trying in step `k`'s update: those already decided
   /// on before the first free step, afterwards one on the grid when
   /// something comes near before the flight it starts is over.
-  Choice Choose(const Node& node, int k, const Steed& steed, const Pass& pass, bool nearGround,
-                bool servedJustBefore) const;
+  Choice Choose(const Node& node, int k, const Steed& steed, const Pass& pass, bool nearGround, int sincePress) const;
   /// `node` after a press served in step `k`'s update: held for the
   /// landing, a jump, or the glitch (spending the invincibility when no
   /// cooldown runs).
@@ -184,6 +201,7 @@ class RunPlanner final {
   void ReadPlan(int layer, int index);
 
   JumpRules m_Rules;
+  Caution m_Caution;
   int m_ObjectCount = 0;
   std::array<bool, MAX_OBJECTS> m_Danger{};
   std::array<float, MAX_OBJECTS> m_Value{};

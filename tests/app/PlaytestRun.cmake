@@ -6,12 +6,13 @@
 # MODE shots:  --shot at two steps must write two different pictures.
 # MODE stop:   SIGTERM stops a long run, which still writes its report.
 # MODE autoplay: the bot plays FRAMES steps while recording (ARGS: what it
-#              plays); the recording replays to the same report, and the bot
-#              has pressed.
+#              plays; PLAYER: the bot's own options, such as --player novice);
+#              the recording replays without it to the same report, and the
+#              bot has pressed.
 # MODE death: a bot too slow to clear a fence (ARGS) plays FRAMES steps;
 #              the report lists its ended runs, each with what killed it.
-# MODE difficulty: a short difficulty report (ARGS: what it plays) has both
-#              tables.
+# MODE difficulty: a short difficulty report (ARGS: what it plays) has the
+#              bot's table and the people's.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -81,7 +82,9 @@ elseif(MODE STREQUAL "stop")
   endif()
 elseif(MODE STREQUAL "autoplay")
   separate_arguments(args UNIX_COMMAND "${ARGS}")
-  play(played --frames ${FRAMES} --autoplay ${args} --record ${WORK}/recorded.txt --report ${WORK}/played.json)
+  separate_arguments(player UNIX_COMMAND "${PLAYER}")
+  play(played --frames ${FRAMES} --autoplay ${args} ${player} --record ${WORK}/recorded.txt
+       --report ${WORK}/played.json)
   play(replayed --frames ${FRAMES} ${args} --input ${WORK}/recorded.txt --report ${WORK}/replayed.json)
   file(READ ${WORK}/played.json played)
   file(READ ${WORK}/replayed.json replayed)
@@ -113,7 +116,7 @@ elseif(MODE STREQUAL "difficulty")
   separate_arguments(args UNIX_COMMAND "${ARGS}")
   play(report --difficulty-report ${WORK}/difficulty.md ${args})
   file(READ ${WORK}/difficulty.md text)
-  foreach(heading "## The bot, reacting at once" "## A human-like player" "| all |")
+  foreach(heading "## The bot, reacting at once" "## A Novice player" "## An Expert player" "Median run:" "| all |")
     string(FIND "${text}" "${heading}" at)
     if(at LESS 0)
       message(FATAL_ERROR "the difficulty report has no '${heading}':\n${text}")

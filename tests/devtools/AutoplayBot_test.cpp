@@ -61,23 +61,24 @@ TEST(AutoplayBotTest, CompletesLevelOneOfLoopOneWithNineSeedsOfTen) {
   EXPECT_GE(completed, 9) << "the steed did not clear level 1 with seeds" << failed;
 }
 
-TEST(AutoplayBotTest, AShortDifficultyReportsRowsAddUp) {
+TEST(AutoplayBotTest, AShortDifficultyReportsRowsAddUpAndDoNotDependOnItsProcesses) {
   const TempDir home;
   AppOptions options;
-  options.runs = 3;
+  options.runs = 2;
   options.seed = 21;
-  options.frames = 5000;  // a run stops after it (a level and more) unless it dies first
+  options.frames = 4000;  // a run stops after it (a level and more) unless it dies first
   options.autoplayDelay = 0;
   options.prefsDir = home.Path() + "/prefs";
+  options.jobs = 1;
   DifficultyReport report;
   ASSERT_TRUE(PlayDifficultyRuns(options, KOLVA_TEST_DATA_DIR, report));
-  for (int table = 0; table < 2; ++table) {
+  for (int table = 0; table < 5; ++table) {
     SCOPED_TRACE(table);
-    EXPECT_EQ(report.GetRunCount(table), 3);
+    EXPECT_EQ(report.GetRunCount(table), 2);
     const auto& rows = report.GetRows(table);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.begin()->first, std::make_pair(1, 1));
-    EXPECT_EQ(rows.begin()->second.reached, 3);
+    EXPECT_EQ(rows.begin()->second.reached, 2);
     int ended = 0;
     for (auto it = rows.begin(); it != rows.end(); ++it) {
       const DifficultyReport::Row& row = it->second;
@@ -88,8 +89,15 @@ TEST(AutoplayBotTest, AShortDifficultyReportsRowsAddUp) {
       EXPECT_GT(row.obstacles, 0);
       ended += row.deaths + row.stopped;
     }
-    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(ended, 2);
+    EXPECT_GT(report.GetMedianSeconds(table), 0.0f);
+    EXPECT_LE(report.GetMedianSeconds(table), 4000 / 60.0f);
   }
+  // The same runs shared among three processes make the same report.
+  options.jobs = 3;
+  DifficultyReport shared;
+  ASSERT_TRUE(PlayDifficultyRuns(options, KOLVA_TEST_DATA_DIR, shared));
+  EXPECT_EQ(shared.ToMarkdown("c"), report.ToMarkdown("c"));
 }
 
 }  // namespace

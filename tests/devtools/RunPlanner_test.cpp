@@ -36,11 +36,11 @@ RunPlanner::Object Apple(float x, float y) {
   return o;
 }
 
-/// Plays the plan through the planner's own model and says whether the
-/// presses it booked are the ones a player could make (one a step at most).
-void ExpectPressesInOrder(const RunPlanner& planner) {
+/// Says whether the presses of the last plan are the ones a player could
+/// make: in order, `gap` steps apart at least.
+void ExpectPressesInOrder(const RunPlanner& planner, int gap = 2) {
   for (int i = 1; i < planner.GetPressCount(); ++i) {
-    EXPECT_GT(planner.GetPress(i), planner.GetPress(i - 1) + 1) << "press " << i;
+    EXPECT_GE(planner.GetPress(i), planner.GetPress(i - 1) + gap) << "press " << i;
   }
 }
 
@@ -111,6 +111,27 @@ TEST(RunPlannerTest, CountsOnTheGlitchsInvincibilityOnlyWhenNothingElseLives) {
   steed.cooldown = 4.0f;
   result = planner.Plan(steed, wall, 10.0, 1, 0);
   EXPECT_FALSE(result.survives);
+}
+
+TEST(RunPlannerTest, APersonsCautionKeepsMoreRoomAndPressesNoFasterThanItsGap) {
+  RunPlanner planner;
+  RunPlanner::Caution caution;
+  caution.wideMargin = 0.5f;
+  caution.airPressEvery = 6;
+  caution.minPressGap = 6;
+  planner.SetCaution(caution);
+  // Through a wall only the glitch's invincibility passes: jump, double
+  // jump, glitch, each six steps after the last at least.
+  RunPlanner::Result result = planner.Plan(RunPlanner::Steed{}, {Fence(-2.0f, 1.0f, 9.0f)}, 10.0, 1, 0);
+  EXPECT_TRUE(result.survives);
+  EXPECT_TRUE(result.usesInvincibility);
+  EXPECT_EQ(planner.GetPressCount(), 3);
+  ExpectPressesInOrder(planner, 6);
+  // Two fences a jump apart, with the room a person keeps.
+  result = planner.Plan(RunPlanner::Steed{}, {Fence(0.0f, 0.9f, 0.8f), Fence(6.5f, 0.9f, 0.8f)}, 10.0, 1, 0);
+  EXPECT_TRUE(result.survives);
+  EXPECT_FALSE(result.usesInvincibility);
+  ExpectPressesInOrder(planner, 6);
 }
 
 TEST(RunPlannerTest, PlansWithTheJumpRulesItIsGiven) {
