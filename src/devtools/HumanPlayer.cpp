@@ -43,8 +43,7 @@ std::uint64_t HumanPlayer::SeedFor(std::uint64_t runSeed, Skill skill) {
   return z ^ (z >> 31);
 }
 
-HumanPlayer::HumanPlayer(Skill skill, std::uint64_t seed, float step)
-    : m_Skill(skill), m_Random(seed), m_Step(step) {}
+HumanPlayer::HumanPlayer(Skill skill, std::uint64_t seed, float step) : m_Skill(skill), m_Random(seed), m_Step(step) {}
 
 float HumanPlayer::Normal() {
   float sum = 0.0f;
