@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "daynight/SunMoonController.hpp"
-#include "devtools/DeveloperTools.hpp"
+#include "daynight/DayNightComponents.hpp"
+#include "devtools/DevtoolsComponents.hpp"
 #include "flow/FlowComponents.hpp"
 #include "game/GameRootBuilder.hpp"
-#include "hud/UIGameplayPanel.hpp"
+#include "hud/HudComponents.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -31,12 +31,12 @@ void GameContent::RegisterAllComponents(ComponentRegistry& registry) {
   RegisterVideoComponents(registry);
   RegisterServicesComponents(registry);
   RegisterGameUiComponents(registry);
-  SunMoonController::Register(registry);
-  UIGameplayPanel::Register(registry);
+  RegisterDayNightComponents(registry);
+  RegisterHudComponents(registry);
   RegisterFlowComponents(registry);
   RegisterWorldComponents(registry);
   RegisterPlayerComponents(registry);
-  DeveloperTools::RegisterComponents(registry);
+  RegisterDevtoolsComponents(registry);
 }
 
 std::span<const char* const> GameContent::RequiredTemplates() {

@@ -1,8 +1,6 @@
 #include "devtools/DeveloperTools.hpp"
 
 #include "core/Game.hpp"
-#include "devtools/Cheat.hpp"
-#include "devtools/CheatToggle.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/templates/TemplateLibrary.hpp"
@@ -10,12 +8,6 @@
 #include "ui/UI.hpp"
 
 namespace kolva {
-
-void DeveloperTools::RegisterComponents(ComponentRegistry& registry) {
-  FPSDebug::Register(registry);
-  Cheat::Register(registry);
-  CheatToggle::Register(registry);
-}
 
 GameObject* DeveloperTools::Install(Scene& scene, const TemplateLibrary& templates, FPSDebug::TextLoader loadText) {
   Canvas* canvas = Game::Instance() != nullptr ? Game::UI().GetMainCanvas() : nullptr;

@@ -4,7 +4,6 @@
 
 namespace kolva {
 
-class ComponentRegistry;
 class GameObject;
 class Scene;
 class TemplateLibrary;
@@ -25,9 +24,6 @@ class DeveloperTools final {
   /// Returns the panel's root, or nullptr (after an error line) when a
   /// template is missing or there is no canvas.
   static GameObject* Install(Scene& scene, const TemplateLibrary& templates, FPSDebug::TextLoader loadText);
-
-  /// Registers the components of both templates.
-  static void RegisterComponents(ComponentRegistry& registry);
 };
 
 }  // namespace kolva

@@ -2,8 +2,11 @@
 
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "player/Player.hpp"
@@ -33,6 +36,10 @@ void InputManager::LateUpdate() {
   if (Player* player = Game::Player()) {
     player->TryJump();
   }
+}
+
+void InputManager::Register(ComponentRegistry& registry) {
+  registry.Register<InputManager>("InputManager");
 }
 
 }  // namespace kolva

@@ -4,6 +4,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class EventSystem;
 class Input;
 
@@ -23,6 +24,9 @@ class Input;
 class InputManager final : public Component {
  public:
   KOLVA_COMPONENT(InputManager, Component)
+
+  /// Registers "InputManager" for templates (no fields).
+  static void Register(ComponentRegistry& registry);
 
   /// Whether `input` holds a jump press in this step, with `events` (nullptr:
   /// there is no UI) telling what the UI took.

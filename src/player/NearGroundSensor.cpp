@@ -1,7 +1,10 @@
 #include "player/NearGroundSensor.hpp"
 
 #include "core/Tags.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "player/Player.hpp"
 
 namespace kolva {
@@ -19,6 +22,12 @@ void NearGroundSensor::OnTriggerEnter(GameObject& other) {
   if (Player* player = m_Player.Get()) {
     player->OnTriggerEnter(other);
   }
+}
+
+void NearGroundSensor::Register(ComponentRegistry& registry) {
+  registry.Register<NearGroundSensor>("NearGroundSensor", [](NearGroundSensor& sensor, ComponentData& data) {
+    data.GetComponentRef("m_Player", sensor.m_Player, Presence::Optional);
+  });
 }
 
 }  // namespace kolva

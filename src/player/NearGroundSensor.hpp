@@ -5,6 +5,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class Player;
 
 /// The steed's near-ground sensor: on the child that carries the trigger
@@ -15,6 +16,9 @@ class Player;
 class NearGroundSensor final : public Component {
  public:
   KOLVA_COMPONENT(NearGroundSensor, Component)
+
+  /// Registers "NearGroundSensor" for templates: "m_Player" (optional, a reference).
+  static void Register(ComponentRegistry& registry);
 
   /// The steed told; the template sets it ("m_Player"), else the Player on
   /// an ancestor is taken at Awake.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/DelayedEvent.hpp"
@@ -11,6 +12,7 @@
 #include "core/RunJournal.hpp"
 #include "core/Tags.hpp"
 #include "core/Triggers.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -18,6 +20,8 @@
 #include "platform/render/Animator.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "player/NearGroundSensor.hpp"
@@ -28,6 +32,11 @@
 namespace kolva {
 
 namespace {
+
+// Template limits: the rates and times are divided by or counted down, so
+// none may be 0.
+constexpr float LARGE = std::numeric_limits<float>::max();
+constexpr float SMALLEST = 0.001f;
 
 void Show(GameObject* object, bool shown) {
   if (object != nullptr) {
@@ -473,6 +482,25 @@ bool Player::IsPending(const std::shared_ptr<DelayedEvent>& event) {
 void Player::Restart(const std::shared_ptr<DelayedEvent>& event, float delay) {
   event->SetTimer(delay);
   Game::GlobalTimer().AddDelayedEvent(event);
+}
+
+void Player::Register(ComponentRegistry& registry) {
+  registry.Register<Player>("Player", [](Player& player, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    json.GetFloatInRange("m_JumpHeight", SMALLEST, LARGE, player.m_JumpHeight, Presence::Optional);
+    json.GetIntInRange("m_MaxJumps", 0, 100, player.m_MaxJumps, Presence::Optional);
+    json.GetIntInRange("m_PowerupTime", 1, 3600, player.m_PowerupTime, Presence::Optional);
+    json.GetFloatInRange("m_InvincibilityTime", 0.0f, LARGE, player.m_InvincibilityTime, Presence::Optional);
+    json.GetFloatInRange("m_InvincibilityCooldown", SMALLEST, LARGE, player.m_InvincibilityCooldown,
+                         Presence::Optional);
+    json.GetFloatInRange("m_PointPerSecond", SMALLEST, LARGE, player.m_PointPerSecond, Presence::Optional);
+    json.GetFloatInRange("m_PointPerSecondPowerup", SMALLEST, LARGE, player.m_PointPerSecondPowerup,
+                         Presence::Optional);
+    data.GetComponentRef("m_Rigidbody", player.m_Rigidbody);
+    data.GetComponentRef("m_Animator", player.m_Animator);
+    data.GetComponentRef("m_SpriteRenderer", player.m_SpriteRenderer);
+    data.GetObjectRef("m_CarrotGetPopup", player.m_CarrotGetPopup);
+  });
 }
 
 }  // namespace kolva

@@ -13,11 +13,12 @@
 namespace kolva {
 
 class Animator;
+class ComponentRegistry;
 class DelayedEvent;
 class GameObject;
+struct PlayerSnapshot;
 class Rigidbody2D;
 class SpriteRenderer;
-struct PlayerSnapshot;
 
 /// The steed Kolva, the one object the player controls: a component on the
 /// object made from EPrefab::PlayerObject, reached through Game::Player().
@@ -59,6 +60,13 @@ struct PlayerSnapshot;
 class Player final : public ARunner {
  public:
   KOLVA_COMPONENT(Player, ARunner)
+
+  /// Registers "Player" for templates: the tuning fields named as the members
+  /// (m_JumpHeight, m_MaxJumps, m_PowerupTime, m_InvincibilityTime,
+  /// m_InvincibilityCooldown, m_PointPerSecond, m_PointPerSecondPowerup; each
+  /// optional, rates and times above 0) and the references m_Rigidbody,
+  /// m_Animator, m_SpriteRenderer and m_CarrotGetPopup.
+  static void Register(ComponentRegistry& registry);
 
   /// Factor on the world's scrolling while the powerup lasts.
   static constexpr float POWERUP_SPEED_BOOST = 1.35f;

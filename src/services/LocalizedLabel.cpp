@@ -1,7 +1,12 @@
 #include "services/LocalizedLabel.hpp"
 
+#include <string>
+
 #include "core/Game.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/Localization.hpp"
 
@@ -63,6 +68,16 @@ void LocalizedLabel::OnDestroy() {
     subscribed->OnLangaugeChanged.Unsubscribe<&LocalizedLabel::UpdateText>(this);
   }
   m_Subscribed.reset();
+}
+
+void LocalizedLabel::Register(ComponentRegistry& registry) {
+  registry.Register<LocalizedLabel>("LocalizedLabel", [](LocalizedLabel& label, ComponentData& data) {
+    std::string key;
+    if (data.GetNode().GetString("m_Key", key, Presence::Optional)) {
+      label.InitKey(key);
+    }
+    data.GetComponentRef("m_Label", label.LabelField(), Presence::Optional);
+  });
 }
 
 }  // namespace kolva

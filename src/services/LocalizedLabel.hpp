@@ -9,6 +9,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class Localization;
 class Text;
 
@@ -20,6 +21,10 @@ class Text;
 class LocalizedLabel final : public Component {
  public:
   KOLVA_COMPONENT(LocalizedLabel, Component)
+
+  /// Registers "LocalizedLabel" for templates: "m_Key" (the dictionary key)
+  /// and "m_Label" (a reference to its Text); both optional.
+  static void Register(ComponentRegistry& registry);
 
   /// Sets the text of the label's text element.
   using TextSetter = std::function<void(const std::string& text)>;

@@ -1,7 +1,10 @@
 #include "world/Manticore.hpp"
 
 #include "core/Game.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "services/audio/AudioManager.hpp"
 
 namespace kolva {
@@ -20,6 +23,10 @@ void Manticore::CheckHeight(float speed) {
   if (y <= m_YMin * 1.5f || y >= m_YMax * 2.0f) {
     m_YSpeed = -m_YSpeed;
   }
+}
+
+void Manticore::Register(ComponentRegistry& registry) {
+  registry.Register<Manticore>("Manticore", [](Manticore& c, ComponentData& data) { c.ReadObstacleFields(data); });
 }
 
 }  // namespace kolva

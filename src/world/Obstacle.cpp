@@ -1,11 +1,17 @@
 #include "world/Obstacle.hpp"
 
+#include <string>
+
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "services/audio/ESound.hpp"
 #include "world/ARunner.hpp"
 
 namespace kolva {
@@ -61,6 +67,25 @@ void Obstacle::DisableObstacle() {
     runner->CreditPoints(points);
   }
   GetGameObject().SetActive(false);
+}
+
+void Obstacle::ReadObstacleFields(ComponentData& data) {
+  const DataNode& json = data.GetNode();
+  GetESound(json, "Sound", Sound);
+  json.GetInt("points", points, Presence::Optional);
+  json.GetFloat("SpeedMultiplier", SpeedMultiplier, Presence::Optional);
+  DataNode names;
+  if (json.GetArray("sprites", names, Presence::Optional)) {
+    sprites.assign(names.Size(), std::string());
+    for (std::size_t i = 0; i < names.Size(); ++i) {
+      data.ReadAssetName(names.At(i), AssetKind::Sprite, sprites[i]);
+    }
+  }
+  data.GetComponentRef("m_spriteRenderer", m_spriteRenderer, sprites.empty() ? Presence::Optional : Presence::Required);
+}
+
+void Obstacle::Register(ComponentRegistry& registry) {
+  registry.Register<Obstacle>("Obstacle", [](Obstacle& c, ComponentData& data) { c.ReadObstacleFields(data); });
 }
 
 }  // namespace kolva

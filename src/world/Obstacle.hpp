@@ -10,6 +10,8 @@
 
 namespace kolva {
 
+class ComponentData;
+class ComponentRegistry;
 class Sprite;
 
 /// Every obstacle and enemy: fences and the pit (this class), the manticore
@@ -23,6 +25,13 @@ class Sprite;
 class Obstacle : public Component {
  public:
   KOLVA_COMPONENT(Obstacle, Component)
+
+  /// Registers "Obstacle" for templates: "Sound" (a sound id by name),
+  /// "points", "SpeedMultiplier", "sprites" (one sprite name per world
+  /// level) and "m_spriteRenderer" (required with sprites).
+  static void Register(ComponentRegistry& registry);
+  /// Reads those fields; for the Register of the kinds derived from it.
+  void ReadObstacleFields(ComponentData& data);
 
   /// Played when a creature spawns; also the kind's category (Raven_Spawn:
   /// raven, Manticore_Spawn: manticore, anything else: ground obstacle).

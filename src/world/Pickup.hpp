@@ -5,12 +5,18 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// Something the steed collects: an apple (tagged "Pickups/Points") or a
 /// carrot ("Pickups/Powerup"). What collecting does is the steed's business;
 /// the pickup only announces itself and disappears.
 class Pickup final : public Component {
  public:
   KOLVA_COMPONENT(Pickup, Component)
+
+  /// Registers "Pickup" for templates: "Sound" (a sound id by name) and
+  /// "points"; both optional.
+  static void Register(ComponentRegistry& registry);
 
   /// Played when the pickup is spawned.
   ESound Sound = ESound::EMPTYORINVALID;

@@ -1,8 +1,11 @@
 #include "world/Raven.hpp"
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/math/MathF.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 
 namespace kolva {
 
@@ -16,6 +19,10 @@ void Raven::CheckHeight(float /*speed*/) {
   const float k = MathF::Clamp01((MathF::Sin(t * m_YSpeed + offset) + 1.0f) * 0.5f);
   Transform& transform = GetTransform();
   transform.SetPosition({transform.GetPosition().x, m_YMin + (m_YMax - m_YMin) * k});
+}
+
+void Raven::Register(ComponentRegistry& registry) {
+  registry.Register<Raven>("Raven", [](Raven& c, ComponentData& data) { c.ReadObstacleFields(data); });
 }
 
 }  // namespace kolva

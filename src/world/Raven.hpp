@@ -4,12 +4,17 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// The raven: flies in and bobs between m_YMin and m_YMax on the sine of
 /// the game clock, each raven with its own phase (offset); the sign of
 /// m_YSpeed sets the direction the phase runs.
 class Raven final : public Manticore {
  public:
   KOLVA_COMPONENT(Raven, Manticore)
+
+  /// Registers "Raven" for templates, with the fields of Obstacle::Register.
+  static void Register(ComponentRegistry& registry);
 
   /// Phase of the bob, drawn in [0, 100] at each spawn.
   float offset = 0.0f;

@@ -18,6 +18,8 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// The component of one world object (one of WORLD_PREFABS): the
 /// scene of one level of the cycle with its parallax layers, props,
 /// obstacles and two pickup layers, all records owned by it.
@@ -34,6 +36,10 @@ namespace kolva {
 class World final : public Component {
  public:
   KOLVA_COMPONENT(World, Component)
+
+  /// Registers "World" for templates (data/game/README.md lists its fields:
+  /// "level", "soundtrack", "m_TelemetryKey", the backgrounds and the layers).
+  static void Register(ComponentRegistry& registry);
 
   /// Seconds of game time that two spawns subject to the spacing check
   /// (obstacles and carrots) are at least apart.

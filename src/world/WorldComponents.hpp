@@ -4,8 +4,8 @@ namespace kolva {
 
 class ComponentRegistry;
 
-/// Registers the world's component types (World, Obstacle, Manticore, Raven,
-/// Pickup) with the readers of their template fields.
+/// Registers the world's component types for templates: World, Obstacle,
+/// Manticore, Raven and Pickup, each with the fields its own Register lists.
 void RegisterWorldComponents(ComponentRegistry& registry);
 
 }  // namespace kolva

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "daynight/DayNightComponents.hpp"
 #include "daynight/NightLook.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -32,7 +33,7 @@ class SunMoonControllerTest : public testing::EngineFixture {
  protected:
   SunMoonControllerTest() {
     GetEngine().AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
-    SunMoonController::Register(registry);
+    RegisterDayNightComponents(registry);
     DataReport report;
     library.AddFromText("DayNight", R"({
       "active": false,
@@ -122,7 +123,6 @@ TEST_F(SunMoonControllerTest, HalfwayThroughTheMoonriseThePictureIsAlmostAtNight
 // that hides the sun hides it while it is shown, and gives it back when it
 // goes.
 TEST_F(SunMoonControllerTest, AWorldsNightLookFollowsTheCycle) {
-  NightLook::Register(registry);
   RegisterRenderComponents(registry);
   DataReport report;
   library.AddFromText("Place", R"({

@@ -12,7 +12,7 @@
 #include "app/GameAssembly.hpp"
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
-#include "daynight/SunMoonController.hpp"
+#include "daynight/DayNightComponents.hpp"
 #include "devtools/Cheat.hpp"
 #include "flow/FlowComponents.hpp"
 #include "flow/GameplayState.hpp"
@@ -21,7 +21,7 @@
 #include "flow/TitleScreenState.hpp"
 #include "game/GameRootBuilder.hpp"
 #include "game/GameRootData.hpp"
-#include "hud/UIGameplayPanel.hpp"
+#include "hud/HudComponents.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/physics/PhysicsComponents.hpp"
 #include "platform/render/RenderComponents.hpp"
@@ -55,8 +55,8 @@ class FlowFixture : public EngineFixture {
     RegisterServicesComponents(registry);
     RegisterGameUiComponents(registry);
     RegisterFlowComponents(registry);
-    UIGameplayPanel::Register(registry);
-    SunMoonController::Register(registry);
+    RegisterHudComponents(registry);
+    RegisterDayNightComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterWorldComponents(registry);
     RegisterPlayerComponents(registry);

@@ -4,6 +4,7 @@
 
 #include "RunFixture.hpp"
 #include "core/RunJournal.hpp"
+#include "daynight/SunMoonController.hpp"
 #include "flow/CheatHooks.hpp"
 #include "flow/LeaderboardsState.hpp"
 #include "flow/UILeaderboardsScreen.hpp"

@@ -8,6 +8,7 @@
 
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "daynight/DayNightComponents.hpp"
 #include "daynight/SunMoonController.hpp"
 #include "devtools/Cheat.hpp"
 #include "game/GameRootBuilder.hpp"
@@ -77,6 +78,7 @@ void PlayerTest::SetUp() {
   RegisterUiComponents(m_Registry);
   RegisterServicesComponents(m_Registry);
   RegisterGameUiComponents(m_Registry);
+  RegisterDayNightComponents(m_Registry);
   RegisterWorldComponents(m_Registry);
   RegisterPlayerComponents(m_Registry);
   SunMoonController::Register(m_Registry);

@@ -11,7 +11,7 @@
 #include "core/Game.hpp"
 #include "game/GameRootBuilder.hpp"
 #include "game/GameRootData.hpp"
-#include "hud/UIGameplayPanel.hpp"
+#include "hud/HudComponents.hpp"
 #include "platform/backend/headless/OffscreenRenderer.hpp"
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
@@ -48,7 +48,7 @@ class GameUiFixture : public EngineFixture {
     RegisterUiComponents(registry);
     RegisterServicesComponents(registry);
     RegisterGameUiComponents(registry);
-    UIGameplayPanel::Register(registry);
+    RegisterHudComponents(registry);
     DataReport report;
     for (const char* name : TEMPLATES) {
       std::ifstream in(std::string(KOLVA_TEST_DATA_DIR "/templates/") + name + ".json");

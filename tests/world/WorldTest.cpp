@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/PrefabDatabase.hpp"
+#include "daynight/DayNightComponents.hpp"
 #include "game/GameRootBuilder.hpp"
 #include "game/GameRootData.hpp"
 #include "platform/data/DataFile.hpp"
@@ -22,6 +23,7 @@ void WorldTest::SetUp() {
   GetEngine().AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics);
   RegisterRenderComponents(m_Registry);
   RegisterPhysicsComponents(m_Registry);
+  RegisterDayNightComponents(m_Registry);
   RegisterWorldComponents(m_Registry);
   m_Registry.Register<TestRunner>("TestRunner");
   DataReport report;

@@ -326,6 +326,28 @@ bool DataNode::GetIntInRange(std::string_view key, int min, int max, int& out, P
   return GetInRange(key, min, max, out, presence, "an integer", &DataNode::ReadInt);
 }
 
+bool DataNode::GetFloatFrom(std::string_view key, float min, bool inclusive, float& out, Presence presence) const {
+  float value = 0.0f;
+  if (!GetFloat(key, value, presence)) {
+    return false;
+  }
+  if (inclusive ? value < min : value <= min) {
+    Child(key).Error(inclusive ? fmt::format("expected a number of {} or more", min)
+                               : fmt::format("expected a number above {}", min));
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool DataNode::GetFloatAbove(std::string_view key, float min, float& out, Presence presence) const {
+  return GetFloatFrom(key, min, false, out, presence);
+}
+
+bool DataNode::GetFloatAtLeast(std::string_view key, float min, float& out, Presence presence) const {
+  return GetFloatFrom(key, min, true, out, presence);
+}
+
 bool DataNode::GetContainer(std::string_view key, DataType type, std::string_view what, DataNode& out,
                             Presence presence) const {
   DataNode field;

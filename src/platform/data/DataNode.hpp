@@ -111,6 +111,10 @@ class DataNode final {
   /// A number in [min, max] ("expected a number from 0 to 1").
   bool GetFloatInRange(std::string_view key, float min, float max, float& out,
                        Presence presence = Presence::Required) const;
+  /// A number above `min` ("expected a number above 0").
+  bool GetFloatAbove(std::string_view key, float min, float& out, Presence presence = Presence::Required) const;
+  /// A number of `min` or more ("expected a number of 0 or more").
+  bool GetFloatAtLeast(std::string_view key, float min, float& out, Presence presence = Presence::Required) const;
   /// An integer in [min, max] ("expected an integer from 1 to 5").
   bool GetIntInRange(std::string_view key, int min, int max, int& out, Presence presence = Presence::Required) const;
   /// Member `key` when it is an array; `out` becomes a view of it.
@@ -142,6 +146,8 @@ class DataNode final {
   template <class T>
   bool GetInRange(std::string_view key, T min, T max, T& out, Presence presence, std::string_view kind,
                   bool (DataNode::*read)(T&) const) const;
+  /// GetFloatAbove (`inclusive` false) and GetFloatAtLeast.
+  bool GetFloatFrom(std::string_view key, float min, bool inclusive, float& out, Presence presence) const;
   /// The field `key` when it is of `type`; otherwise one error expecting `what`.
   bool GetContainer(std::string_view key, DataType type, std::string_view what, DataNode& out, Presence presence) const;
 

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/data/DataNode.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+
 namespace kolva {
 
 namespace {
@@ -23,6 +27,21 @@ b2Fixture* BoxCollider2D::CreateShape(b2Body& body, const b2FixtureDef& def, Vec
   b2FixtureDef fixture = def;
   fixture.shape = &shape;
   return body.CreateFixture(&fixture);
+}
+
+void BoxCollider2D::Register(ComponentRegistry& registry) {
+  registry.Register<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& box, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    box.ReadColliderFields(json);
+    Vec2 size;
+    if (json.GetVec2("size", size, Presence::Optional)) {
+      if (size.x > 0.0f && size.y > 0.0f) {
+        box.SetSize(size);
+      } else {
+        json.Child("size").Error("expected a width and a height above 0");
+      }
+    }
+  });
 }
 
 }  // namespace kolva

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/data/DataNode.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+
 namespace kolva {
 
 namespace {
@@ -23,6 +27,17 @@ b2Fixture* CircleCollider2D::CreateShape(b2Body& body, const b2FixtureDef& def, 
   b2FixtureDef fixture = def;
   fixture.shape = &shape;
   return body.CreateFixture(&fixture);
+}
+
+void CircleCollider2D::Register(ComponentRegistry& registry) {
+  registry.Register<CircleCollider2D>("CircleCollider2D", [](CircleCollider2D& circle, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    circle.ReadColliderFields(json);
+    float radius = 0.0f;
+    if (json.GetFloatAbove("radius", 0.0f, radius, Presence::Optional)) {
+      circle.SetRadius(radius);
+    }
+  });
 }
 
 }  // namespace kolva

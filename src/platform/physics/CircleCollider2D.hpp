@@ -4,11 +4,17 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// A circle of `radius` world units around the offset; the radius is scaled by
 /// the larger of the object's two world scales.
 class CircleCollider2D final : public Collider2D {
  public:
   KOLVA_COMPONENT(CircleCollider2D, Collider2D)
+
+  /// Registers "CircleCollider2D" for templates: "radius" (above 0) and the
+  /// collider fields (ReadColliderFields); every field optional.
+  static void Register(ComponentRegistry& registry);
 
   /// Radius before scaling (default 0.5). Values below a hundredth of a unit
   /// are raised to it.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -167,6 +168,27 @@ void Collider2D::OnBodyLost() {
   m_Body = nullptr;
   m_OwnBody = false;
   m_BodyObject = ObjectHandle{};
+}
+
+void Collider2D::ReadColliderFields(const DataNode& json) {
+  Vec2 offset;
+  if (json.GetVec2("offset", offset, Presence::Optional)) {
+    SetOffset(offset);
+  }
+  bool flag = false;
+  if (json.GetBool("isTrigger", flag, Presence::Optional)) {
+    SetTrigger(flag);
+  }
+  if (json.GetBool("reportsToBody", flag, Presence::Optional)) {
+    SetReportsToBody(flag);
+  }
+  float value = 0.0f;
+  if (json.GetFloatAtLeast("density", 0.0f, value, Presence::Optional)) {
+    SetDensity(value);
+  }
+  if (json.GetFloatAtLeast("friction", 0.0f, value, Presence::Optional)) {
+    SetFriction(value);
+  }
 }
 
 }  // namespace kolva

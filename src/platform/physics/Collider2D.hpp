@@ -11,6 +11,7 @@ struct b2FixtureDef;
 
 namespace kolva {
 
+class DataNode;
 class PhysicsWorld;
 class Rigidbody2D;
 
@@ -27,6 +28,11 @@ class Collider2D : public Component {
   KOLVA_COMPONENT(Collider2D, Component)
 
   ~Collider2D() override;
+
+  /// Reads the fields every collider's template has, all optional:
+  /// "offset" [x, y], "isTrigger", "reportsToBody", "density" and
+  /// "friction" (0 or more); for the Register of each shape.
+  void ReadColliderFields(const DataNode& json);
 
   /// Centre of the shape in the object's local space.
   Vec2 GetOffset() const { return m_Offset; }

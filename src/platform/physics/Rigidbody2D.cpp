@@ -4,10 +4,13 @@
 
 #include <vector>
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 
 namespace kolva {
 
@@ -224,6 +227,35 @@ void Rigidbody2D::SetFixedRotation(bool fixed) {
 
 bool Rigidbody2D::IsSimulated() const {
   return m_Body != nullptr && m_Body->IsEnabled();
+}
+
+void Rigidbody2D::Register(ComponentRegistry& registry) {
+  registry.Register<Rigidbody2D>("Rigidbody2D", [](Rigidbody2D& body, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    int type = 0;
+    if (json.GetChoice("bodyType", {"Dynamic", "Kinematic", "Static"}, type, Presence::Optional)) {
+      body.SetBodyType(static_cast<RigidbodyType2D>(type));
+    }
+    float scale = 0.0f;
+    if (json.GetFloat("gravityScale", scale, Presence::Optional)) {
+      body.SetGravityScale(scale);
+    }
+    float mass = 0.0f;
+    if (json.GetFloatAbove("mass", 0.0f, mass, Presence::Optional)) {
+      body.SetMass(mass);
+    }
+    bool flag = false;
+    if (json.GetBool("sleepingAllowed", flag, Presence::Optional)) {
+      body.SetSleepingAllowed(flag);
+    }
+    if (json.GetBool("fixedRotation", flag, Presence::Optional)) {
+      body.SetFixedRotation(flag);
+    }
+    Vec2 velocity;
+    if (json.GetVec2("velocity", velocity, Presence::Optional)) {
+      body.SetVelocity(velocity);
+    }
+  });
 }
 
 }  // namespace kolva

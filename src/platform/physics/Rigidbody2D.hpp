@@ -9,6 +9,8 @@ class b2Body;
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// A 2D rigid body on its object. Colliders on the object and its children
 /// (down to the next Rigidbody2D) become its fixtures; a dynamic body's mass
 /// comes from their densities (a 1×1 box of density 1 weighs 1, a body without
@@ -22,6 +24,12 @@ namespace kolva {
 class Rigidbody2D final : public Component {
  public:
   KOLVA_COMPONENT(Rigidbody2D, Component)
+
+  /// Registers "Rigidbody2D" for templates: "bodyType" ("Dynamic",
+  /// "Kinematic" or "Static"), "gravityScale", "mass" (above 0),
+  /// "sleepingAllowed", "fixedRotation", "velocity" [x, y]; every field
+  /// optional and keeps the default when absent.
+  static void Register(ComponentRegistry& registry);
 
   Rigidbody2D() = default;
   ~Rigidbody2D() override;

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 
 namespace kolva {
 
@@ -309,6 +314,29 @@ void Animator::ApplyFrames() {
   }
   m_Renderer->SetSprite(frames[0]);
   m_Renderer->SetOverlay(frames[1], layers.size() > 1 ? m_Layers[1].weight : 0.0f);
+}
+
+void Animator::Register(ComponentRegistry& registry) {
+  registry.Register<Animator>("Animator", [](Animator& animator, ComponentData& data) {
+    std::string controller;
+    if (data.GetAssetName("controller", AssetKind::AnimatorController, controller, Presence::Required)) {
+      animator.SetControllerName(std::move(controller));
+    }
+    // Optional starting weight of each layer (layer 1 is the overlay's opacity).
+    DataNode weights;
+    if (data.GetNode().GetArray("layerWeights", weights, Presence::Optional)) {
+      std::vector<float> values(weights.Size(), 1.0f);
+      bool ok = true;
+      for (std::size_t i = 0; ok && i < values.size(); ++i) {
+        ok = weights.At(i).ReadFloat(values[i]) && values[i] >= 0.0f && values[i] <= 1.0f;
+      }
+      if (ok) {
+        animator.SetStartLayerWeights(std::move(values));
+      } else {
+        weights.Error("expected an array of numbers from 0 to 1, one per layer");
+      }
+    }
+  });
 }
 
 }  // namespace kolva

@@ -10,9 +10,10 @@
 
 namespace kolva {
 
-class AnimatorController;
 struct AnimatorCondition;
+class AnimatorController;
 struct AnimatorState;
+class ComponentRegistry;
 class SpriteRenderer;
 
 /// Plays an AnimatorController on its object's SpriteRenderer: layer 0 sets
@@ -26,6 +27,11 @@ class SpriteRenderer;
 /// and change nothing.
 class Animator final : public Component {
   KOLVA_COMPONENT(Animator, Component)
+
+  /// Registers "Animator" for templates: "controller" (required: the name of
+  /// data/animators/<name>.json, looked up when the object awakes) and
+  /// "layerWeights" (optional: the starting weight of each layer, 0 to 1).
+  static void Register(ComponentRegistry& registry);
 
  public:
   Animator();

@@ -1,8 +1,11 @@
 #include "platform/render/Camera.hpp"
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 
 namespace kolva {
 
@@ -42,6 +45,10 @@ void Camera::OnDisable() {
   if (auto* system = GetEngine().FindSystem<RenderSystem>()) {
     system->Unregister(*this);
   }
+}
+
+void Camera::Register(ComponentRegistry& registry) {
+  registry.Register<Camera>("Camera");
 }
 
 }  // namespace kolva

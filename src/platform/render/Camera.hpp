@@ -6,12 +6,17 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// The orthographic view of the world: centred on its object's world
 /// position, VIEW_WIDTH world units across (x right, y up), as high as the
 /// output's aspect ratio makes it. The last enabled camera is the main one
 /// (RenderSystem::GetMainCamera).
 class Camera final : public Component {
   KOLVA_COMPONENT(Camera, Component)
+
+  /// Registers "Camera" for templates (no fields).
+  static void Register(ComponentRegistry& registry);
 
  public:
   /// World units shown across the output.

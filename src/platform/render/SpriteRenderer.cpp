@@ -1,13 +1,17 @@
 #include "platform/render/SpriteRenderer.hpp"
 
 #include <cmath>
+#include <string>
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 
 namespace kolva {
 
@@ -54,6 +58,34 @@ void SpriteRenderer::OnDisable() {
   if (auto* system = GetEngine().FindSystem<RenderSystem>()) {
     system->Unregister(*this);
   }
+}
+
+void SpriteRenderer::Register(ComponentRegistry& registry) {
+  registry.Register<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& sr, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    std::string sprite;
+    if (data.GetAssetName("sprite", AssetKind::Sprite, sprite, Presence::Optional)) {
+      sr.SetSpriteName(std::move(sprite));
+    }
+    Color color;
+    if (json.GetColor("color", color, Presence::Optional)) {
+      sr.SetColor(color);
+    }
+    bool flag = false;
+    if (json.GetBool("flipX", flag, Presence::Optional)) {
+      sr.SetFlipX(flag);
+    }
+    if (json.GetBool("flipY", flag, Presence::Optional)) {
+      sr.SetFlipY(flag);
+    }
+    int value = 0;
+    if (json.GetInt("sortingLayer", value, Presence::Optional)) {
+      sr.SetSortingLayer(value);
+    }
+    if (json.GetInt("sortingOrder", value, Presence::Optional)) {
+      sr.SetSortingOrder(value);
+    }
+  });
 }
 
 }  // namespace kolva

@@ -10,6 +10,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class Sprite;
 
 /// Draws a sprite at its object's world position, rotation and scale (the
@@ -18,6 +19,11 @@ class Sprite;
 /// they were enabled in.
 class SpriteRenderer final : public Component {
   KOLVA_COMPONENT(SpriteRenderer, Component)
+
+  /// Registers "SpriteRenderer" for templates: "sprite" (a sprite name, looked
+  /// up when the object awakes), "color", "flipX", "flipY", "sortingLayer",
+  /// "sortingOrder"; every field optional.
+  static void Register(ComponentRegistry& registry);
 
  public:
   /// The sprite drawn, or nullptr (draws nothing). Sprites live as long as

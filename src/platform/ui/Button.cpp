@@ -1,8 +1,13 @@
 #include "platform/ui/Button.hpp"
 
+#include <string>
+
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/ButtonHandlers.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -130,6 +135,33 @@ void Button::OnDisable() {
   if (GameObject* look = m_SelectedLook.Get()) {
     look->SetActive(false);
   }
+}
+
+void Button::Register(ComponentRegistry& registry) {
+  registry.Register<Button>("Button", [](Button& button, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    std::string handler;
+    if (json.GetString("handler", handler, Presence::Optional)) {
+      button.SetHandlerName(std::move(handler));
+    }
+    bool interactable = true;
+    if (json.GetBool("interactable", interactable, Presence::Optional)) {
+      button.SetInteractable(interactable);
+    }
+    data.GetComponentRef("targetGraphic", button.GetTargetGraphicSlot(), Presence::Optional);
+    bool navigable = true;
+    if (json.GetBool("navigable", navigable, Presence::Optional)) {
+      button.SetNavigable(navigable);
+    }
+    data.GetObjectRef("selectedLook", button.GetSelectedLookSlot(), Presence::Optional);
+    ButtonTints tints = button.GetTints();
+    json.GetColor("normalColor", tints.normal, Presence::Optional);
+    json.GetColor("highlightedColor", tints.highlighted, Presence::Optional);
+    json.GetColor("pressedColor", tints.pressed, Presence::Optional);
+    json.GetColor("selectedColor", tints.selected, Presence::Optional);
+    json.GetColor("disabledColor", tints.disabled, Presence::Optional);
+    button.SetTints(tints);
+  });
 }
 
 }  // namespace kolva

@@ -11,6 +11,7 @@
 namespace kolva {
 
 class ButtonHandlers;
+class ComponentRegistry;
 class GameObject;
 class Graphic;
 
@@ -40,6 +41,14 @@ struct ButtonTints final {
 /// that steps its value on left and right).
 class Button final : public Component {
   KOLVA_COMPONENT(Button, Component)
+
+  /// Registers "Button" for templates: "handler" (a name of the panel's
+  /// ButtonHandlers), "interactable", "targetGraphic" (a reference),
+  /// "navigable" (reached by arrows and the D-pad, default true),
+  /// "selectedLook" (an object shown while the button is selected),
+  /// "normalColor", "highlightedColor", "pressedColor", "selectedColor",
+  /// "disabledColor"; every field optional.
+  static void Register(ComponentRegistry& registry);
 
   /// The name of the handler to call, as authored ("OnPauseClicked").
   const std::string& GetHandlerName() const { return m_HandlerName; }

@@ -1,5 +1,9 @@
 #include "platform/ui/ButtonHandlers.hpp"
 
+#include "platform/data/DataNode.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+
 namespace kolva {
 
 void ButtonHandlers::Add(std::string name, Handler handler) {
@@ -41,6 +45,10 @@ std::string ButtonHandlers::ListNames() const {
     names += entry.first;
   }
   return names;
+}
+
+void ButtonHandlers::Register(ComponentRegistry& registry) {
+  registry.Register<ButtonHandlers>("ButtonHandlers");
 }
 
 }  // namespace kolva

@@ -10,6 +10,8 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// The named click handlers of a panel, which its buttons are bound to by
 /// name (authored data says `"handler": "OnPauseClicked"`). A panel
 /// component adds one of these on its object and fills it in its Awake; a
@@ -17,6 +19,9 @@ namespace kolva {
 /// has it.
 class ButtonHandlers final : public Component {
   KOLVA_COMPONENT(ButtonHandlers, Component)
+
+  /// Registers "ButtonHandlers" for templates (no fields).
+  static void Register(ComponentRegistry& registry);
 
   using Handler = std::function<void()>;
 

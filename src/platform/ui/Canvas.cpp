@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -103,6 +106,32 @@ void Canvas::OnDisable() {
   if (UiSystem* ui = GetEngine().FindSystem<UiSystem>()) {
     ui->UnregisterCanvas(*this);
   }
+}
+
+void Canvas::Register(ComponentRegistry& registry) {
+  registry.Register<Canvas>("Canvas", [](Canvas& canvas, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    Vec2 resolution;
+    if (json.GetVec2("referenceResolution", resolution, Presence::Optional)) {
+      if (resolution.x > 0.0f && resolution.y > 0.0f) {
+        canvas.SetReferenceResolution(resolution);
+      } else {
+        json.Child("referenceResolution").Error("expected a width and a height above 0");
+      }
+    }
+    int mode = 0;
+    if (json.GetChoice("scaleMode", {"ConstantPixelSize", "ScaleWithScreenSize"}, mode, Presence::Optional)) {
+      canvas.SetScaleMode(static_cast<CanvasScaleMode>(mode));
+    }
+    float match = 0.0f;
+    if (json.GetFloatInRange("matchWidthOrHeight", 0.0f, 1.0f, match, Presence::Optional)) {
+      canvas.SetMatchWidthOrHeight(match);
+    }
+    int order = 0;
+    if (json.GetInt("sortOrder", order, Presence::Optional)) {
+      canvas.SetSortOrder(order);
+    }
+  });
 }
 
 }  // namespace kolva

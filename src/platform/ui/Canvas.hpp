@@ -7,6 +7,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class Renderer;
 class UiSystem;
 
@@ -26,6 +27,11 @@ enum class CanvasScaleMode : unsigned char {
 /// bottom-left, y up; one unit is GetScaleFactor() pixels.
 class Canvas final : public Component {
   KOLVA_COMPONENT(Canvas, Component)
+
+  /// Registers "Canvas" for templates: "referenceResolution" [w, h],
+  /// "scaleMode" ("ConstantPixelSize", "ScaleWithScreenSize"),
+  /// "matchWidthOrHeight" (0..1), "sortOrder"; every field optional.
+  static void Register(ComponentRegistry& registry);
 
   /// The size the UI is authored for (default 1920 × 1080).
   Vec2 GetReferenceResolution() const { return m_ReferenceResolution; }

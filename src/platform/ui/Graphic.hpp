@@ -6,6 +6,7 @@
 
 namespace kolva {
 
+class DataNode;
 class Renderer;
 class UiSystem;
 
@@ -35,6 +36,10 @@ class Graphic : public Component {
   /// Draws into `screenRect` (pixels of the current target); `scale` is the
   /// canvas's pixels per unit. Called by the canvas while drawing.
   virtual void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale);
+
+  /// Reads the fields every graphic's template has, "color" and
+  /// "raycastTarget" (both optional); for the Register of each kind.
+  void ReadGraphicFields(const DataNode& json);
 
  private:
   Color m_Color = Color::White();

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteAtlas.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace kolva {
@@ -74,6 +78,21 @@ void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRec
                  static_cast<float>(texture->GetHeight())};
   draw.color = color;
   renderer.DrawTexture(*texture, draw);
+}
+
+void Image::Register(ComponentRegistry& registry) {
+  registry.Register<Image>("Image", [](Image& image, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    image.ReadGraphicFields(json);
+    std::string sprite;
+    if (data.GetAssetName("sprite", AssetKind::Sprite, sprite, Presence::Optional)) {
+      image.SetSpriteName(std::move(sprite));
+    }
+    float fill = 1.0f;
+    if (json.GetFloatInRange("fillAmount", 0.0f, 1.0f, fill, Presence::Optional)) {
+      image.SetFillAmount(fill);
+    }
+  });
 }
 
 }  // namespace kolva

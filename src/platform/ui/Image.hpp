@@ -6,6 +6,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class Sprite;
 
 /// A UI picture: a sprite (or, without one, a plain rectangle of its colour)
@@ -14,6 +15,10 @@ class Sprite;
 /// nothing; sprite and rectangle are cut the same way, not squeezed.
 class Image final : public Graphic {
   KOLVA_COMPONENT(Image, Graphic)
+
+  /// Registers "Image" for templates: "sprite" (a sprite name), "color",
+  /// "fillAmount" (0..1), "raycastTarget"; every field optional.
+  static void Register(ComponentRegistry& registry);
 
   /// The sprite, owned by the render system's sprite atlas (lives as long as
   /// the engine); nullptr (and no sprite name) draws a plain rectangle.

@@ -1,9 +1,12 @@
 #include "platform/ui/RawImage.hpp"
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/RenderTexture.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace kolva {
@@ -66,6 +69,17 @@ void RawImage::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screen
   draw.source = {m_UvRect.x * tw, m_UvRect.y * th, m_UvRect.width * tw, m_UvRect.height * th};
   draw.color = color;
   renderer.DrawTexture(*texture, draw);
+}
+
+void RawImage::Register(ComponentRegistry& registry) {
+  registry.Register<RawImage>("RawImage", [](RawImage& raw, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    raw.ReadGraphicFields(json);
+    bool game = false;
+    if (json.GetBool("showsGameImage", game, Presence::Optional)) {
+      raw.SetShowsGameImage(game);
+    }
+  });
 }
 
 }  // namespace kolva

@@ -7,6 +7,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class RenderTexture;
 class Texture;
 
@@ -14,6 +15,10 @@ class Texture;
 /// image), stretched over the object's rectangle and tinted by its colour.
 class RawImage final : public Graphic {
   KOLVA_COMPONENT(RawImage, Graphic)
+
+  /// Registers "RawImage" for templates: "color", "showsGameImage",
+  /// "raycastTarget"; every field optional.
+  static void Register(ComponentRegistry& registry);
 
   /// The texture shown; not owned. Whoever owns it (a video player) clears it
   /// here, or hides this object, before releasing it. nullptr draws nothing.

@@ -1,6 +1,9 @@
 #include "platform/ui/RectTransform.hpp"
 
+#include "platform/data/DataNode.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/Canvas.hpp"
 
 namespace kolva {
@@ -68,6 +71,32 @@ UiRect RectTransform::GetRect() const {
 
 Canvas* RectTransform::FindCanvas() const {
   return GetGameObject().GetComponentInParent<Canvas>();
+}
+
+void RectTransform::Register(ComponentRegistry& registry) {
+  registry.Register<RectTransform>("RectTransform", [](RectTransform& rt, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    bool stretch = false;
+    if (json.GetBool("stretch", stretch, Presence::Optional) && stretch) {
+      rt.StretchToParent();
+    }
+    Vec2 v;
+    if (json.GetVec2("anchorMin", v, Presence::Optional)) {
+      rt.SetAnchorMin(v);
+    }
+    if (json.GetVec2("anchorMax", v, Presence::Optional)) {
+      rt.SetAnchorMax(v);
+    }
+    if (json.GetVec2("pivot", v, Presence::Optional)) {
+      rt.SetPivot(v);
+    }
+    if (json.GetVec2("anchoredPosition", v, Presence::Optional)) {
+      rt.SetAnchoredPosition(v);
+    }
+    if (json.GetVec2("sizeDelta", v, Presence::Optional)) {
+      rt.SetSizeDelta(v);
+    }
+  });
 }
 
 }  // namespace kolva

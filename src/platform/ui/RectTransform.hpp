@@ -7,6 +7,7 @@
 namespace kolva {
 
 class Canvas;
+class ComponentRegistry;
 
 /// The rectangle of a UI object, laid out inside its parent's rectangle.
 /// Every object of a canvas carries one (the object's plain Transform is not
@@ -24,6 +25,11 @@ class Canvas;
 /// pivot's side in place.
 class RectTransform final : public Component {
   KOLVA_COMPONENT(RectTransform, Component)
+
+  /// Registers "RectTransform" for templates: "anchorMin", "anchorMax",
+  /// "pivot", "anchoredPosition", "sizeDelta" (each [x, y]), "stretch" (true:
+  /// anchors over the whole parent); every field optional.
+  static void Register(ComponentRegistry& registry);
 
   Vec2 GetAnchorMin() const { return m_AnchorMin; }
   Vec2 GetAnchorMax() const { return m_AnchorMax; }

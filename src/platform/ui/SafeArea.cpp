@@ -1,7 +1,10 @@
 #include "platform/ui/SafeArea.hpp"
 
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -28,6 +31,10 @@ void SafeArea::Apply() {
   OffsetsFor(margins, scale, offsetMin, offsetMax);
   rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
   rt->SetOffsets(offsetMin, offsetMax);
+}
+
+void SafeArea::Register(ComponentRegistry& registry) {
+  registry.Register<SafeArea>("SafeArea");
 }
 
 }  // namespace kolva

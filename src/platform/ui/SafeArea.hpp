@@ -5,6 +5,8 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// Keeps its object's RectTransform on the device's safe area: the whole
 /// canvas less the UiSystem's safe-area margins (a phone's notch; on the
 /// desktop nothing, or the `--safe-area` margins). Put it on a direct child
@@ -12,6 +14,9 @@ namespace kolva {
 /// Applied when enabled, after every step and by LayoutRebuilder.
 class SafeArea final : public Component {
   KOLVA_COMPONENT(SafeArea, Component)
+
+  /// Registers "SafeArea" for templates (no fields).
+  static void Register(ComponentRegistry& registry);
 
   /// Lays the rectangle out on the safe area now.
   void Apply();

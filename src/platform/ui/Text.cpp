@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/data/DataNode.hpp"
 #include "platform/render/Font.hpp"
 #include "platform/render/FontLibrary.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/FontCache.hpp"
 #include "platform/ui/TextLayout.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -181,6 +185,43 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
     m_RasterWidth = width;
     m_RasterHeight = height;
   }
+}
+
+void Text::Register(ComponentRegistry& registry) {
+  registry.Register<Text>("Text", [](Text& text, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    text.ReadGraphicFields(json);
+    std::string s;
+    if (json.GetString("text", s, Presence::Optional)) {
+      text.SetText(std::move(s));
+    }
+    float size = 0.0f;
+    if (json.GetFloat("fontSize", size, Presence::Optional)) {
+      if (size > 0.0f) {
+        text.SetFontSize(size);
+      } else {
+        json.Child("fontSize").Error("expected a number above 0");
+      }
+    }
+    if (json.GetString("font", s, Presence::Optional)) {
+      text.SetFontPath(std::move(s));
+    }
+    bool flag = false;
+    if (json.GetBool("bold", flag, Presence::Optional)) {
+      text.SetBold(flag);
+    }
+    if (json.GetBool("richText", flag, Presence::Optional)) {
+      text.SetRichText(flag);
+    }
+    if (json.GetBool("wrap", flag, Presence::Optional)) {
+      text.SetWrapping(flag);
+    }
+    int x = static_cast<int>(text.GetAlignX());
+    int y = static_cast<int>(text.GetAlignY());
+    json.GetChoice("alignX", {"Left", "Center", "Right"}, x, Presence::Optional);
+    json.GetChoice("alignY", {"Top", "Middle", "Bottom"}, y, Presence::Optional);
+    text.SetAlignment(static_cast<TextAlignX>(x), static_cast<TextAlignY>(y));
+  });
 }
 
 }  // namespace kolva

@@ -12,6 +12,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class Texture;
 
 /// Where the lines of a label sit inside its rectangle, across.
@@ -29,6 +30,11 @@ enum class TextAlignY : unsigned char { Top, Middle, Bottom };
 /// file that cannot be opened is reported once and the label draws nothing.
 class Text final : public Graphic {
   KOLVA_COMPONENT(Text, Graphic)
+
+  /// Registers "Text" for templates: "text", "fontSize", "font" (a TrueType
+  /// file; default: the display font, Comfortaa, falling back to DejaVu Sans), "bold", "richText", "wrap", "alignX"
+  /// ("Left", "Center", "Right"), "alignY" ("Top", "Middle", "Bottom"), "color", "raycastTarget"; every field optional.
+  static void Register(ComponentRegistry& registry);
 
   Text();
   ~Text() override;

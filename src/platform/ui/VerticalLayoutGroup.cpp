@@ -1,6 +1,9 @@
 #include "platform/ui/VerticalLayoutGroup.hpp"
 
+#include "platform/data/DataNode.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace kolva {
@@ -45,6 +48,37 @@ void VerticalLayoutGroup::RebuildImmediate() {
     any = true;
   }
   m_ContentHeight = (any ? top - m_Spacing : top) + m_Padding.bottom;
+}
+
+void VerticalLayoutGroup::Register(ComponentRegistry& registry) {
+  registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup", [](VerticalLayoutGroup& group, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    float spacing = 0.0f;
+    if (json.GetFloat("spacing", spacing, Presence::Optional)) {
+      group.SetSpacing(spacing);
+    }
+    DataNode padding;
+    if (json.GetArray("padding", padding, Presence::Optional)) {
+      float p[4] = {};
+      bool ok = padding.Size() == 4;
+      for (std::size_t i = 0; ok && i < 4; ++i) {
+        ok = padding.At(i).ReadFloat(p[i]);
+      }
+      if (ok) {
+        group.SetPadding({p[0], p[1], p[2], p[3]});
+      } else {
+        padding.Error("expected four numbers [left, right, top, bottom]");
+      }
+    }
+    bool control = true;
+    if (json.GetBool("controlChildWidth", control, Presence::Optional)) {
+      group.SetControlChildWidth(control);
+    }
+    int align = 0;
+    if (json.GetChoice("childAlignment", {"Left", "Center", "Right"}, align, Presence::Optional)) {
+      group.SetChildAlignment(static_cast<LayoutAlignX>(align));
+    }
+  });
 }
 
 }  // namespace kolva

@@ -4,6 +4,8 @@
 
 namespace kolva {
 
+class ComponentRegistry;
+
 /// Inner margins of a layout group, in canvas units.
 struct LayoutPadding final {
   float left = 0.0f;
@@ -25,6 +27,11 @@ enum class LayoutAlignX : unsigned char { Left, Center, Right };
 /// added must have its place in the same step).
 class VerticalLayoutGroup final : public Component {
   KOLVA_COMPONENT(VerticalLayoutGroup, Component)
+
+  /// Registers "VerticalLayoutGroup" for templates: "spacing", "padding"
+  /// [left, right, top, bottom], "controlChildWidth", "childAlignment" ("Left",
+  /// "Center", "Right"); every field optional.
+  static void Register(ComponentRegistry& registry);
 
   float GetSpacing() const { return m_Spacing; }
   void SetSpacing(float spacing) { m_Spacing = spacing; }

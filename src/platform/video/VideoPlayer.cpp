@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/data/AssetRef.hpp"
+#include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/RenderTexture.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Texture.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/video/VideoBackend.hpp"
 #include "platform/video/VideoBackendModule.hpp"
 #include "platform/video/VideoStream.hpp"
@@ -203,6 +208,22 @@ void VideoPlayer::ReleaseRenderResources() {
   if (m_Target != nullptr) {
     m_Target->Release();
   }
+}
+
+void VideoPlayer::Register(ComponentRegistry& registry) {
+  registry.Register<VideoPlayer>("VideoPlayer", [](VideoPlayer& player, ComponentData& data) {
+    const DataNode& json = data.GetNode();
+    std::string clip;
+    if (!data.GetAssetName("clip", AssetKind::VideoClip, clip, Presence::Optional)) {
+      return;
+    }
+    if (clip.empty() || clip.find('/') != std::string::npos || clip.find('\\') != std::string::npos ||
+        clip.find("..") != std::string::npos) {
+      json.Child("clip").Error("expected the file name of a clip in the clip folder, such as \"TarselLogo.mp4\"");
+      return;
+    }
+    player.SetClip(std::move(clip));
+  });
 }
 
 }  // namespace kolva

@@ -9,6 +9,7 @@
 
 namespace kolva {
 
+class ComponentRegistry;
 class RenderTexture;
 class Renderer;
 class Texture;
@@ -58,6 +59,10 @@ class VideoStream;
 /// the next Update; the last good frame stays.
 class VideoPlayer final : public Component {
   KOLVA_COMPONENT(VideoPlayer, Component)
+
+  /// Registers "VideoPlayer" for templates: "clip" (optional: the file name
+  /// of a clip in the clip folder, such as "TarselLogo.mp4"; a path is refused).
+  static void Register(ComponentRegistry& registry);
 
   VideoPlayer();
   ~VideoPlayer() override;

@@ -26,4 +26,8 @@ std::optional<EMusic> EMusicFromInt(int value) {
   return NAMES.FromInt(value);
 }
 
+std::optional<EMusic> EMusicFromName(std::string_view name) {
+  return NAMES.FromName(name);
+}
+
 }  // namespace kolva

@@ -19,5 +19,7 @@ enum class EMusic : int {
 std::string_view ToString(EMusic music);
 /// The id of integer `value`, or none when it names no id.
 std::optional<EMusic> EMusicFromInt(int value);
+/// The id named `name` ("Brannoch"), or none.
+std::optional<EMusic> EMusicFromName(std::string_view name);
 
 }  // namespace kolva

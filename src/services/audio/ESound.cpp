@@ -1,8 +1,10 @@
 #include "services/audio/ESound.hpp"
 
 #include <array>
+#include <string>
 
 #include "core/EnumNames.hpp"
+#include "platform/data/DataNode.hpp"
 
 namespace kolva {
 namespace {
@@ -49,6 +51,19 @@ std::optional<ESound> ParseESound(std::string_view name) {
 
 std::optional<ESound> ESoundFromInt(int value) {
   return NAMES.FromInt(value);
+}
+
+bool GetESound(const DataNode& json, std::string_view key, ESound& out) {
+  std::string name;
+  if (!json.GetString(key, name, Presence::Optional)) {
+    return false;
+  }
+  if (const auto sound = ParseESound(name)) {
+    out = *sound;
+    return true;
+  }
+  json.Child(key).Error("expected the name of a sound id (such as \"Raven_Spawn\"), got \"" + name + "\"");
+  return false;
 }
 
 }  // namespace kolva

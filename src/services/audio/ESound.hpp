@@ -5,6 +5,8 @@
 
 namespace kolva {
 
+class DataNode;
+
 /// Ids of the game's sound effects. Enemies and pickups carry one in their
 /// author data; the developer time card plays 100 plus the index of its text.
 enum class ESound : int {
@@ -43,5 +45,8 @@ std::string_view ToString(ESound sound);
 std::optional<ESound> ParseESound(std::string_view name);
 /// The id of integer `value`, or none when it names no id.
 std::optional<ESound> ESoundFromInt(int value);
+/// Reads the optional field `key` of `json` as a sound id by name; a name
+/// that is no id is reported and `out` kept.
+bool GetESound(const DataNode& json, std::string_view key, ESound& out);
 
 }  // namespace kolva

@@ -16,10 +16,14 @@ namespace kolva {
 
 class ComponentData;
 
-/// Builds components from template data by type name. Each module registers
-/// its components explicitly at start-up with a Register... function that the
-/// program calls (for example `RegisterWorldComponents(ComponentRegistry&)`);
-/// there is no registration by static initialisation.
+/// Builds components from template data by type name. Registration is
+/// explicit, one way throughout: every component class registers its own
+/// name and field reader in a static `Register(ComponentRegistry&)`, defined
+/// in its own file beside the fields it reads, and each library has one
+/// `Register<Library>Components` (in `<Library>Components.cpp`) that calls
+/// the Register of each of its classes. Whoever builds a registry (the
+/// program, a test fixture) calls only the libraries' functions. There is no
+/// registration by static initialisation.
 ///
 /// A registered type T must be default-constructible, and neither its
 /// constructor, its destructor nor its field reader may reach its object,
