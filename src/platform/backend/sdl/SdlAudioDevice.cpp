@@ -2,6 +2,15 @@
 
 #include <SDL.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#define KOLVA_QUIET_ALSA 1
+#endif
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
 #include "platform/audio/AudioFormat.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/Mixer.hpp"
@@ -17,12 +26,75 @@ void SDLCALL RenderCallback(void* userdata, Uint8* stream, int length) {
   static_cast<Mixer*>(userdata)->Render(reinterpret_cast<float*>(stream), frames);
 }
 
+#ifdef KOLVA_QUIET_ALSA
+/// Where ALSA's error lines go on the thread that opens the device (nowhere
+/// on other threads).
+thread_local std::vector<std::string>* t_AlsaLines = nullptr;
+
+/// ALSA's error handler: its own lines ("ALSA lib pcm.c:2666:
+/// (snd_pcm_open_noupdate) Unknown PCM default" on a machine without a sound
+/// card) are kept for the debug log instead of going to stderr.
+__attribute__((format(printf, 5, 6))) void KeepAlsaLine(const char* /*file*/, int /*line*/, const char* function,
+                                                        int /*err*/, const char* format, ...) {
+  if (t_AlsaLines == nullptr) {
+    return;
+  }
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  t_AlsaLines->push_back(std::string("[Audio] ALSA: ") + (function != nullptr ? function : "") + ": " + text);
+}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+#endif
+
+/// Gives ALSA, when the system has it, the handler above before SDL tries
+/// its ALSA driver. SDL loads the same library itself, so the handler is the
+/// one its driver meets; the library stays loaded for that.
+void QuietenAlsa() {
+#ifdef KOLVA_QUIET_ALSA
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+      return;  // no ALSA: nothing to quieten
+    }
+    if (auto set = reinterpret_cast<SetAlsaErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) {
+      set(&KeepAlsaLine);
+    }
+  });
+#endif
+}
+
+/// Sends ALSA's lines to `log` for its lifetime, on this thread.
+class AlsaLinesTo final {
+ public:
+  explicit AlsaLinesTo(std::vector<std::string>& log) {
+#ifdef KOLVA_QUIET_ALSA
+    t_AlsaLines = &log;
+#else
+    (void)log;
+#endif
+  }
+  ~AlsaLinesTo() {
+#ifdef KOLVA_QUIET_ALSA
+    t_AlsaLines = nullptr;
+#endif
+  }
+  AlsaLinesTo(const AlsaLinesTo&) = delete;
+  AlsaLinesTo& operator=(const AlsaLinesTo&) = delete;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenBest(Mixer& mixer, const std::string& driver,
                                                          AudioSystem::Output& output, std::vector<std::string>& log) {
   const int frames = AudioSystem::DEVICE_BUFFER_FRAMES;
   std::string reason;
+  const AlsaLinesTo alsaLines(log);
   if (driver.empty()) {
     std::unique_ptr<SdlAudioDevice> device = Open(mixer, {}, frames, reason);
     if (device != nullptr && device->GetDriver() != "dummy") {
@@ -67,6 +139,7 @@ std::unique_ptr<AudioSystem> SdlAudioDevice::CreateSystem(const std::string& dri
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, const std::string& driver, int bufferFrames,
                                                      std::string& reason) {
+  QuietenAlsa();
   if (!driver.empty()) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
   }

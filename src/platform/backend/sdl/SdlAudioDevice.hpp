@@ -27,7 +27,9 @@ class SdlAudioDevice final : public AudioDevice {
   /// The best device for `mixer` (SDL's default, else its dummy driver; only
   /// `driver` when one is named), paused, with the Output it gives; nullptr
   /// (Offline) when none opens. What happened goes to `log` as lines to
-  /// write on the main thread (Attach writes them). Any one thread.
+  /// write on the main thread (Attach writes them), and so do the sound
+  /// library's own complaints (ALSA's "Unknown PCM default" without a sound
+  /// card), which never reach stderr. Any one thread.
   static std::unique_ptr<SdlAudioDevice> OpenBest(Mixer& mixer, const std::string& driver, AudioSystem::Output& output,
                                                   std::vector<std::string>& log);
   /// Writes `log` and hands `device` (may be nullptr) to `system`. Main thread.

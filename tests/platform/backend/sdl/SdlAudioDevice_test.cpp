@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,20 @@ TEST_F(SdlAudioDeviceTest, DummyDriverRunsTheMixerOnSdlsThreadAndCloses) {
   RunSteps(3);  // stepping does not render: the device does
   EXPECT_EQ(audio.GetFramesRendered() % AudioSystem::DEVICE_BUFFER_FRAMES, 0U);
   EXPECT_GE(audio.GetFramesRendered(), before);
+}
+
+TEST_F(SdlAudioDeviceTest, TheDefaultDeviceOpensWithoutTheSoundLibrarysOwnLinesOnStderr) {
+  // On a machine without a sound card ALSA itself would print "ALSA lib ...
+  // Unknown PCM default" as SDL tries it; with one, nothing is said anyway.
+  std::unique_ptr<AudioSystem> audio = AudioSystem::CreateOffline();
+  AudioSystem::Output output = AudioSystem::Output::Offline;
+  std::vector<std::string> lines;
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::OpenBest(audio->GetMixer(), {}, output, lines);
+  device.reset();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "");
+  EXPECT_FALSE(lines.empty()) << "what happened is kept for the log";
 }
 
 TEST_F(SdlAudioDeviceTest, UnknownDriverFallsBackToOfflineWithOneInfoLine) {
