@@ -6,13 +6,13 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps configure build test-asan test-window fuzz bench clean web serve-web test-web
+.PHONY: run test deps configure game build package test-asan test-window fuzz bench clean web serve-web test-web
 
-## Installs what is missing, builds and starts the game.
-run: deps build
+## Installs what is missing, builds the game alone and starts it.
+run: deps game
 	./$(BUILD)/kolva $(ARGS)
 
-## Installs what is missing, builds and runs every test.
+## Installs what is missing, builds everything and runs every test.
 test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
 
@@ -22,8 +22,17 @@ deps:
 configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
+## The program and what it needs to run (the clips it generates), nothing else.
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kolva
+
+## Everything: the game, the tests, benchmarks and tools, the icons and man page.
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+## The Debian package $(BUILD)/kolva_<version>_<arch>.deb.
+package: deps build
+	cmake --build $(BUILD) --target package
 
 ## The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

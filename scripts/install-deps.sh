@@ -14,6 +14,7 @@ PACKAGES=(
   espeak-ng sox ffmpeg
   xvfb xauth util-linux libgl1-mesa-dri libglx-mesa0 xdotool
   clang libclang-rt-14-dev clang-format
+  dpkg-dev file help2man lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -42,8 +42,8 @@ std::string GameFolders::FindData(const std::string& requested, const std::strin
     return requested;
   }
   const fs::path folder = fs::path(programFile).parent_path();
-  for (const fs::path& candidate :
-       {folder.parent_path() / INSTALLED_DATA, folder / "data", folder.parent_path() / "data"}) {
+  for (const fs::path& candidate : {folder.parent_path() / INSTALLED_DATA, folder.parent_path() / DEBIAN_DATA,
+                                    folder / "data", folder.parent_path() / "data"}) {
     if (HoldsData(candidate)) {
       return candidate.lexically_normal().string();
     }

@@ -10,7 +10,9 @@ namespace kolva {
 ///
 /// The data (records, templates, sprites, sound tables...) is `--data DIR`;
 /// else, for an installed copy, `share/kolva` beside the program's `bin/`
-/// folder (/usr/bin/kolva reads /usr/share/kolva); else a `data/` folder
+/// folder (/usr/local/bin/kolva reads /usr/local/share/kolva), or
+/// `share/games/kolva` beside Debian's `games/` (/usr/games/kolva, the
+/// package, reads /usr/share/games/kolva); else a `data/` folder
 /// beside the program or one level above it (a build folder inside the
 /// checkout); else the data of the checkout the program was built from.
 ///
@@ -46,6 +48,8 @@ struct GameFolders final {
 
   /// The folder an installed copy keeps its data in, below the prefix.
   static constexpr const char* INSTALLED_DATA = "share/kolva";
+  /// The same in Debian's layout for games (the package).
+  static constexpr const char* DEBIAN_DATA = "share/games/kolva";
   /// The folder of the generated files inside a data folder that has them.
   static constexpr const char* GENERATED = "generated";
 };

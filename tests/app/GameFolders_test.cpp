@@ -23,8 +23,9 @@ void MakeData(const fs::path& folder) {
 TEST(GameFoldersTest, FindsTheDataOfAnInstalledCopyABuildTreeOrTheOptionFromTheProgramsOwnPlace) {
   const TempDir dir;
   const fs::path root = dir.Path();
-  MakeData(root / "usr/share/kolva");  // an installed copy
-  MakeData(root / "checkout/data");    // a build folder inside the checkout
+  MakeData(root / "usr/local/share/kolva");  // cmake --install
+  MakeData(root / "usr/share/games/kolva");  // the package, in Debian's layout for games
+  MakeData(root / "checkout/data");          // a build folder inside the checkout
   fs::create_directories(root / "checkout/build");
   MakeData(root / "unpacked/data");                    // an archive: the data beside the program
   fs::create_directories(root / "empty/share/kolva");  // a folder without the data is not it
@@ -34,10 +35,11 @@ TEST(GameFoldersTest, FindsTheDataOfAnInstalledCopyABuildTreeOrTheOptionFromTheP
     fs::path expected;
   };
   const Case cases[] = {
-      {"", root / "usr/bin/kolva", root / "usr/share/kolva"},
+      {"", root / "usr/local/bin/kolva", root / "usr/local/share/kolva"},
+      {"", root / "usr/games/kolva", root / "usr/share/games/kolva"},
       {"", root / "checkout/build/kolva", root / "checkout/data"},
       {"", root / "unpacked/kolva", root / "unpacked/data"},
-      {"/else/where", root / "usr/bin/kolva", "/else/where"},
+      {"/else/where", root / "usr/games/kolva", "/else/where"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program.string());

@@ -5,6 +5,7 @@
 //   spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...
 //   spritesheet check   [--data DIR] [--worlds N] [--times W]
 //   spritesheet contrast [--data DIR] [--size WxH] [--min R]
+//   spritesheet icon    --size WxH --out F FILE.svg
 // NAME is a sprite ("world1/far") or a folder of them ("world1").
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,6 +21,7 @@
 #include "Manifest.hpp"
 #include "ManifestCheck.hpp"
 #include "StripSeam.hpp"
+#include "SvgImage.hpp"
 #include "WorldPreview.hpp"
 
 #ifndef SPRITESHEET_DATA_DIR
@@ -57,7 +59,8 @@ int Usage() {
                "                           [--put NAME@X,Y[,bottom|top]]... [--ui NAME@TOP,HEIGHT]... --out F\n"
                "       spritesheet seams   [--data DIR] [--margin M] [--zoom Z] --out F NAME...\n"
                "       spritesheet check   [--data DIR] [--worlds N] [--times W]\n"
-               "       spritesheet contrast [--data DIR] [--size WxH] [--min R]\n");
+               "       spritesheet contrast [--data DIR] [--size WxH] [--min R]\n"
+               "       spritesheet icon    --size WxH --out F FILE.svg\n");
   return 2;
 }
 
@@ -221,6 +224,22 @@ int Run(const Options& o) {
   if (o.names.empty()) {
     std::fprintf(stderr, "spritesheet: %s needs sprite names\n", o.command.c_str());
     return 2;
+  }
+  if (o.command == "icon") {
+    // One SVG file (not a sprite of the data) at one size: the desktop's icons.
+    spritesheet::SvgImage image;
+    if (o.names.size() != 1 || !image.Load(o.names[0])) {
+      std::fprintf(stderr, "spritesheet: icon wants one SVG file%s%s\n", image.Error().empty() ? "" : ": ",
+                   image.Error().c_str());
+      return 2;
+    }
+    const spritesheet::SurfacePtr raster = image.Rasterise(o.outWidth, o.outHeight);
+    if (raster == nullptr || IMG_SavePNG(raster.get(), o.out.c_str()) != 0) {
+      std::fprintf(stderr, "spritesheet: cannot write %s: %s\n", o.out.c_str(),
+                   raster == nullptr ? image.Error().c_str() : IMG_GetError());
+      return 1;
+    }
+    return 0;
   }
   if (o.command == "seams") {
     return spritesheet::StripSeam::RenderJoins(o.data, o.names, o.margin, o.zoom, o.out) ? 0 : 1;
