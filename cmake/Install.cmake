@@ -11,7 +11,7 @@
 # The .deb (CPack) keeps Debian's layout for games instead: /usr/games/kolva
 # and /usr/share/games/kolva (cmake/DebianLayout.cmake). It depends on the
 # Debian packages of the libraries the program links, as dpkg-shlibdeps finds
-# them, and on the font it draws with.
+# them, and on the fonts it draws with.
 if(NOT TARGET kolva)
   return()
 endif()
@@ -92,10 +92,10 @@ Space to jump, tap again in the air to jump again, and a third time to
 glitch down to the ground. Fences, a pit, manticores and ravens end the run;
 apples and carrots give points. After the fifth world a new loop starts,
 faster. Pointer, keyboard or gamepad, in eleven languages.")
-# The libraries' packages, from what the program links; the font is read
-# from its file, so it is named here.
+# The libraries' packages, from what the program links; the fonts are read
+# from their files (FontCache), so their packages are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLayout.cmake)
 include(CPack)
