@@ -135,8 +135,8 @@ BENCHMARK(BM_GameOver)->Unit(benchmark::kMillisecond)->Iterations(3);
 // rider's pass, the wipes, the card, the world swap): its time and what it
 // allocates, on average and in the last one. Levels of 2 s, so the steed
 // meets nothing between two transitions. Twenty transitions play four loops
-// through the five worlds: a world shown for the first time in a loop warms
-// its pools for that loop's difficulty while the card covers the screen.
+// through the five worlds; every world made its objects for every loop when
+// the run began, so a transition makes none.
 void BM_LevelTransition(benchmark::State& state) {
   HeadlessGame game;
   for (LevelData& level : Game::GameData().Worlds) {

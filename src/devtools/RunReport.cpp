@@ -1,7 +1,9 @@
 #include "devtools/RunReport.hpp"
 
 #include <charconv>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/EState.hpp"
 #include "core/FiniteStateMachine.hpp"
@@ -71,8 +73,14 @@ Json SettingsOf(const Game* root) {
   if (root == nullptr) {
     return settings;
   }
-  for (const auto& [key, value] : Game::Platform().GetPreferenceStore().GetAll()) {
-    settings[key] = value;
+  // The store's keys are unique and in order: appended as they come, where
+  // settings[key] would look each one up among those before it (a store of
+  // 200,000 keys took minutes).
+  const std::map<std::string, std::string>& values = Game::Platform().GetPreferenceStore().GetAll();
+  auto& members = settings.get_ref<Json::object_t&>();
+  members.reserve(values.size());
+  for (const auto& [key, value] : values) {
+    members.emplace_back(key, value);
   }
   return settings;
 }

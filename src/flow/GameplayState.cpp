@@ -60,7 +60,14 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
     steedObject->SetActive(true);
   }
   for (const EPrefab world : Game::LevelCycle()) {
-    prefabs.TryGetInstance(world);
+    if (prefabs.GetInstance(world) != nullptr) {
+      continue;
+    }
+    // Made with everything it will use, so no level change makes objects.
+    GameObject* made = prefabs.TryGetInstance(world);
+    if (World* component = made != nullptr ? made->GetComponent<World>() : nullptr) {
+      component->WarmUp();
+    }
   }
   GameObject* dayNight = prefabs.TryGetInstance(EPrefab::DayNightObjects);
   m_SunMoonController =

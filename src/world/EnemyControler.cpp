@@ -44,16 +44,14 @@ void EnemyControler::AddObstacle(const ObstacleData& obstacleData) {
     Log::Error("[WORLD] Obstacle kind '{0}' has no template; it is left out", obstacleData.name);
     return;
   }
+  // One kept object of the template when there is one, else a clone. Only
+  // one: a level may name a template twice (two kinds of raven at two
+  // heights), and the second kind must find kept objects too, or every
+  // activation would clone its pool afresh.
   const auto sameTemplate = [&obstacleData](const Kept& kept) { return kept.prefab == obstacleData.Prefab; };
   if (std::any_of(m_Kept.begin(), m_Kept.end(), sameTemplate)) {
     AddNewPool(obstacleData.Prefab, obstacleData.probability, false, false);
-    Pool& pool = objectPools.back().value;
-    for (const Kept& kept : m_Kept) {
-      if (sameTemplate(kept)) {
-        pool.objects.push_back(kept.object);
-      }
-    }
-    m_Kept.erase(std::remove_if(m_Kept.begin(), m_Kept.end(), sameTemplate), m_Kept.end());
+    TakeKept(objectPools.back().value, 1);
   } else {
     AddNewPool(obstacleData.Prefab, obstacleData.probability, true, false);
   }
@@ -68,6 +66,66 @@ void EnemyControler::AddObstacle(const ObstacleData& obstacleData) {
     m_Manticores.push_back(key);
   } else {
     m_Obstacles.push_back(key);
+  }
+}
+
+std::size_t EnemyControler::TakeKept(Pool& pool, std::size_t count) {
+  if (count == 0 || pool.prefabs.empty() || m_Kept.empty()) {
+    return 0;
+  }
+  const TemplateRef& prefab = pool.prefabs.front();
+  std::size_t taken = 0;
+  // In place: a kept object of the template joins the free list, the rest
+  // close up behind (erase_if would not stop at `count`).
+  auto out = m_Kept.begin();
+  for (auto it = m_Kept.begin(); it != m_Kept.end(); ++it) {
+    if (taken < count && it->prefab == prefab) {
+      pool.objects.push_back(it->object);
+      ++taken;
+    } else {
+      *out++ = std::move(*it);
+    }
+  }
+  m_Kept.erase(out, m_Kept.end());
+  return taken;
+}
+
+void EnemyControler::Prewarm(std::size_t count) {
+  for (PoolEntry& entry : objectPools) {
+    Pool& pool = entry.value;
+    if (pool.Count() < count) {
+      TakeKept(pool, count - pool.Count());
+    }
+  }
+  AObjectPoolControler::Prewarm(count);  // clones what is still missing
+}
+
+void EnemyControler::Reserve(const std::vector<ObstacleData>& kinds, std::size_t count) {
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const TemplateRef& prefab = kinds[i].Prefab;
+    const auto samePrefab = [&prefab](const ObstacleData& kind) { return kind.Prefab == prefab; };
+    if (!prefab || std::any_of(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(i), samePrefab)) {
+      continue;  // no template, or counted at its first kind
+    }
+    const std::size_t needed = count * static_cast<std::size_t>(std::count_if(kinds.begin(), kinds.end(), samePrefab));
+    std::size_t held = 0;
+    for (const PoolEntry& entry : objectPools) {
+      if (!entry.value.prefabs.empty() && entry.value.prefabs.front() == prefab) {
+        held += entry.value.Count();
+      }
+    }
+    held += static_cast<std::size_t>(
+        std::count_if(m_Kept.begin(), m_Kept.end(), [&prefab](const Kept& kept) { return kept.prefab == prefab; }));
+    if (held >= needed) {
+      continue;
+    }
+    Pool spare;
+    spare.SetParent(Parent.Get());
+    spare.prefabs.push_back(prefab);
+    for (const Handle<Obstacle>& clone : spare.Prewarm(needed - held)) {
+      Wake(*clone.Get());
+      m_Kept.push_back({prefab, clone});
+    }
   }
 }
 
@@ -122,7 +180,11 @@ Handle<Obstacle> EnemyControler::SpawnObjectFromPool(std::vector<PoolEntry>& lis
   if (static_cast<std::size_t>(i) >= data.size()) {
     return {};
   }
-  Handle<Obstacle> handle = list[static_cast<std::size_t>(i)].value.GetRandomObject(GetRandom());
+  Pool& pool = list[static_cast<std::size_t>(i)].value;
+  if (pool.IsAllUsed()) {
+    TakeKept(pool, 1);  // before the pool clones one
+  }
+  Handle<Obstacle> handle = pool.GetRandomObject(GetRandom());
   if (!handle) {
     return {};
   }
@@ -144,7 +206,11 @@ Handle<Obstacle> EnemyControler::SpawnObjectFromPool(const Category& list) {
     return {};
   }
   const auto key = static_cast<std::size_t>(list[static_cast<std::size_t>(chosen)]);
-  Handle<Obstacle> handle = objectPools[key].value.GetRandomObject(GetRandom());
+  Pool& pool = objectPools[key].value;
+  if (pool.IsAllUsed()) {
+    TakeKept(pool, 1);  // before the pool clones one
+  }
+  Handle<Obstacle> handle = pool.GetRandomObject(GetRandom());
   if (!handle) {
     return {};
   }

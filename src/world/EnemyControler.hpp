@@ -19,8 +19,11 @@ class GameData;
 ///
 /// Rebuilt by its World at every activation (ClearObstacles, AddObstacle
 /// per kind, Init). The objects of dropped pools are kept, inactive, and
-/// reused when a later level names the same template again, so swapping
-/// worlds makes no new objects once every kind has been met.
+/// reused when a later level names the same template again (by as many
+/// kinds as name it: a level may have two kinds of raven): a pool that
+/// needs an object, to warm up or because all of its own are in play,
+/// takes a kept one of its template before it clones. So swapping worlds
+/// makes no new objects once every kind has been met at its most.
 class EnemyControler final : public AObjectPoolControler<Obstacle> {
  public:
   /// Keys (indices into `data` and objectPools) of one category, in the
@@ -56,6 +59,14 @@ class EnemyControler final : public AObjectPoolControler<Obstacle> {
   /// DisableObstacle and back to the pool for every object in play left of
   /// the recycling line, in one pass.
   void CheckPositions() override;
+  /// Fills every pool to `count` with kept objects of its template first,
+  /// then clones (the base) what is still missing.
+  void Prewarm(std::size_t count) override;
+  /// Makes sure the layer holds `count` objects for every kind of `kinds`
+  /// (a template that two kinds name, twice as many), in its pools or kept
+  /// aside: a later level of these kinds then takes them instead of
+  /// cloning. The clones it makes are kept aside, inactive and awoken.
+  void Reserve(const std::vector<ObstacleData>& kinds, std::size_t count);
 
   /// A kind chosen by weight among all kinds of the level (the weights are
   /// normalised by their sum), placed at the spawn line; none when its pool
@@ -77,6 +88,9 @@ class EnemyControler final : public AObjectPoolControler<Obstacle> {
   static int PickNormalised(const std::vector<float>& weights, float r, int fallback);
 
  private:
+  /// Moves up to `count` kept objects of `pool`'s template into its free
+  /// list; returns how many.
+  std::size_t TakeKept(Pool& pool, std::size_t count);
   /// Height, activation, bounds and Init of an object of kind `d`.
   Handle<Obstacle> Place(const Handle<Obstacle>& handle, const ObstacleData& d, float speed);
 

@@ -1,5 +1,6 @@
 #include "world/GameData.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/io/Log.hpp"
@@ -31,11 +32,29 @@ void GameData::SetDataForLevel(int level, int loop) {
     WorldData = std::shared_ptr<LevelData>(std::shared_ptr<LevelData>(), &record);
     return;
   }
-  const float factor = MathF::Pow(m_SpawnRateChange, static_cast<float>(loop - 1));
-  ObstacleDelay = MinMax(factor * m_MinimumObstacleDelay, factor * m_MaximumObstacleDelay);
+  ObstacleDelay = ObstacleDelayOf(loop);
   WorldData = std::make_shared<LevelData>(record);
   WorldData->Obstacles = Worlds.back().Obstacles;
-  Speed = Speed * MathF::Pow(m_WorldSpeedMultiplier, static_cast<float>(loop - 1));
+  Speed = SpeedOf(loop);
+}
+
+GameData::MinMax GameData::ObstacleDelayOf(int loop) const {
+  if (loop < 2) {
+    return MinMax(m_MinimumObstacleDelay, m_MaximumObstacleDelay);
+  }
+  const float factor = MathF::Pow(m_SpawnRateChange, static_cast<float>(loop - 1));
+  return MinMax(factor * m_MinimumObstacleDelay, factor * m_MaximumObstacleDelay);
+}
+
+float GameData::SpeedOf(int loop) const {
+  return loop < 2 ? m_WorldSpeed : m_WorldSpeed * MathF::Pow(m_WorldSpeedMultiplier, static_cast<float>(loop - 1));
+}
+
+const LevelData::ObstacleList& GameData::ObstaclesOf(int level, int loop) const {
+  assert(!Worlds.empty() && "GameData.Worlds must not be empty");
+  const int last = static_cast<int>(Worlds.size());
+  const LevelData& record = loop < 2 ? Worlds[static_cast<std::size_t>(std::clamp(level, 1, last) - 1)] : Worlds.back();
+  return *record.Obstacles;
 }
 
 }  // namespace kolva

@@ -32,6 +32,16 @@ class GameData {
   /// release builds). Worlds must not be empty.
   void SetDataForLevel(int level, int loop);
 
+  /// What SetDataForLevel makes of the obstacle delays and of the speed in
+  /// `loop` (1-based), leaving the current values as they are (a world
+  /// warms its pools for the busiest loop with them).
+  MinMax ObstacleDelayOf(int loop) const;
+  float SpeedOf(int loop) const;
+  /// The obstacle kinds a level of `loop` spawns: the level's own in loop
+  /// 1, the last level's from loop 2 on. `level` is clamped into
+  /// 1..Worlds.size(); Worlds must not be empty.
+  const LevelData::ObstacleList& ObstaclesOf(int level, int loop) const;
+
   // --- Authored -------------------------------------------------------------
 
   /// Entry i is level i+1 of every loop. Never empty once loaded.

@@ -175,11 +175,7 @@ void World::OnEnable() {
     layer.Init(gameData);
   }
   // 3-4. The props pools, once per world object; a prop on its way at once.
-  if (props.objectPools.empty()) {
-    for (const ProbabilityPair<std::string>& decor : *levelData->Decors) {
-      props.AddNewObject(props.Prefab, decor.value, decor.probability, true, false);
-    }
-  }
+  BuildProps(*levelData);
   props.Init(gameData);
   if (!props.objectPools.empty()) {
     props.SpawnObject();
@@ -198,6 +194,34 @@ void World::OnEnable() {
   m_lastSpawn = GetEngine().GetClock().GetTime();
 }
 
+void World::BuildProps(const LevelData& record) {
+  if (props.objectPools.empty()) {
+    for (const ProbabilityPair<std::string>& decor : *record.Decors) {
+      props.AddNewObject(props.Prefab, decor.value, decor.probability, true, false);
+    }
+  }
+}
+
+void World::WarmUp() {
+  GameData& data = Game::GameData();
+  if (data.Worlds.empty()) {
+    return;
+  }
+  const auto index = static_cast<std::size_t>(std::clamp(level, 1, static_cast<int>(data.Worlds.size())) - 1);
+  const LevelData& own = data.Worlds[index];
+  BuildProps(own);
+  props.Init(data);
+  // The kinds of loop 1; activation rebuilds them for the level it shows.
+  obstacles.ClearObstacles();
+  for (const ObstacleData& kind : *own.Obstacles) {
+    obstacles.AddObstacle(kind);
+  }
+  obstacles.Init(data);
+  pickups.Init(data);
+  powerups.Init(data);
+  WarmPools(data);
+}
+
 std::size_t World::MostOnScreen(float span, float slowestSpeed, float spawnsPerSecond) {
   if (slowestSpeed <= 0.0f || !(spawnsPerSecond < static_cast<float>(MOST_IN_A_POOL))) {
     return MOST_IN_A_POOL;
@@ -206,24 +230,40 @@ std::size_t World::MostOnScreen(float span, float slowestSpeed, float spawnsPerS
   return most < static_cast<float>(MOST_IN_A_POOL) ? static_cast<std::size_t>(std::max(most, 1.0f)) : MOST_IN_A_POOL;
 }
 
+std::size_t World::MostObstaclesOnScreen(const GameData& data) const {
+  // Each loop spawns faster and scrolls faster: the busiest one counts. Past
+  // a few loops the speed outgrows the spawn rate, which the spacing caps.
+  std::size_t most = 0;
+  for (int loop = 1; loop <= LOOPS_WARMED; ++loop) {
+    // A cycle waits at least the shortest delay and the spacing, or spawns
+    // twice in the shortest delay and the double spawn's wait.
+    const float delay = data.ObstacleDelayOf(loop).min;
+    const float perSecond = std::max(2.0f / (delay + DOUBLE_SPAWN_DELAY), 1.0f / std::max(delay, SPAWN_SPACING));
+    float slowest = 1.0f;
+    for (const ObstacleData& kind : data.ObstaclesOf(level, loop)) {
+      slowest = std::min(slowest, kind.baseSpeed * (kind.randomizeVelocity ? data.EnemySpeedMod.min : 1.0f));
+    }
+    most = std::max(most, MostOnScreen(obstacles.xSpawnPosition - obstacles.xLastPosition, data.SpeedOf(loop) * slowest,
+                                       perSecond));
+  }
+  return most;
+}
+
 void World::WarmPools(const GameData& data) {
   const auto perSecond = [](float delay) { return delay > 0.0f ? 1.0f / delay : static_cast<float>(MOST_IN_A_POOL); };
-  // Obstacles: a cycle waits at least the shortest delay and the spacing,
-  // or spawns twice in the shortest delay and the double spawn's wait.
-  const float delay = data.ObstacleDelay.min;
-  const float obstaclesPerSecond =
-      std::max(2.0f / (delay + DOUBLE_SPAWN_DELAY), perSecond(std::max(delay, SPAWN_SPACING)));
-  float slowest = 1.0f;
-  for (const ObstacleData& kind : obstacles.data) {
-    slowest = std::min(slowest, kind.baseSpeed * (kind.randomizeVelocity ? data.EnemySpeedMod.min : 1.0f));
-  }
-  obstacles.Prewarm(
-      MostOnScreen(obstacles.xSpawnPosition - obstacles.xLastPosition, speed * slowest, obstaclesPerSecond));
-  props.Prewarm(MostOnScreen(props.xSpawnPosition - props.xLastPosition, speed * props.speedMultiplier,
+  // Obstacles, for the busiest loop; the kinds of the later loops (the last
+  // level's) are made now too and kept aside for them, so no loop after
+  // the first makes a new object.
+  const std::size_t mostObstacles = MostObstaclesOnScreen(data);
+  obstacles.Prewarm(mostObstacles);
+  obstacles.Reserve(data.ObstaclesOf(level, 2), mostObstacles);
+  // The rest spawn as fast in every loop and scroll slowest in the first.
+  const float slowest = data.SpeedOf(1);
+  props.Prewarm(MostOnScreen(props.xSpawnPosition - props.xLastPosition, slowest * props.speedMultiplier,
                              perSecond(data.PropDelay.min)));
-  pickups.Prewarm(MostOnScreen(pickups.xSpawnPosition - pickups.xLastPosition, speed * pickups.speedMultiplier,
+  pickups.Prewarm(MostOnScreen(pickups.xSpawnPosition - pickups.xLastPosition, slowest * pickups.speedMultiplier,
                                perSecond(data.AppleDelay.min)));
-  powerups.Prewarm(MostOnScreen(powerups.xSpawnPosition - powerups.xLastPosition, speed * powerups.speedMultiplier,
+  powerups.Prewarm(MostOnScreen(powerups.xSpawnPosition - powerups.xLastPosition, slowest * powerups.speedMultiplier,
                                 perSecond(std::max(data.CarrotDelay.min, SPAWN_SPACING))));
 }
 

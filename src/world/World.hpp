@@ -95,6 +95,15 @@ class World final : public Component {
   void Refresh();
   void RefreshObjects();
 
+  /// Makes every object this world will use in any loop, while it is not
+  /// shown: its props pools, its obstacle kinds (and the later loops' kinds,
+  /// kept aside), each pool filled to the most it can have on screen
+  /// (WarmPools). The gameplay state calls it for each world it makes, so
+  /// the number of objects is what it will stay from the first level on
+  /// and no level change makes one. Draws no random number; activation
+  /// (OnEnable) then finds everything made.
+  void WarmUp();
+
   /// One spawn at once on a layer (the developer panel uses these).
   void SpawnProp();
   void SpawnObstacle();
@@ -117,12 +126,22 @@ class World final : public Component {
   template <class T>
   Routine SpawnWithDelay(AObjectPoolControler<T>& controller, float minDelay, float maxDelay, bool safe, bool isLoop,
                          bool chanceForDouble);
+  /// The props pools from the level's decorations, once per world object.
+  void BuildProps(const LevelData& record);
   /// Whether the steed is dead, or there is none.
   static bool IsRunnerDead();
   /// Gives every pool of the props, obstacle and pickup layers as many
-  /// objects as one of them can have on screen at once in the current
-  /// level, so a running level never clones (see MostOnScreen).
+  /// objects as one of them can have on screen at once in this world in
+  /// any loop (the props and pickups do not spawn faster in later loops;
+  /// the obstacles do, and from loop 2 on are other kinds: the obstacle
+  /// layer keeps those aside), so a running level never clones and no loop
+  /// after the first makes a new object (see MostOnScreen).
   void WarmPools(const GameData& data);
+  /// The most obstacles on screen at once in this world, over the loops.
+  std::size_t MostObstaclesOnScreen(const GameData& data) const;
+  /// The loops MostObstaclesOnScreen looks at (the busiest is the third or
+  /// the fourth with the shipped tuning).
+  static constexpr int LOOPS_WARMED = 12;
   /// The most objects spawned at most `spawnsPerSecond` that are on screen
   /// at once, each crossing `span` world units at `slowestSpeed` (capped at
   /// MOST_IN_A_POOL).

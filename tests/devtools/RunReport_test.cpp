@@ -57,6 +57,27 @@ TEST_F(RunReportTest, OutsideARunTellsTheStateTheSettingsAndTheHash) {
   EXPECT_EQ(paused["timeScale"], 0.0);
 }
 
+TEST_F(RunReportTest, TheSettingsOfAHugeStoreAreAllThereInKeyOrder) {
+  BuildRoot();
+  RunSteps(1);
+  PreferenceStore& store = Game::Platform().GetPreferenceStore();
+  // 200,000 keys, saved once at the end of the step (a store that saved at
+  // every one would rewrite the growing file 200,000 times).
+  for (int i = 0; i < 200000; ++i) {
+    store.SetString("key" + std::to_string(i), std::to_string(i));
+  }
+  RunSteps(1);
+  const std::string text = RunReport::Build(GetEngine(), {"9.8.7", 42});
+  // Read back unordered: an ordered document looks each key up linearly.
+  const nlohmann::json report = nlohmann::json::parse(text);
+  const nlohmann::json& settings = report["settings"];
+  ASSERT_EQ(settings.size(), store.GetAll().size());
+  EXPECT_EQ(settings["key199999"], "199999");
+  EXPECT_EQ(settings["highscore"], store.GetString("highscore"));
+  // Written in the store's key order.
+  EXPECT_LT(text.find("\"key10\""), text.find("\"key2\""));
+}
+
 TEST_F(RunReportTest, InARunTellsTheRunTheSteedAndEveryRunThatEnded) {
   BuildRoot();
   run.run.SubState = EGameState::GameTransition;

@@ -1,5 +1,6 @@
 #include "flow/GameplayState.hpp"
 
+#include <functional>
 #include <string>
 
 #include "RunFixture.hpp"
@@ -143,6 +144,48 @@ TEST_F(GameplayStateTest, TenRunsWithRetryAndReturnLeaveOneSubscriptionPerHandle
       EXPECT_EQ(GetScene().GetObjectCount(), objects);
     }
   }
+}
+
+TEST_F(GameplayStateTest, LoopAfterLoopTheObjectsBodiesAndComponentsStayWhatTheFirstLevelHad) {
+  struct Counts {
+    std::size_t objects;
+    std::size_t bodies;
+    std::size_t components;
+    bool operator==(const Counts&) const = default;
+  };
+  const auto count = [this] {
+    std::size_t components = 0;
+    const std::function<void(const GameObject&)> add = [&](const GameObject& object) {
+      components += object.GetComponentCount();
+      for (const GameObject* child : object.GetChildren()) {
+        add(*child);
+      }
+    };
+    for (const GameObject* root : GetScene().GetRootObjects()) {
+      add(*root);
+    }
+    return Counts{GetScene().GetObjectCount(), GetEngine().GetSystem<PhysicsWorld>().GetBodyCount(), components};
+  };
+  // Short levels, the steed unhurt: three loops of the five worlds, whose
+  // later loops spawn faster and other kinds.
+  StartPlaying(2.0f);
+  Player::invincibility = true;
+  const Counts first = count();
+  int levels = 0;
+  for (int loop = 1; loop <= 3; ++loop) {
+    for (int level = 1; level <= 5; ++level) {
+      SCOPED_TRACE("loop " + std::to_string(loop) + ", level " + std::to_string(level));
+      ASSERT_TRUE(RunUntil([&] { return Run().Loop() == loop && Run().Level() == level; }, 30 * 60));
+      ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
+      RunSteps(90);  // obstacles on their way
+      const Counts now = count();
+      EXPECT_EQ(now.objects, first.objects);
+      EXPECT_EQ(now.bodies, first.bodies);
+      EXPECT_EQ(now.components, first.components);
+      ++levels;
+    }
+  }
+  EXPECT_EQ(levels, 15);
 }
 
 TEST_F(GameplayStateTest, AWorldsEventIsSentTheFirstTimeItIsCompletedAndNeverAgainAfterARestart) {

@@ -169,9 +169,13 @@ TEST_F(EnemyControlerTest, ClearedKindsKeepTheirObjectsForTheNextLevel) {
   layer.AddObstacle(Kind("Fence", 1.0f, {-3.0f}));
   layer.AddObstacle(Kind("Raven", 1.0f, {1.0f}));
   layer.Init(Data());
-  layer.SpawnObject();
-  layer.SpawnObject();
-  layer.SpawnObject();
+  const auto spawnThreeOfEach = [this] {
+    for (int i = 0; i < 3; ++i) {
+      layer.SpawnRaven();
+      layer.SpawnObstacle();
+    }
+  };
+  spawnThreeOfEach();
   const std::size_t objects = GetScene().GetObjectCount();
   layer.ClearObstacles();
   EXPECT_TRUE(layer.objectPools.empty());
@@ -179,16 +183,38 @@ TEST_F(EnemyControlerTest, ClearedKindsKeepTheirObjectsForTheNextLevel) {
   EXPECT_TRUE(layer.m_Ravens.empty());
   layer.AddObstacle(Kind("Raven", 1.0f, {1.0f}));
   layer.AddObstacle(Kind("Fence", 1.0f, {-3.0f}));
+  layer.Init(Data());
   EXPECT_EQ(GetScene().GetObjectCount(), objects);
   EXPECT_EQ(layer.m_Ravens, (EnemyControler::Category{0}));
-  std::size_t free = 0;
   for (const auto& pool : layer.objectPools) {
-    free += pool.value.objects.size();
-    for (const Handle<Obstacle>& o : pool.value.objects) {
-      EXPECT_FALSE(o->GetGameObject().IsActiveSelf());
+    ASSERT_EQ(pool.value.objects.size(), 1u) << "each kind starts with one free object, a kept one";
+    EXPECT_FALSE(pool.value.objects[0]->GetGameObject().IsActiveSelf());
+  }
+  // A pool whose objects are all in play takes a kept one before it clones.
+  spawnThreeOfEach();
+  EXPECT_EQ(GetScene().GetObjectCount(), objects);
+}
+
+TEST_F(EnemyControlerTest, ATemplateTwoKindsShareMakesNoNewObjectsAtEveryActivation) {
+  // Two kinds of raven at two heights, as the later worlds have them.
+  const auto activate = [this] {
+    layer.ClearObstacles();
+    layer.AddObstacle(Kind("Fence", 0.5f, {-3.0f}));
+    layer.AddObstacle(Kind("Raven", 0.25f, {-0.5f}));
+    layer.AddObstacle(Kind("Raven", 0.25f, {0.5f}));
+    layer.Init(Data());
+    layer.Prewarm(6);
+  };
+  activate();
+  const std::size_t objects = GetScene().GetObjectCount();
+  for (int level = 0; level < 10; ++level) {
+    SCOPED_TRACE(level);
+    activate();
+    EXPECT_EQ(GetScene().GetObjectCount(), objects);
+    for (const auto& pool : layer.objectPools) {
+      EXPECT_EQ(pool.value.Count(), 6u);
     }
   }
-  EXPECT_GE(free, 3u);
 }
 
 }  // namespace

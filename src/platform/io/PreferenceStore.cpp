@@ -262,6 +262,11 @@ bool PreferenceStore::Save() {
     Log::Error("Cannot encode the preferences: {0}", e.what());
     return false;
   }
+  if (text.size() > MAX_FILE_SIZE && !m_ToldOfSize) {
+    m_ToldOfSize = true;
+    Log::Error("The preferences file {0} has grown to {1} bytes; past 1 MiB the next start will not read it", m_Path,
+               text.size());
+  }
   const AtomicWriteResult result = AtomicFile::Write(m_Path, text, AtomicFile::Access::Private);
   if (result.Replaced) {
     m_ReportedFailures.clear();  // a later failure is news again

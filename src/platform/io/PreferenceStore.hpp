@@ -110,6 +110,7 @@ class PreferenceStore final {
   std::map<std::string, std::string> m_Values;
   bool m_Deferred = false;
   bool m_Unsaved = false;
+  bool m_ToldOfSize = false;  // that a save has grown past MAX_FILE_SIZE
   std::function<void()> m_OnSaved;
   std::vector<std::pair<AtomicWriteStage, int>> m_ReportedFailures;
 };

@@ -80,6 +80,17 @@ void ScriptedInput::OnStep(Engine& engine) {
       m_Releases.push_back(a);
     }
   }
+  DropDelivered();
+}
+
+void ScriptedInput::DropDelivered() {
+  // Once the delivered ones are at least as many as the rest (and a few),
+  // so each action is moved about once and nothing is allocated.
+  constexpr std::size_t FEW = 16;
+  if (m_Next >= FEW && m_Next >= m_Actions.size() - m_Next) {
+    m_Actions.erase(m_Actions.begin(), m_Actions.begin() + static_cast<std::ptrdiff_t>(m_Next));
+    m_Next = 0;
+  }
 }
 
 }  // namespace kolva

@@ -13,7 +13,9 @@ namespace kolva {
 /// Engine in StepPhase::Input; at each step it queues what is booked for that
 /// step number (the first step is 1) into the Engine's Input: first the
 /// releases of the presses of the step before, then the actions booked for
-/// this step in the order they were added.
+/// this step in the order they were added. Delivered actions are dropped,
+/// so a bot that books a press every few steps for hours holds only what
+/// is still to come.
 class ScriptedInput final : public EngineSystem {
  public:
   /// A primary-pointer press (down, and up on the next step) at `position`.
@@ -32,6 +34,12 @@ class ScriptedInput final : public EngineSystem {
 
   void OnStep(Engine& engine) override;
 
+  /// Actions booked and not yet delivered.
+  std::size_t GetPendingCount() const { return m_Actions.size() - m_Next; }
+  /// Actions held, delivered ones not yet dropped included (at most about
+  /// as many again as are pending, and a few).
+  std::size_t GetHeldCount() const { return m_Actions.size(); }
+
  private:
   enum class Kind : std::uint8_t { Pointer, PointerDown, PointerUp, Key, Pad, Focus };
   struct Action {
@@ -41,6 +49,8 @@ class ScriptedInput final : public EngineSystem {
     Vec2 position;
   };
   void Add(Action action);
+  /// Drops the delivered actions from the front of the list now and then.
+  void DropDelivered();
 
   std::vector<Action> m_Actions;  // sorted by step
   std::size_t m_Next = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -42,6 +44,25 @@ TEST_F(ScriptedInputTest, PressesArriveOnTheirStepsOnly) {
   EXPECT_EQ(watcher.space, (std::vector<std::uint64_t>{5}));
   EXPECT_EQ(watcher.focus, (std::vector<bool>{false, true}));
   EXPECT_FALSE(GetEngine().GetInput().IsKeyDown(Key::Space));
+}
+
+TEST_F(ScriptedInputTest, DeliveredPressesAreDroppedSoABotBookingForHoursHoldsOnlyWhatIsToCome) {
+  auto& script = GetEngine().AddSystem(std::make_unique<ScriptedInput>(), StepPhase::Input);
+  auto& watcher = GetScene().CreateObject("w").AddComponent<PressWatcher>();
+  script.AddKeyPress(100000, Key::Space);  // a press far ahead stays booked
+  std::size_t mostHeld = 0;
+  // As the bot books: a press a few steps ahead, every other step.
+  for (std::uint64_t step = 1; step <= 20000; ++step) {
+    if (step % 2 == 0) {
+      script.AddKeyPress(step + 3, Key::Space);
+    }
+    RunSteps(1);
+    mostHeld = std::max(mostHeld, script.GetHeldCount());
+  }
+  EXPECT_EQ(watcher.space.size(), 9998u);
+  EXPECT_EQ(watcher.space.front(), 5u);
+  EXPECT_EQ(script.GetPendingCount(), 3u);  // two near presses and the far one
+  EXPECT_LE(mostHeld, 40u) << "the delivered presses are not kept";
 }
 
 TEST(InputTest, KeyHeldAcrossStepsIsPressedOnlyOnce) {
