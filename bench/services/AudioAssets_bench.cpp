@@ -80,7 +80,7 @@ void BM_DecodedResidentSizeOfAllClips(benchmark::State& state) {
     bytes = 0.0;
     seconds = 0.0;
     for (const auto& wav : wavs) {
-      auto clip = kolva::AudioClip::LoadWav(wav.string());
+      auto clip = kolva::AudioClip::LoadFile(wav.string());
       if (!clip) {
         state.SkipWithError("a generated clip failed to load");
         return;

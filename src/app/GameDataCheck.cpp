@@ -220,7 +220,7 @@ void CheckAudioTables(const GameDataCheck::Context& context) {
   clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
   for (const std::string& clip : clips) {
     // The same call the audio system makes: a bad clip gets its one line.
-    AudioClip::LoadWav(context.AudioDir + "/" + clip);
+    AudioClip::LoadFile(context.AudioDir + "/" + clip);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/audio/AudioFormat.hpp"
-#include "platform/audio/WavDecoder.hpp"
+#include "platform/audio/SoundFileDecoder.hpp"
 #include "platform/io/Log.hpp"
 
 namespace kolva {
@@ -28,13 +28,13 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(std::string path) {
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(path), true));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& path) {
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
   std::shared_ptr<AudioClip> clip = FromFile(path);
   return clip->Load() ? clip : nullptr;
 }
 
 bool AudioClip::CheckFile(const std::string& path, std::string& error) {
-  WavDecoder decoder;
+  SoundFileDecoder decoder;
   if (!decoder.Open(path, error)) {
     return false;
   }
@@ -88,7 +88,7 @@ bool AudioClip::Open() const {
   if (state != State::Unopened) {
     return state != State::Failed;
   }
-  WavDecoder decoder;  // the header only; the file is closed again
+  SoundFileDecoder decoder;  // the header only; the file is closed again
   std::string error;
   if (!decoder.Open(m_Name, error)) {
     Fail(error);
@@ -103,7 +103,7 @@ bool AudioClip::BeginDecoding() const {
   if (!Open() || GetState() != State::Opened) {
     return false;
   }
-  auto decoder = std::make_unique<WavDecoder>();
+  auto decoder = std::make_unique<SoundFileDecoder>();
   std::string error;
   if (!decoder->Open(m_Name, error) || decoder->GetFrameCount() != m_Data.frameCount) {
     Fail(error.empty() ? std::string("the file changed since it was first read") : error);

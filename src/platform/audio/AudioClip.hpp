@@ -11,14 +11,14 @@
 
 namespace kolva {
 
-class WavDecoder;
+class SoundFileDecoder;
 
 /// A sound as the mixer plays it: interleaved stereo frames at
 /// AUDIO_SAMPLE_RATE. Shared by the sources that play it and kept alive by
 /// the AudioSystem while the mixer may read it.
 ///
-/// A clip made from samples is whole at once. A clip of a WAV file
-/// (FromFile) holds no frame until it plays: its header is read and checked
+/// A clip made from samples is whole at once. A clip of a sound file (Ogg
+/// Vorbis or WAV; FromFile) holds no frame until it plays: its header is read and checked
 /// once (Open, at load: a bad file is one error then), and its frames are
 /// decoded as 16-bit integers, each written once, only where someone can
 /// hear them: by the AudioSystem's decoding thread ahead of the mixer, or at
@@ -42,14 +42,15 @@ class AudioClip final {
   /// A whole clip of `interleavedStereo` (left, right, left, right...) at
   /// 48 kHz, for generated sounds and tests. An odd trailing sample is dropped.
   AudioClip(std::string name, std::vector<float> interleavedStereo);
-  /// A clip of the WAV file at `path`, nothing read yet (see the class).
+  /// A clip of the sound file at `path`, nothing read yet (see the class).
   static std::shared_ptr<AudioClip> FromFile(std::string path);
-  /// Opens and decodes the WAV file at `path` now (what WavDecoder reads:
+  /// Opens and decodes the sound file at `path` now: Ogg Vorbis (".ogg",
+  /// VorbisDecoder) or WAV (what WavDecoder reads:
   /// PCM 8/16/24/32-bit, float, A-law, mu-law; any rate and channel count).
   /// A missing, malformed, truncated or unsupported file logs one error
   /// naming the file and returns nullptr. Main thread (reads the file).
-  static std::shared_ptr<const AudioClip> LoadWav(const std::string& path);
-  /// Checks the WAV file at `path` as the data check does: it opens and
+  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);
+  /// Checks the sound file at `path` as the data check does: it opens and
   /// decodes to its end. False with `error` saying why (without the path).
   /// Keeps nothing; any thread.
   static bool CheckFile(const std::string& path, std::string& error);
@@ -99,8 +100,8 @@ class AudioClip final {
   bool m_FromFile = false;
   std::vector<float> m_Floats;  // a clip made from samples
   mutable ClipSamples m_Data;
-  mutable std::unique_ptr<std::int16_t[]> m_Decoded;  // a file clip's frames
-  mutable std::unique_ptr<WavDecoder> m_Decoder;      // while the file is open
+  mutable std::unique_ptr<std::int16_t[]> m_Decoded;    // a file clip's frames
+  mutable std::unique_ptr<SoundFileDecoder> m_Decoder;  // while the file is open
   mutable std::atomic<State> m_State{State::Unopened};
   mutable std::mutex m_ReportLock;  // the one error, from either thread
   mutable bool m_Reported = false;

@@ -24,7 +24,7 @@ TEST(AudioClipTest, StereoPcmAt48kKeepsEverySample) {
   const std::string path = dir.Path() + "/beep.wav";
   WriteFile(path, MakeWav(WavSpec{}, Pcm16({16384, -16384, 8192, 0, -32768, 32767})));
   LogCapture log;
-  const auto clip = AudioClip::LoadWav(path);
+  const auto clip = AudioClip::LoadFile(path);
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(log.At(LogLevel::Error).empty());
   ASSERT_EQ(clip->GetFrameCount(), 3U);
@@ -43,7 +43,7 @@ TEST(AudioClipTest, MonoAtAnotherRateBecomesStereoAt48kWithTheSameLength) {
   layout.channels = 1;
   layout.rate = 24000;
   WriteFile(path, MakeWav(layout, Pcm16(std::vector<std::int16_t>(2400, 8192))));  // 0.1 s of 0.25
-  const auto clip = AudioClip::LoadWav(path);
+  const auto clip = AudioClip::LoadFile(path);
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->GetLength(), 0.1, 0.001);
   const std::uint32_t middle = clip->GetFrameCount() / 2;
@@ -98,7 +98,7 @@ TEST(AudioClipTest, BadFilesGiveOneErrorNamingTheFileAndNoClip) {
       WriteFile(path, bytes);
     }
     LogCapture log;
-    EXPECT_EQ(AudioClip::LoadWav(path), nullptr) << bad.name;
+    EXPECT_EQ(AudioClip::LoadFile(path), nullptr) << bad.name;
     const std::vector<std::string> errors = log.At(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1U) << bad.name;
     EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
