@@ -20,12 +20,17 @@ foreach(clip ${clips})
   get_filename_component(dir ${clip} DIRECTORY)
   file(COPY ${HOST_GENERATED}/audio/${clip} DESTINATION ${next}/data/generated/audio/${dir})
 endforeach()
-# The default fonts where the game looks for them on Debian (FontCache).
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  if(NOT EXISTS /usr/share/fonts/truetype/dejavu/${font})
-    message(FATAL_ERROR "${font} not found: scripts/install-deps.sh installs fonts-dejavu-core")
+# The fonts the game uses, where it looks for them on Debian (FontCache):
+# the display font and the fallback, from the packages install-deps.sh
+# installs.
+foreach(font dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf
+             comfortaa/Comfortaa-Regular.ttf comfortaa/Comfortaa-Bold.ttf)
+  set(path /usr/share/fonts/truetype/${font})
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${path} not found: scripts/install-deps.sh installs the game's fonts")
   endif()
-  file(COPY /usr/share/fonts/truetype/dejavu/${font} DESTINATION ${next}/usr/share/fonts/truetype/dejavu)
+  get_filename_component(dir ${font} DIRECTORY)
+  file(COPY ${path} DESTINATION ${next}/usr/share/fonts/truetype/${dir})
 endforeach()
 if(EXISTS ${OWN_GENERATED}/text)
   file(COPY ${OWN_GENERATED}/text DESTINATION ${next}/data/generated)
