@@ -14,6 +14,7 @@
 #include "platform/ui/UiTween.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
+#include "ui/UI.hpp"
 
 namespace kolva {
 
@@ -82,6 +83,9 @@ void UILeaderboardsScreen::PlayHighScoreAnimation() {
   TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
   if (label == nullptr || tweens == nullptr) {
     return;
+  }
+  if (UI::ReducedMotionNow()) {
+    return;  // nothing blinks for a player who asked for less motion
   }
   m_HighScoreAnimation = tweens->CreateSequence(GetGameObject().GetHandle());
   m_HighScoreAnimation.Append(UiTween::Alpha(*tweens, *label, BLINK_ALPHA, BLINK_SECONDS).SetEase(Ease::Linear))

@@ -26,6 +26,7 @@
 #include "platform/tween/TweenManager.hpp"
 #include "player/NearGroundSensor.hpp"
 #include "services/audio/AudioManager.hpp"
+#include "ui/UI.hpp"
 #include "world/Pickup.hpp"
 #include "world/World.hpp"
 
@@ -292,6 +293,9 @@ void Player::Teleport() {
 }
 
 void Player::SpriteFlickering() {
+  if (UI::ReducedMotionNow()) {
+    return;  // no blink for a player who asked for less motion
+  }
   // Stepped by Update with the tweens' default ease; a tween would allocate
   // its callbacks at every blink.
   m_BlinkTime = 0.0f;

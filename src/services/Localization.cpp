@@ -328,9 +328,10 @@ int Localization::ReportGaps() const {
 }
 
 const std::vector<std::string>& Localization::CodeKeys() {
-  static const std::vector<std::string> KEYS{"game_score",        "game_points",    "results_highscore",
-                                             "results_bestscore", "options_volume", "options_sounds",
-                                             "options_music",     "options_border", "options_language"};
+  static const std::vector<std::string> KEYS{
+      "game_score",     "game_points",   "results_highscore", "results_bestscore", "options_volume",
+      "options_sounds", "options_music", "options_border",    "options_language",  "options_reduced_motion",
+      "options_on",     "options_off"};
   return KEYS;
 }
 

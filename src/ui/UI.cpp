@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Game.hpp"
 #include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -106,6 +107,10 @@ void UI::Init() {
     } else if (aspect > m_AspectRatioLimit) {
       m_AvailableBorderSettings.push_back(setting);
     }
+  }
+  // The player's motion choice, before anything moves.
+  if (const SettingsManager* settings = m_Settings.Get()) {
+    m_ReducedMotion = settings->LoadIntSetting(REDUCED_MOTION_SETTING, 0, 1) == 1;
   }
   // 4. The chosen one. A stored text that is no number reads as the default
   // (the settings store reports it); an index out of range changes nothing.
@@ -298,6 +303,12 @@ void UI::TargetFadeIn(Image* target, Callback callback) {
       });
 }
 
+bool UI::ReducedMotionNow() {
+  Game* game = Game::Instance();
+  const UI* ui = game != nullptr ? game->GetGameObject().GetComponent<UI>() : nullptr;
+  return ui != nullptr && ui->IsReducedMotion();
+}
+
 void UI::WipeOut(Callback callback) {
   Wipe(true, std::move(callback));
 }
@@ -321,7 +332,8 @@ void UI::Wipe(bool covering, Callback callback) {
   wipe->GetGameObject().SetActive(true);
   wipe->SetPivot(covering ? Vec2{0.0f, 0.5f} : Vec2{1.0f, 0.5f});
   wipe->SetSizeDelta({0.0f, 0.0f});
-  const Vec2 narrow{-wipe->GetCurrentWidth(), 0.0f};
+  // Reduced motion: covered whole from the start to the end, so nothing moves.
+  const Vec2 narrow = m_ReducedMotion ? Vec2{0.0f, 0.0f} : Vec2{-wipe->GetCurrentWidth(), 0.0f};
   wipe->SetSizeDelta(covering ? narrow : Vec2{0.0f, 0.0f});
   UiTween::SizeDelta(*tweens, *wipe, covering ? Vec2{0.0f, 0.0f} : narrow, m_SafeAreaFadeOutDuration)
       .SetEase(Ease::Linear)

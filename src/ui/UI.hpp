@@ -56,6 +56,8 @@ class UI final : public AObjectDatabase {
 
   /// Settings key of the chosen border setting (1-based, see SetupBorders).
   static constexpr const char* BORDER_SETTING = "border";
+  /// Settings key of the "Reduced motion" choice: "1" on, "0" off.
+  static constexpr const char* REDUCED_MOTION_SETTING = "reducedMotion";
 
   // --- Set up by the game root's builder, before Init -------------------
 
@@ -119,7 +121,23 @@ class UI final : public AObjectDatabase {
   void WipeOut(Callback callback = {});
   /// Uncovers the safe area from left to right; then hides the wipe image,
   /// puts it back to pivot (0, 0.5) and size delta (0, 0), calls `callback`.
+  /// With reduced motion both wipes keep their time but do not move: the
+  /// area is covered whole at once, and uncovered at once at the end.
   void WipeIn(Callback callback = {});
+
+  // --- Reduced motion ---------------------------------------------------
+
+  /// The player's "Reduced motion" choice (setting "reducedMotion", read by
+  /// Init): when on, every effect of the run is off (dust, sparkles, the
+  /// hit burst, the screen shake, speed lines), nothing blinks (the glitch's
+  /// blink, a new best) and the wipes do not move. Read every step by what
+  /// it turns off; a plain flag.
+  bool IsReducedMotion() const { return m_ReducedMotion; }
+  /// Applies a new choice at once (the options card, after storing it).
+  void SetReducedMotion(bool on) { m_ReducedMotion = on; }
+  /// The choice of the game root's UI; false without a root or a UI (a
+  /// test's scene). For the effects and blinks that ask every step.
+  static bool ReducedMotionNow();
 
   // --- Shared display objects -------------------------------------------
 
@@ -171,6 +189,7 @@ class UI final : public AObjectDatabase {
   std::vector<UIPrefabDatabaseEntry> m_Panels;
   std::vector<UIBorderSetting> m_BorderSettings;
   Handle<SettingsManager> m_Settings;
+  bool m_ReducedMotion = false;
 
   // Computed.
   std::vector<UIBorderSetting> m_AvailableBorderSettings;

@@ -136,6 +136,12 @@ void UIOptionsCard::Init() {
   }
   m_Options.emplace_back(CreateExplicitSlot(SLOT_LANGUAGE, SettingsManager::LANGUAGE, Game::L10N().AvailableLanguages(),
                                             true, bind(&UIOptionsCard::HandleLanguageChanged)));
+  GameObject* motion = CreateExplicitSlot(SLOT_REDUCED_MOTION, UI::REDUCED_MOTION_SETTING, {"0", "1"}, true,
+                                          bind(&UIOptionsCard::HandleReducedMotionChanged));
+  if (auto* slot = motion != nullptr ? motion->GetComponent<UIOptionsSlot>() : nullptr) {
+    slot->SetValueCaptions({VALUE_OFF, VALUE_ON});
+  }
+  m_Options.emplace_back(motion);
   if (GameObject* returnButton = m_ReturnButton.Get()) {
     returnButton->SetAsLastSibling();
   }
@@ -217,6 +223,10 @@ void UIOptionsCard::HandleBorderChanged(const std::string& newVal) {
 void UIOptionsCard::HandleLanguageChanged(const std::string& newVal) {
   // Every localized label, this card's rows too, follows the event at once.
   Game::L10N().SetLangauge(newVal);
+}
+
+void UIOptionsCard::HandleReducedMotionChanged(const std::string& newVal) {
+  Game::UI().SetReducedMotion(newVal == "1");
 }
 
 void UIOptionsCard::HandleReturnClicked() {

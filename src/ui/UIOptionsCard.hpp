@@ -51,6 +51,11 @@ class UIOptionsCard final : public AUIPanel {
   static constexpr const char* SLOT_MUSIC = "options_music";
   static constexpr const char* SLOT_BORDER = "options_border";
   static constexpr const char* SLOT_LANGUAGE = "options_language";
+  /// Label key of the "Reduced motion" slot, and the keys its two values
+  /// ("0", "1") are shown as.
+  static constexpr const char* SLOT_REDUCED_MOTION = "options_reduced_motion";
+  static constexpr const char* VALUE_OFF = "options_off";
+  static constexpr const char* VALUE_ON = "options_on";
   static constexpr const char* RETURN_HANDLER = "HandleReturnClicked";
 
   /// Raised by the return button (after its click).
@@ -78,6 +83,8 @@ class UIOptionsCard final : public AUIPanel {
   void HandleMusicVolChanged(const std::string& newVal);
   void HandleBorderChanged(const std::string& newVal);
   void HandleLanguageChanged(const std::string& newVal);
+  /// Turns the run's effects, blinks and wipes' motion off ("1") or on ("0").
+  void HandleReducedMotionChanged(const std::string& newVal);
   /// Plays the click, then raises OnReturnClicked.
   void HandleReturnClicked();
 

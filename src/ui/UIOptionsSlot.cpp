@@ -72,10 +72,43 @@ void UIOptionsSlot::Setup(const std::string& label, const std::string& key, cons
   UpdateValue();
 }
 
-void UIOptionsSlot::UpdateValue() {
-  if (Text* value = m_UIValue.Get()) {
-    value->SetText(Localization::FormatLanguageKey(Game::Settings().LoadSetting(m_SettingsKey)));
+void UIOptionsSlot::SetValueCaptions(std::vector<std::string> keys) {
+  m_Captions = std::move(keys);
+  if (!m_FollowsLanguage) {
+    Game::L10N().OnLangaugeChanged.Subscribe<&UIOptionsSlot::UpdateValue>(this);
+    m_FollowsLanguage = true;
   }
+  UpdateValue();
+}
+
+void UIOptionsSlot::OnDestroy() {
+  if (m_FollowsLanguage && Game::Instance() != nullptr) {
+    Game::L10N().OnLangaugeChanged.Unsubscribe<&UIOptionsSlot::UpdateValue>(this);
+  }
+  m_FollowsLanguage = false;
+}
+
+std::string UIOptionsSlot::Caption(std::size_t i) const {
+  if (i < m_Captions.size()) {
+    return Game::L10N().GetText(m_Captions[i]);
+  }
+  return i < m_Values.size() ? Localization::FormatLanguageKey(m_Values[i]) : std::string();
+}
+
+void UIOptionsSlot::UpdateValue() {
+  Text* value = m_UIValue.Get();
+  if (value == nullptr) {
+    return;
+  }
+  const std::string stored = Game::Settings().LoadSetting(m_SettingsKey);
+  if (!m_Captions.empty()) {
+    const auto it = std::find(m_Values.begin(), m_Values.end(), stored);
+    if (it != m_Values.end()) {
+      value->SetText(Caption(static_cast<std::size_t>(it - m_Values.begin())));
+      return;
+    }
+  }
+  value->SetText(Localization::FormatLanguageKey(stored));
 }
 
 std::string UIOptionsSlot::GetShownValue() const {
@@ -86,6 +119,14 @@ std::string UIOptionsSlot::GetShownValue() const {
 int UIOptionsSlot::ShownIndex() const {
   const std::string shown = GetShownValue();
   if (shown.empty()) {
+    return -1;
+  }
+  if (!m_Captions.empty()) {
+    for (std::size_t i = 0; i < m_Values.size(); ++i) {
+      if (Caption(i) == shown) {
+        return static_cast<int>(i);
+      }
+    }
     return -1;
   }
   const auto it = std::find(m_Values.begin(), m_Values.end(), Localization::FormatLanguageKey(shown));
@@ -130,7 +171,7 @@ void UIOptionsSlot::SetValue(int i) {
     m_OnValueChange(value);
   }
   if (Text* shown = m_UIValue.Get()) {
-    shown->SetText(Localization::FormatLanguageKey(value));
+    shown->SetText(Caption(static_cast<std::size_t>(i)));
   }
 }
 

@@ -39,6 +39,10 @@ class UIOptionsSlot final : public Component {
   void Setup(const std::string& label, const std::string& key, const std::vector<std::string>& values, bool canOverlap,
              ValueChange onValueChange);
 
+  /// Shows each value as the current language's text of a key (`keys[i]`
+  /// for value i: "options_on" for "1"), following language changes,
+  /// instead of the value itself. Call after Setup.
+  void SetValueCaptions(std::vector<std::string> keys);
   /// Plays the click, then steps to the next value (or the first, when
   /// overlapping past the last). A shown value that is none of the values
   /// only clicks.
@@ -61,6 +65,8 @@ class UIOptionsSlot final : public Component {
   /// left and right moves.
   void Awake() override;
 
+  /// Leaves the dictionary's language changes.
+  void OnDestroy() override;
   /// Registers "UIOptionsSlot" (fields "m_UILabel", "m_LocalizedLabel", "m_UIValue").
   static void Register(ComponentRegistry& registry);
 
@@ -72,7 +78,12 @@ class UIOptionsSlot final : public Component {
   Handle<Text> m_UILabel;
   Handle<LocalizedLabel> m_LocalizedLabel;
   Handle<Text> m_UIValue;
+  /// The text value i is shown as.
+  std::string Caption(std::size_t i) const;
+
   std::vector<std::string> m_Values;
+  std::vector<std::string> m_Captions;  // keys, one per value; empty: the values are shown
+  bool m_FollowsLanguage = false;
   bool m_CanOverlap = false;
   ValueChange m_OnValueChange;
 };

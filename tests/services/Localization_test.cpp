@@ -135,10 +135,14 @@ TEST(LocalizationTest, GapsAreReportedOnceEachWithTheLineAndTheLanguages) {
   EXPECT_EQ(l10n.ReportGaps(), 3);
   const auto errors = log.At(LogLevel::Error);
   ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
-  EXPECT_NE(errors[0].find("[L10N] Dictionary line 10: key game_pause has no text for 1 of the 3 languages (Deutsch)"),
+  // The header, then every code key but one: game_pause and lonely come after.
+  const std::size_t pauseLine = Localization::CodeKeys().size() + 1;
+  EXPECT_NE(errors[0].find("[L10N] Dictionary line " + std::to_string(pauseLine) +
+                           ": key game_pause has no text for 1 of the 3 languages (Deutsch)"),
             std::string::npos)
       << errors[0];
-  EXPECT_NE(errors[1].find("line 11: key lonely has no text for 3 of the 3 languages (English, Polski, Deutsch)"),
+  EXPECT_NE(errors[1].find("line " + std::to_string(pauseLine + 1) +
+                           ": key lonely has no text for 3 of the 3 languages (English, Polski, Deutsch)"),
             std::string::npos)
       << errors[1];
   EXPECT_NE(errors[2].find("there is no line for the key options_music"), std::string::npos) << errors[2];

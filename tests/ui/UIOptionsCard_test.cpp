@@ -11,6 +11,7 @@
 #include "platform/ui/Image.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
+#include "ui/UI.hpp"
 #include "ui/UIOptionsSlot.hpp"
 
 namespace kolva::testing {
@@ -59,10 +60,11 @@ TEST_F(UIOptionsCardTest, RowsFollowTheTableWithTheBorderRowOnlyWhenMoreThanOneS
   const Case cases[] = {
       {1920,  // 16:9: one setting offered
        {"UIOptionsHeader[OPTIONS_VOLUME]", "UIOptionSlot[options_sounds]", "UIOptionSlot[options_music]",
-        "UIOptionsSpacer", "UIOptionSlot[options_language]"}},
+        "UIOptionsSpacer", "UIOptionSlot[options_language]", "UIOptionSlot[options_reduced_motion]"}},
       {2400,  // 20:9: every setting
        {"UIOptionsHeader[OPTIONS_VOLUME]", "UIOptionSlot[options_sounds]", "UIOptionSlot[options_music]",
-        "UIOptionsSpacer", "UIOptionSlot[options_border]", "UIOptionSlot[options_language]"}},
+        "UIOptionsSpacer", "UIOptionSlot[options_border]", "UIOptionSlot[options_language]",
+        "UIOptionSlot[options_reduced_motion]"}},
   };
   for (const Case& c : cases) {
     ResetEngine();
@@ -210,6 +212,15 @@ TEST_F(UIOptionsCardTest, KeysAndTheGamepadWorkTheWholeCardWithoutAPointer) {
   EXPECT_EQ(Game::Settings().LoadSetting("musicVol"), "4");
   TapKey(Key::Down);
   EXPECT_EQ(events.GetSelected(), row("options_language")) << "the spacer is passed";
+  TapKey(Key::Down);
+  EXPECT_EQ(events.GetSelected(), row("options_reduced_motion"));
+  TapKey(Key::Right);
+  EXPECT_EQ(Game::Settings().LoadSetting("reducedMotion"), "1");
+  EXPECT_TRUE(Game::UI().IsReducedMotion()) << "applied at once";
+  EXPECT_EQ(Slot(card, "options_reduced_motion").GetShownValue(), "On");
+  TapKey(Key::Right);
+  EXPECT_EQ(Game::Settings().LoadSetting("reducedMotion"), "0") << "the two values wrap";
+  EXPECT_FALSE(Game::UI().IsReducedMotion());
   TapKey(Key::Down);
   EXPECT_EQ(events.GetSelected(), card.GetReturnButton()->GetComponent<Button>());
   TapKey(Key::Down);

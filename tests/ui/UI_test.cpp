@@ -295,6 +295,36 @@ TEST_F(UITest, WipeOutCoversFromTheLeftAndWipeInUncoversFromTheLeft) {
   EXPECT_EQ(wipe.GetSizeDelta(), (Vec2{0.0f, 0.0f}));
 }
 
+// With reduced motion the wipes keep their time but nothing moves: the area
+// is covered whole from the first step to the last, then uncovered at once.
+TEST_F(UITest, WithReducedMotionTheWipesCoverWholeAndDoNotMove) {
+  UI& ui = Build();
+  ui.SetReducedMotion(true);
+  RunSteps(1);
+  GameObject& wipeObject = *Find("Overlay/Wipe");
+  auto& wipe = *wipeObject.GetComponent<RectTransform>();
+  const UiRect area = wipe.GetParentRect();
+  const int steps = static_cast<int>(ui.GetWipeDuration() * 60.0f + 0.5f);
+  for (const bool covering : {true, false}) {
+    bool done = false;
+    if (covering) {
+      ui.WipeOut([&] { done = true; });
+    } else {
+      ui.WipeIn([&] { done = true; });
+    }
+    for (int step = 0; step < steps - 1; ++step) {
+      RunSteps(1);
+      const UiRect now = wipe.GetRect();
+      ASSERT_TRUE(wipeObject.IsActiveSelf()) << step;
+      ASSERT_NEAR(now.XMin(), area.XMin(), 0.5f) << step;
+      ASSERT_NEAR(now.width, area.width, 0.5f) << step;
+    }
+    RunSteps(2);
+    EXPECT_TRUE(done) << "the same time as a moving wipe";
+    EXPECT_FALSE(wipeObject.IsActiveSelf());
+  }
+}
+
 /// The UI as the game root builds it.
 class UIScreenTest : public testing::GameUiFixture {};
 
