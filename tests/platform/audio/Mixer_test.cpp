@@ -98,6 +98,8 @@ TEST(SpscQueueTest, ItemsCrossThreadsInOrderAndAFullRingRefuses) {
   }
   EXPECT_FALSE(queue->TryPop(item));
 
+  // Each side yields when the ring is empty or full, so the two threads take
+  // turns even where they share one core (a loaded machine, a sanitizer run).
   constexpr std::uint32_t COUNT = 200000;
   bool inOrder = true;
   std::thread consumer([&] {
@@ -107,12 +109,16 @@ TEST(SpscQueueTest, ItemsCrossThreadsInOrderAndAFullRingRefuses) {
       if (queue->TryPop(got)) {
         inOrder = inOrder && got == expected;
         ++expected;
+      } else {
+        std::this_thread::yield();
       }
     }
   });
   for (std::uint32_t i = 0; i < COUNT;) {
     if (queue->TryPush(i)) {
       ++i;
+    } else {
+      std::this_thread::yield();
     }
   }
   consumer.join();
