@@ -50,12 +50,14 @@ function(kolva_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kolva_testkit benchmark::benchmark)
 endfunction()
 
-# kolva_subdirectories(dir...): adds each listed module folder that has a
-# CMakeLists.txt, so modules can land one at a time.
+# kolva_subdirectories(dir...): adds each listed module folder. A listed
+# folder without a CMakeLists.txt stops the configure (a typo or a moved
+# folder would otherwise leave its targets and tests out without a word).
 function(kolva_subdirectories)
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "kolva_subdirectories: ${CMAKE_CURRENT_SOURCE_DIR}/${dir} is listed but has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
