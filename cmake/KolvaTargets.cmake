@@ -1,6 +1,6 @@
 # Helpers that give every Kolva target the same flags.
 
-set(KOLVA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wformat-security)
+set(KOLVA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wformat-security -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
 
 if(KOLVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -73,8 +73,8 @@ bool ShowWorldPreview(int level, int loop) {
     if (dayNight == nullptr) {
       dayNight = prefabs.InstantiatePrefab(EPrefab::DayNightObjects, nullptr);
     }
-    if (auto* cycle = dayNight != nullptr ? dayNight->GetComponent<SunMoonController>() : nullptr) {
-      cycle->StartSequence(Game::LevelLength());
+    if (auto* sun = dayNight != nullptr ? dayNight->GetComponent<SunMoonController>() : nullptr) {
+      sun->StartSequence(Game::LevelLength());
     }
   }
   Log::Info("[WORLD] Showing level {0} of loop {1} in {2}", level, loop, world->GetGameObject().GetName());

@@ -102,49 +102,49 @@ TEST_F(GlobalTimerTest, CallbackThatTakesEventsOutAndPutsThemBackCostsNoOtherEve
   struct Case {
     const char* what;
     // Registers the events; each callback appends its number to `order`.
-    void (*setUp)(GlobalTimer& timer, std::vector<int>& order, std::vector<std::shared_ptr<DelayedEvent>>& events);
+    void (*setUp)(GlobalTimer& clock, std::vector<int>& order, std::vector<std::shared_ptr<DelayedEvent>>& events);
     std::vector<int> order;
     std::size_t remaining;
   };
   const Case cases[] = {
       {"a one-shot removes itself and an earlier event",
-       [](GlobalTimer& timer, std::vector<int>& order, auto& events) {
-         events.push_back(timer.NewDelayedEvent([&order] { order.push_back(1); }, 5.0f, true));
-         events.push_back(timer.NewDelayedEvent(
-             [&timer, &order, &events] {
+       [](GlobalTimer& clock, std::vector<int>& order, auto& events) {
+         events.push_back(clock.NewDelayedEvent([&order] { order.push_back(1); }, 5.0f, true));
+         events.push_back(clock.NewDelayedEvent(
+             [&clock, &order, &events] {
                order.push_back(2);
-               timer.RemoveEvent(events[1]);
-               timer.RemoveEvent(events[0]);
+               clock.RemoveEvent(events[1]);
+               clock.RemoveEvent(events[0]);
              },
              0.1f, false));
-         timer.NewDelayedEvent([&order] { order.push_back(3); }, 0.1f, false);
+         clock.NewDelayedEvent([&order] { order.push_back(3); }, 0.1f, false);
        },
        {2, 3},
        0},
       {"a repeating event removes and re-adds itself",
-       [](GlobalTimer& timer, std::vector<int>& order, auto& events) {
-         events.push_back(timer.NewDelayedEvent(
-             [&timer, &order, &events] {
+       [](GlobalTimer& clock, std::vector<int>& order, auto& events) {
+         events.push_back(clock.NewDelayedEvent(
+             [&clock, &order, &events] {
                order.push_back(1);
-               timer.RemoveEvent(events[0]);
-               timer.AddDelayedEvent(events[0]);
+               clock.RemoveEvent(events[0]);
+               clock.AddDelayedEvent(events[0]);
              },
              0.1f, true));
-         timer.NewDelayedEvent([&order] { order.push_back(2); }, 0.15f, false);
-         timer.NewDelayedEvent([&order] { order.push_back(3); }, 0.15f, false);
+         clock.NewDelayedEvent([&order] { order.push_back(2); }, 0.15f, false);
+         clock.NewDelayedEvent([&order] { order.push_back(3); }, 0.15f, false);
        },
        {1, 2, 3},
        1},
-      {"a one-shot empties the timer and registers a new event",
-       [](GlobalTimer& timer, std::vector<int>& order, auto&) {
-         timer.NewDelayedEvent(
-             [&timer, &order] {
+      {"a one-shot empties the clock and registers a new event",
+       [](GlobalTimer& clock, std::vector<int>& order, auto&) {
+         clock.NewDelayedEvent(
+             [&clock, &order] {
                order.push_back(1);
-               timer.RemoveAllEvents();
-               timer.NewDelayedEvent([&order] { order.push_back(3); }, 0.1f, false);
+               clock.RemoveAllEvents();
+               clock.NewDelayedEvent([&order] { order.push_back(3); }, 0.1f, false);
              },
              0.1f, false);
-         timer.NewDelayedEvent([&order] { order.push_back(2); }, 0.1f, false);
+         clock.NewDelayedEvent([&order] { order.push_back(2); }, 0.1f, false);
        },
        {1, 3},
        0},

@@ -292,11 +292,11 @@ TEST_F(CheatTest, PressingEveryButtonInEveryStateLogsNoError) {
     Press(handler);
     RunSteps(60);
   }
-  for (const EState state : {EState::TitleScreen, EState::Gameplay, EState::Leaderboards}) {
+  for (const EState target : {EState::TitleScreen, EState::Gameplay, EState::Leaderboards}) {
     for (const std::string& handler : handlers) {
       Game::SetIsPaused(false);  // ResetScreen may have frozen the clock
-      Cheat::Instance()->SetState(state);
-      RunSteps(90);  // past the state's fade-in (into the game loop of a run)
+      Cheat::Instance()->SetState(target);
+      RunSteps(90);  // past the target's fade-in (into the game loop of a run)
       Press(handler);
       RunSteps(90);
     }

@@ -57,7 +57,7 @@ TEST_F(StateHashTest, EachIngredientOfTheStateChangesTheHash) {
        [this] {
          Find("Body").GetComponent<Rigidbody2D>()->SetVelocity({3.0f, 0.5f});
        }},
-      {"a timer event added", [this] { Game::GlobalTimer().NewDelayedEvent(2.0f, false); }},
+      {"a timer event added", [] { Game::GlobalTimer().NewDelayedEvent(2.0f, false); }},
       {"time passing on a timer event",
        [this] {
          Game::GlobalTimer().NewDelayedEvent(2.0f, false);

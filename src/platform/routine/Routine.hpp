@@ -58,10 +58,10 @@ class [[nodiscard]] Routine final {
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
       coro::coroutine_handle<> await_suspend(Handle self) noexcept {
-        Handle parent = self.promise().parent;
-        if (parent) {
-          parent.promise().child = {};
-          return parent;
+        Handle caller = self.promise().parent;
+        if (caller) {
+          caller.promise().child = {};
+          return caller;
         }
         return coro::noop_coroutine();
       }

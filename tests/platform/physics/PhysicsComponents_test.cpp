@@ -90,9 +90,9 @@ TEST_F(PhysicsComponentsTest, BadFieldsAreReportedWithFileAndPath) {
   };
   for (const auto& c : cases) {
     bool ok = true;
-    const std::string report = CheckOneComponent(RegisterPhysicsComponents, c.component, ok);
+    const std::string messages = CheckOneComponent(RegisterPhysicsComponents, c.component, ok);
     EXPECT_FALSE(ok) << c.component;
-    EXPECT_THAT(report, HasSubstr(c.message)) << c.component;
+    EXPECT_THAT(messages, HasSubstr(c.message)) << c.component;
   }
 }
 

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Movers, MovedTriggerTest,
                                            MovedTriggerCase{"KinematicSleepySteed", true, true},
                                            MovedTriggerCase{"LoneColliderAwakeSteed", false, false},
                                            MovedTriggerCase{"LoneColliderSleepySteed", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(MovedTriggerTest, TriggerSwitchedOnOverARestingSteedFiresOnce) {
   const MovedTriggerCase& param = GetParam();

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverageCase{"CutCells", {"#+", "#+"}, 6, 7, {{0, 0, 4, 7, true}, {4, 0, 2, 7, false}}},
                       // An empty column parts the row.
                       CoverageCase{"Columns", {"#.#", "#.#"}, 12, 8, {{0, 0, 4, 8, true}, {8, 0, 4, 8, true}}}),
-    [](const ::testing::TestParamInfo<CoverageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CoverageCase>& test) { return std::string(test.param.name); });
 
 TEST(TextureCoverage, ASingleTexelDecidesItsCell) {
   std::vector<std::uint32_t> pixels(8 * 4, 0xFF000000u);

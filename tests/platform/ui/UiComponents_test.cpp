@@ -126,9 +126,9 @@ TEST_F(UiComponentsTest, BadFieldsAreReportedWithFileAndPath) {
   };
   for (const auto& c : cases) {
     bool ok = true;
-    const std::string report = CheckOneComponent(RegisterUiComponents, c.component, ok);
+    const std::string messages = CheckOneComponent(RegisterUiComponents, c.component, ok);
     EXPECT_FALSE(ok) << c.component;
-    EXPECT_THAT(report, HasSubstr(c.message)) << c.component;
+    EXPECT_THAT(messages, HasSubstr(c.message)) << c.component;
   }
 }
 

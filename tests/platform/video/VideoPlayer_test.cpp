@@ -254,8 +254,8 @@ TEST_P(BadClipTest, IsReportedOnceAndHasNoLength) {
   EXPECT_NE(errors[0].find(GetParam().reason), std::string::npos) << errors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, BadClipTest, ::testing::ValuesIn(BAD_CLIPS), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Clips, BadClipTest, ::testing::ValuesIn(BAD_CLIPS), [](const auto& test) {
+  std::string name = test.param.name;
   std::erase_if(name, [](char c) { return c == '-' || c == '.'; });
   return name;
 });

@@ -54,8 +54,8 @@ TEST_P(MusicTrackTempoTest, SegmentsStartOneSingleSegmentApartAlternatingForTenM
 
 INSTANTIATE_TEST_SUITE_P(Tempos, MusicTrackTempoTest,
                          ::testing::Values(Tempo{120, 16}, Tempo{140, 16}, Tempo{140, 4}, Tempo{92, 32}),
-                         [](const ::testing::TestParamInfo<Tempo>& info) {
-                           return std::to_string(info.param.bpm) + "bpm" + std::to_string(info.param.beats) + "beats";
+                         [](const ::testing::TestParamInfo<Tempo>& test) {
+                           return std::to_string(test.param.bpm) + "bpm" + std::to_string(test.param.beats) + "beats";
                          });
 
 TEST_F(MusicTrackTest, BooksNoFurtherThanOneSecondAhead) {

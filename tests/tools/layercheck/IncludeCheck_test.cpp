@@ -37,11 +37,11 @@ class IncludeCheckTest : public ::testing::Test {
     }
   }
 
-  void Add(const std::string& name, const char* type, const std::string& dir, const std::vector<std::string>& sources,
-           std::vector<std::string> links) {
-    Target target{name, type, root + "/" + dir, {}, std::move(links)};
+  void Add(const std::string& name, const char* type, const std::string& folder,
+           const std::vector<std::string>& sources, std::vector<std::string> links) {
+    Target target{name, type, root + "/" + folder, {}, std::move(links)};
     for (const std::string& source : sources) {
-      target.sources.push_back(root + "/" + dir + "/" + source);
+      target.sources.push_back(root + "/" + folder + "/" + source);
     }
     graph.AddTarget(std::move(target));
   }
