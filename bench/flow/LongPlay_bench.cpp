@@ -127,9 +127,9 @@ void BM_TenLoops(benchmark::State& state) {
       most.bodies = std::max(most.bodies, now.bodies);
       most.components = std::max(most.components, now.components);
       if (run.Loop() != loop) {
-        const double now = CpuSeconds();
-        (loop == 1 ? firstLoopCpu : lastLoopCpu) = now - loopStart;
-        loopStart = now;
+        const double cpu = CpuSeconds();
+        (loop == 1 ? firstLoopCpu : lastLoopCpu) = cpu - loopStart;
+        loopStart = cpu;
       }
       level = run.Level();
       loop = run.Loop();
