@@ -38,7 +38,10 @@ function(kolva_test name)
   target_compile_definitions(${name} PRIVATE
     KOLVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
     KOLVA_TEST_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # A parameterised test is named by its suite's name generator, never by a
+  # print of its value (a struct prints as its bytes, pointers included, and
+  # the name would change from build to build).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # kolva_bench(<name> SOURCES x_bench.cpp DEPS lib...)

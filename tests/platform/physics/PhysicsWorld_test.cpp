@@ -169,6 +169,7 @@ TEST_P(MovedTriggerTest, TriggerSwitchedOnOverARestingSteedFiresOnce) {
 }
 
 struct JumpCase {
+  const char* name;
   float height;
   float gravityScale;
   Vec2 size;  // of a density-1 box: the mass is its area
@@ -199,8 +200,11 @@ TEST_P(JumpTest, ImpulseForHeightLiftsBodyToThatHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, JumpTest,
-                         ::testing::Values(JumpCase{2.0f, 1.0f, {1.0f, 1.0f}}, JumpCase{2.5f, 2.0f, {1.0f, 1.0f}},
-                                           JumpCase{0.5f, 3.0f, {1.0f, 1.0f}}, JumpCase{2.5f, 2.0f, {2.0f, 1.5f}}));
+                         ::testing::Values(JumpCase{"TwoUnits", 2.0f, 1.0f, {1.0f, 1.0f}},
+                                           JumpCase{"DoubleGravity", 2.5f, 2.0f, {1.0f, 1.0f}},
+                                           JumpCase{"LowUnderTripleGravity", 0.5f, 3.0f, {1.0f, 1.0f}},
+                                           JumpCase{"HeavierBody", 2.5f, 2.0f, {2.0f, 1.5f}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, ImpulseChangesVelocityByImpulseOverMass) {
   GameObject& light = Box("Light", {0.0f, 0.0f}, {1.0f, 1.0f}, "", &DYNAMIC);

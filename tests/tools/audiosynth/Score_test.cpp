@@ -8,6 +8,7 @@ namespace kolva::testing {
 namespace {
 
 struct BadScore {
+  const char* name;
   const char* text;
   const char* error;
 };
@@ -24,14 +25,16 @@ TEST_P(AudioSynthScoreTest, RefusesAScoreOfAnUnusableSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, AudioSynthScoreTest,
-                         ::testing::Values(BadScore{"beats 0\n", "missing 'beats'"},
-                                           BadScore{"beats 1e12\n", "at most 600 seconds"},
-                                           BadScore{"tempo 0.0001\nbeats 1\n", "at most 600 seconds"},
-                                           BadScore{"beats 4\ntail 5\n", "'tail'"},
-                                           BadScore{"beats 4\ntail -1\n", "'tail'"},
-                                           BadScore{"beats 1\ninstrument a\n wave sine\nend\n"
+                         ::testing::Values(BadScore{"NoBeats", "beats 0\n", "missing 'beats'"},
+                                           BadScore{"TooManyBeats", "beats 1e12\n", "at most 600 seconds"},
+                                           BadScore{"TooSlow", "tempo 0.0001\nbeats 1\n", "at most 600 seconds"},
+                                           BadScore{"TailLongerThanTheSegment", "beats 4\ntail 5\n", "'tail'"},
+                                           BadScore{"NegativeTail", "beats 4\ntail -1\n", "'tail'"},
+                                           BadScore{"TooManyRepeats",
+                                                    "beats 1\ninstrument a\n wave sine\nend\n"
                                                     "seq a 0 1 rep=1000000000 every=1 : C4\n",
-                                                    "'rep' must be from 1 to 1000"}));
+                                                    "'rep' must be from 1 to 1000"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AudioSynthScore, AcceptsASegmentWithATailOfOneSegment) {
   audiosynth::Score score;

@@ -56,6 +56,7 @@ TEST(LogoAnimation, RewritesTheAnimatedTagsOfAFrame) {
 }
 
 struct BadAnimation {
+  const char* name;
   const char* json;
   const char* error;
 };
@@ -71,20 +72,22 @@ TEST_P(LogoAnimationErrorTest, IsRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Animations, LogoAnimationErrorTest,
-    ::testing::Values(BadAnimation{R"({"duration": 0})", "\"duration\""},
-                      BadAnimation{R"({"duration": 1, "framesPerSecond": 29.97})", "\"framesPerSecond\""},
-                      BadAnimation{R"({"duration": 1, "parts": [{"id": "nothing"}]})", "exactly one"},
-                      BadAnimation{R"({"duration": 1, "parts": [{"id": "badge",
+    ::testing::Values(
+        BadAnimation{"NoDuration", R"({"duration": 0})", "\"duration\""},
+        BadAnimation{"FractionalFrameRate", R"({"duration": 1, "framesPerSecond": 29.97})", "\"framesPerSecond\""},
+        BadAnimation{"UnknownPart", R"({"duration": 1, "parts": [{"id": "nothing"}]})", "exactly one"},
+        BadAnimation{"KeysOutOfTimeOrder", R"({"duration": 1, "parts": [{"id": "badge",
                           "x": [{"t": 1, "v": 0}, {"t": 0, "v": 1}]}]})",
-                                   "time order"},
-                      BadAnimation{R"({"duration": 1, "parts": [{"id": "ring", "sweep": [{"t": 0, "v": 0}]}]})",
-                                   "needs an \"arc\""},
-                      BadAnimation{R"({"duration": 1, "parts": [{"id": "badge", "arc": [50, 40, 30, 0],
+                     "time order"},
+        BadAnimation{"SweepWithoutArc", R"({"duration": 1, "parts": [{"id": "ring", "sweep": [{"t": 0, "v": 0}]}]})",
+                     "needs an \"arc\""},
+        BadAnimation{"ArcOnAPath", R"({"duration": 1, "parts": [{"id": "badge", "arc": [50, 40, 30, 0],
                           "sweep": [{"t": 0, "v": 0}]}]})",
-                                   "only a <path>"},
-                      BadAnimation{R"({"duration": 1, "parts": [{"id": "badge",
+                     "only a <path>"},
+        BadAnimation{"UnknownEase", R"({"duration": 1, "parts": [{"id": "badge",
                           "opacity": [{"t": 0, "v": 1, "ease": "Bounce"}]}]})",
-                                   "unknown \"ease\""}));
+                     "unknown \"ease\""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kolva::testing
