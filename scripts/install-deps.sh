@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comfortaa
-  espeak-ng sox ffmpeg vorbis-tools libstb-dev
+  espeak-ng ffmpeg vorbis-tools libstb-dev
   xvfb xauth util-linux libgl1-mesa-dri libglx-mesa0 xdotool
   clang libclang-rt-14-dev clang-format
   dpkg-dev file help2man lintian appstream desktop-file-utils
