@@ -100,7 +100,8 @@ class Game final : public Component {
   static kolva::GameData& GameData() { return Deref(Root().m_gameData.get()); }
   /// World id of each level of a loop, in play order; owned by the root.
   static const std::vector<EPrefab>& LevelCycle() { return Root().m_LevelCycle; }
-  /// Length of the current level in seconds.
+  /// Length of the current level in seconds: the current world's record,
+  /// taken when the world is made current (SwapWorld, TakeLevelLength).
   static float LevelLength() { return Root().m_LevelLength; }
   /// The dictionary, owned by the root; a second start-up replaces it, so
   /// keep it for the current call only (or see L10NShared).
@@ -146,6 +147,12 @@ class Game final : public Component {
   /// Makes `worldId` the current world: deactivates the old world's object,
   /// instantiates the new one when it has no live instance, activates it.
   void SwapWorld(EPrefab worldId);
+  /// Takes the level length from the current world's record (its level data
+  /// as its last activation read it); nothing while there is no current
+  /// world. SwapWorld does it; so does a new run, which makes world 1
+  /// current without a swap, so that level 1 never keeps the length of the
+  /// world an earlier run reached.
+  void TakeLevelLength();
 
   /// The top-level state machine; created by InitGame. A second start-up
   /// replaces it: the machine it replaces stays alive (unreachable, never

@@ -93,6 +93,22 @@ void Cheat::Awake() {
   ShowSteedPicture();
 }
 
+void Cheat::OnEnable() {
+  FollowWorld();
+}
+
+void Cheat::Update() {
+  FollowWorld();
+}
+
+void Cheat::FollowWorld() {
+  const World* world = CurrentWorld();
+  if (world != nullptr && stopScroll == world->IsMoving) {
+    stopScroll = !world->IsMoving;
+    ShowToggleCaptions();
+  }
+}
+
 void Cheat::OnDestroy() {
   if (s_Instance == this) {
     s_Instance = nullptr;
@@ -187,7 +203,14 @@ void Cheat::ShowSteedPicture() {
   }
 }
 
-void Cheat::AddPoints() {}
+void Cheat::AddPoints() {
+  if (Game::Instance() == nullptr) {
+    return;
+  }
+  if (Player* player = Game::Player(); player != nullptr && !player->IsDead()) {
+    player->GetPoints(ADD_POINTS, true);
+  }
+}
 
 void Cheat::Kill() {
   if (Game::Instance() == nullptr) {

@@ -52,6 +52,8 @@ class Cheat final : public Component {
   static constexpr const char* STOP_SPAWN = "Stop\nSpawn";
   /// SetWorld handlers are "SetWorld1" … "SetWorld<MAX_WORLD_BUTTON>".
   static constexpr int MAX_WORLD_BUTTON = 9;
+  /// Points the "+Points" button adds.
+  static constexpr int ADD_POINTS = 100;
 
   /// The live panel, set when it wakes; nullptr without one.
   static Cheat* Instance() { return s_Instance; }
@@ -78,7 +80,8 @@ class Cheat final : public Component {
   static void Invincibility();
   /// Flips Player::invincibility and shows the matching steed picture.
   void ToggleInvincibility();
-  /// Does nothing (a button kept for the panel's layout).
+  /// Adds ADD_POINTS to the run's score, with the points popup, while a
+  /// steed is in play; nothing otherwise.
   static void AddPoints();
   /// The steed dies (Player::Death).
   static void Kill();
@@ -127,6 +130,11 @@ class Cheat final : public Component {
   void Awake() override;
   /// Clears Instance when it names this panel.
   void OnDestroy() override;
+  /// The scroll toggle follows the world: a run starts its world moving
+  /// after the steed has run in, well after RefreshAll, and a level
+  /// transition stops it; shown, the caption always says what pressing does.
+  void OnEnable() override;
+  void Update() override;
 
   /// Registers "Cheat" (its fields as the members below are named).
   static void Register(ComponentRegistry& registry);
@@ -136,6 +144,8 @@ class Cheat final : public Component {
   /// Shows `caption` on `label` (nothing without one).
   static void SetCaption(Text* label, const char* caption);
   void ShowToggleCaptions();
+  /// stopScroll (and the caption) as the current world moves now.
+  void FollowWorld();
   /// The card's caption label: the authored one, else the Text under the
   /// UI's hours-later card.
   Text* HoursLaterText();

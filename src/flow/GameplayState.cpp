@@ -72,17 +72,19 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
   GameObject* dayNight = prefabs.TryGetInstance(EPrefab::DayNightObjects);
   m_SunMoonController =
       Handle<SunMoonController>(dayNight != nullptr ? dayNight->GetComponent<SunMoonController>() : nullptr);
-  // Set directly: the level length stays what the last swap made it.
+  // Set directly, without a swap. The world reads the difficulty record set
+  // above when it is shown, and the level's length (and so its sun cycle)
+  // comes from that record, whatever world an earlier run reached.
   game.CurrentWorldPrefab = FirstWorld();
   WorldRasters::Hold(WorldRasters::IN_PLAY, game.CurrentWorldPrefab);
   WorldRasters::Hold(WorldRasters::STEED, EPrefab::PlayerObject);
   WorldRasters::Release(WorldRasters::NEXT);
   WorldRasters::Release(WorldRasters::TITLE);  // a retry from the results
   WorldRasters::Release(WorldRasters::RESULTS);
-  // The world reads the difficulty record set above when it is shown.
   if (GameObject* world = prefabs.GetInstance(game.CurrentWorldPrefab)) {
     world->SetActive(true);
   }
+  game.TakeLevelLength();
   UI& ui = Game::UI();
   m_GameplayPanel =
       Handle<UIGameplayPanel>(dynamic_cast<UIGameplayPanel*>(ui.InstantiatePanel(EUIPanel::GameplayScreen, true)));

@@ -129,7 +129,11 @@ void Game::SwapWorld(EPrefab worldId) {
   if (world != nullptr) {
     world->SetActive(true);
   }
-  if (const kolva::World* current = World()) {
+  TakeLevelLength();
+}
+
+void Game::TakeLevelLength() {
+  if (const kolva::World* current = World(); current != nullptr && current->levelData != nullptr) {
     m_LevelLength = current->LevelLength();
   }
 }

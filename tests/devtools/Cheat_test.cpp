@@ -185,6 +185,30 @@ TEST_F(CheatTest, AWorldButtonInTheGameLoopPlaysThatLevelNextAndElsewhereOnlyLog
   EXPECT_EQ(Caption("ToggleSpawn"), "Stop\nSpawn");
 }
 
+TEST_F(CheatTest, ShownDuringARunTheScrollCaptionSaysWhatTheWorldDoesAndPlusPointsScores) {
+  StartGame();
+  RunSteps(2);
+  TapKey(Key::F1);
+  Cheat::Instance()->SetState(EState::Gameplay);
+  auto* run = dynamic_cast<GameplayState*>(Game::Instance()->States->CurrentState());
+  ASSERT_NE(run, nullptr);
+  RunSteps(1);
+  EXPECT_EQ(Caption("ToggleScroll"), "Start\nScroll") << "the world waits for the steed to run in";
+  const int before = run->Points();
+  Press("AddPoints");
+  EXPECT_EQ(run->Points(), before) << "no steed in play yet";
+  ASSERT_TRUE(RunUntil([] { return !Game::Player()->IsDead(); }, 600));
+  RunSteps(1);
+  EXPECT_TRUE(Game::World()->IsMoving);
+  EXPECT_EQ(Caption("ToggleScroll"), "Stop\nScroll");
+  const int playing = run->Points();
+  Press("AddPoints");
+  EXPECT_EQ(run->Points(), playing + Cheat::ADD_POINTS);
+  Press("ToggleScroll");
+  EXPECT_FALSE(Game::World()->IsMoving);
+  EXPECT_EQ(Caption("ToggleScroll"), "Start\nScroll");
+}
+
 /// Whether `caption` is `source` with some of the spaces between its words
 /// made line feeds.
 bool IsRebuiltFrom(const std::string& caption, const std::string& source) {

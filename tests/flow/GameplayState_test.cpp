@@ -188,6 +188,39 @@ TEST_F(GameplayStateTest, LoopAfterLoopTheObjectsBodiesAndComponentsStayWhatTheF
   EXPECT_EQ(levels, 15);
 }
 
+TEST_F(GameplayStateTest, EveryRunsFirstLevelTakesItsLengthFromItsOwnRecord) {
+  // World n lasts 5 + n seconds, so a length taken from the wrong world shows.
+  DataReport report;
+  const PhysicsSettings physics = PhysicsSettings::Load(KOLVA_TEST_DATA_DIR "/physics.json", report);
+  GetEngine().AddSystem(std::make_unique<PhysicsWorld>(physics.GetGravity()), StepPhase::Physics);
+  StartGame(&FlowFixture::MakeState, [](GameRootData& data) {
+    for (std::size_t i = 0; i < data.Data->Worlds.size(); ++i) {
+      data.Data->Worlds[i].LevelLength = 6.0f + static_cast<float>(i);
+    }
+  });
+  Player::invincibility = true;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    States().TransitionTo(EState::Gameplay);
+    ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
+    EXPECT_FLOAT_EQ(Game::LevelLength(), 6.0f) << "level 1 is world 1's, whatever the last run reached";
+    // Level 1 ends when its own time is up.
+    ASSERT_TRUE(RunUntilSub(EGameState::GameTransition, 8.0f));
+    EXPECT_LT(Loop().GetLevelTimer(), 6.5f);
+    ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
+    Loop().ForceLevelChange(3);
+    ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
+    EXPECT_EQ(Run().Level(), 3);
+    EXPECT_FLOAT_EQ(Game::LevelLength(), 8.0f);
+    ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
+    Player::invincibility = false;
+    Steed().Death();
+    Player::invincibility = true;
+    ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+  }
+}
+
 TEST_F(GameplayStateTest, AWorldsEventIsSentTheFirstTimeItIsCompletedAndNeverAgainAfterARestart) {
   const std::string sent = "[TELEMETRY] Registering event world1_completed first time only";
   Player::invincibility = true;
