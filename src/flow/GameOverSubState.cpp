@@ -1,5 +1,7 @@
 #include "flow/GameOverSubState.hpp"
 
+#include <algorithm>
+
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "core/RunJournal.hpp"
@@ -7,9 +9,12 @@
 #include "flow/WorldRasters.hpp"
 #include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Animator.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "player/Player.hpp"
 #include "services/PlatformManager.hpp"
@@ -35,6 +40,8 @@ void SetRunning(const Handle<Animator>& animator, bool running) {
 void GameOverSubState::HandleEnter(AState* /*prevState*/) {
   ++m_Visit;
   WorldRasters::Hold(WorldRasters::RESULTS, EPrefab::LeaderboardsObjects);
+  m_Skipped = false;
+  m_DiedAt = Game::Instance()->GetEngine().GetClock().GetTime();
   GameplayState& run = *m_ParentState;
   if (UIGameplayPanel* hud = run.GameplayPanel()) {
     hud->SetPauseButtonVisibility(false);
@@ -86,13 +93,20 @@ void GameOverSubState::PlayOutro() {
   }
   // The sequence lives on the HUD: leaving the run destroys it with it.
   m_OutroSequence = tweens->CreateSequence(hud != nullptr ? hud->GetGameObject().GetHandle() : ObjectHandle{});
-  if (Player* steed = Game::Player()) {
-    // Made after the death's own slide, so it decides where the steed ends.
-    m_OutroSequence.Insert(0.0f,
-                           tweens->LocalMoveX(steed->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME).SetEase(Ease::OutQuint));
+  Player* steed = Game::Player();
+  const bool inPit = steed != nullptr && steed->FellIntoPit();
+  if (steed != nullptr && !inPit) {
+    // Made after the death's own slide, so it decides where the steed ends;
+    // like the slide it waits while the moment of the death is shown, and
+    // the steed is at rest when the sign starts to drop, as it always was.
+    m_OutroSequence.Insert(Player::DEATH_HOLD,
+                           tweens->LocalMoveX(steed->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME - Player::DEATH_HOLD)
+                               .SetEase(Ease::OutQuint));
   }
   if (GameObject* rider = m_VarrekObject.Get()) {
-    TweenHandle run = tweens->LocalMoveX(rider->GetTransform(), OUTRO_X, OUTRO_MOVE_TIME);
+    // Over a fall the rider stops at the hole's edge.
+    const float riderEnd = inPit ? steed->GetPitX() - RIDER_PIT_GAP : OUTRO_X;
+    TweenHandle run = tweens->LocalMoveX(rider->GetTransform(), riderEnd, OUTRO_MOVE_TIME);
     run.SetEase(Ease::Linear)
         .OnStart([animator = m_VarrekAnimator]() {
           SetRunning(animator, true);
@@ -102,7 +116,7 @@ void GameOverSubState::PlayOutro() {
     m_OutroSequence.Insert(0.0f, run);
   }
   if (RectTransform* sign = hud != nullptr ? hud->GameOverSign() : nullptr) {
-    const float end = -0.5f * panelHeight - 0.5f * sign->GetCurrentHeight();
+    const float end = SignEnd(*hud, panelHeight, sign->GetCurrentHeight());
     Handle<RectTransform> target(sign);
     TweenHandle drop = tweens->To(
         sign->GetGameObject().GetHandle(), [target]() { return target.Get()->GetAnchoredPosition().y; },
@@ -125,6 +139,54 @@ void GameOverSubState::PlayOutro() {
     });
   });
   m_OutroSequence.Play();
+}
+
+float GameOverSubState::SignEnd(const UIGameplayPanel& hud, float panelHeight, float signHeight) {
+  // The middle of the panel, as the sign always hung...
+  const float middle = -0.5f * panelHeight - 0.5f * signHeight;
+  const auto* panel = hud.GetGameObject().GetComponent<RectTransform>();
+  const Canvas* canvas = panel != nullptr ? panel->FindCanvas() : nullptr;
+  const float aspect = Game::Instance()->GetEngine().GetDevice().GetAspectRatio();
+  if (canvas == nullptr || aspect <= 0.0f) {
+    return middle;
+  }
+  // ... unless the steed would be under it: on a screen taller than 16:9
+  // the world stands lower on the panel. The sign's bottom stays above the
+  // top of a standing steed (the world is drawn over the whole canvas
+  // height, the camera at the world's origin).
+  const float viewHeight = Camera::VIEW_WIDTH / aspect;
+  const float canvasHeight = canvas->GetCanvasRect().height;
+  const float steedTop = (STEED_TOP_Y + 0.5f * viewHeight) / viewHeight * canvasHeight;
+  const float panelTop = panel->GetRect().YMax();
+  const float clear = steedTop + SIGN_CLEARANCE - panelTop;
+  // Never above the panel's own top edge: the whole sign stays in sight.
+  return std::min(std::max(middle, clear), -signHeight);
+}
+
+void GameOverSubState::HandleUpdate() {
+  if (m_Skipped || Game::Instance() == nullptr) {
+    return;
+  }
+  Engine& engine = Game::Instance()->GetEngine();
+  if (engine.GetClock().GetTime() - m_DiedAt < SKIP_AFTER) {
+    return;
+  }
+  const Input& input = engine.GetInput();
+  if (input.WasPointerPressed() || input.WasAnyKeyPressed() || input.WasAnyGamepadButtonPressed()) {
+    SkipToResults();
+  }
+}
+
+void GameOverSubState::SkipToResults() {
+  m_Skipped = true;
+  m_OutroSequence.Kill();
+  UI& ui = Game::UI();
+  // The fade replaces the outro's own when that has begun (from where it stands).
+  ui.TargetFadeOut(ui.GetFadeOutImage(), [this, asked = m_Visit]() {
+    if (asked == m_Visit) {
+      OnOutroEnded();
+    }
+  });
 }
 
 void GameOverSubState::OnOutroEnded() {

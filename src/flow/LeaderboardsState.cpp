@@ -36,6 +36,16 @@ void LeaderboardsState::HandleEnter(AState* /*prevState*/) {
   } else {
     Log::Error("LeaderboardsState: there is no results panel (UILeaderboardsScreen); the results cannot be left");
   }
+  // Retry comes first on the panel, selected (its glow shows) as the screen
+  // fades in: Enter or the pad's south button plays again at once. The
+  // buttons act from the start: a player who wants another go does not wait
+  // for the fade (a press takes the fade over, from where it stands).
+  if (UILeaderboardsScreen* screen = m_LeaderboardsScreen.Get()) {
+    if (UiSystem* uiSystem = screen->GetEngine().FindSystem<UiSystem>()) {
+      uiSystem->GetEventSystem().SelectFirst(&screen->GetGameObject());
+    }
+  }
+  m_Interactable = true;
   ui.TargetFadeIn(ui.GetFadeOutImage(), [this, asked = m_Visit]() {
     if (asked != m_Visit) {
       return;
@@ -43,14 +53,16 @@ void LeaderboardsState::HandleEnter(AState* /*prevState*/) {
     if (LeaderboardsCard* card = m_LeaderboardsCard.Get()) {
       card->ThrowKolva();
     }
-    // Retry comes first on the panel: Enter or the pad's south button plays again.
-    if (UILeaderboardsScreen* screen = m_LeaderboardsScreen.Get()) {
-      if (UiSystem* uiSystem = screen->GetEngine().FindSystem<UiSystem>()) {
-        uiSystem->GetEventSystem().SelectFirst(&screen->GetGameObject());
-      }
-    }
-    m_Interactable = true;
   });
+}
+
+void LeaderboardsState::HandleUpdate() {
+  // Escape (or the pad's east button) is the title screen's button.
+  const UILeaderboardsScreen* screen = m_LeaderboardsScreen.Get();
+  const UiSystem* uiSystem = screen != nullptr ? screen->GetEngine().FindSystem<UiSystem>() : nullptr;
+  if (m_Interactable && uiSystem != nullptr && uiSystem->GetEventSystem().WasCancelPressed()) {
+    HandleReturnClicked();
+  }
 }
 
 void LeaderboardsState::HandleRetryClicked() {

@@ -12,13 +12,14 @@ class UILeaderboardsScreen;
 /// panel over the scene of the tumbling steed, with retry and return.
 ///
 /// Enter makes the scene (LeaderboardsObjects) and the panel (inside the
-/// safe area), fills the panel from the stored scores and fades in; then the
-/// steed is thrown again, retry is selected (for keys and the pad) and
-/// the buttons act. Retry fades the music out
-/// over 1 s and the screen to black, then enters gameplay; return fades to
-/// black, keeping the music, then enters the title. Each acts once: the
-/// buttons do nothing from a press on until the next visit's fade-in has
-/// ended. Leave destroys the scene, unsubscribes and destroys the panel.
+/// safe area), fills the panel from the stored scores, selects retry (for
+/// keys and the pad) and fades in, the buttons acting from the start; once
+/// the screen is in, the steed is thrown again. Retry fades the music out
+/// over 1 s and the screen to black (from where the fade-in stands, when it
+/// runs still), then enters gameplay; return (also Escape or the pad's east
+/// button) fades to black, keeping the music, then enters the title. Each
+/// acts once: the buttons do nothing from a press on until the next visit.
+/// Leave destroys the scene, unsubscribes and destroys the panel.
 class LeaderboardsState final : public AState {
  public:
   /// Seconds the music fades out over on retry.
@@ -28,8 +29,8 @@ class LeaderboardsState final : public AState {
 
   void HandleEnter(AState* prevState) override;
   void HandleLeave(AState* nextState) override;
-  /// Nothing: the fades and the buttons drive the state.
-  void HandleUpdate() override {}
+  /// Escape or the pad's east button is return.
+  void HandleUpdate() override;
 
   void HandleRetryClicked();
   void HandleLeaderboardsClicked();

@@ -27,6 +27,7 @@
 #include "player/NearGroundSensor.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
+#include "world/Obstacle.hpp"
 #include "world/Pickup.hpp"
 #include "world/World.hpp"
 
@@ -72,6 +73,7 @@ void Player::Init() {
     animator->Play(RUN_STATE);
   }
   m_DeathSlide.Kill();
+  RestorePicture();
   GetTransform().SetPosition({START_X, GROUND_HEIGHT});
   if (Rigidbody2D* body = m_Rigidbody.Get()) {
     body->SetVelocity({0.0f, 0.0f});
@@ -165,13 +167,66 @@ void Player::Death() {
   if (Animator* animator = m_Animator.Get()) {
     animator->SetTrigger(Triggers::Death);
   }
-  if (TweenManager* tweens = GetEngine().FindSystem<TweenManager>()) {
+  if (m_FellIntoPit) {
+    FallIntoPit();
+  } else if (TweenManager* tweens = GetEngine().FindSystem<TweenManager>()) {
     // From x = −5 the steed slides forward and comes to rest.
     m_DeathSlide = tweens->LocalMoveX(GetTransform(), DEATH_SLIDE_X, DEATH_SLIDE_TIME);
-    m_DeathSlide.SetEase(Ease::OutQuint);
+    m_DeathSlide.SetEase(Ease::OutQuint).SetDelay(DEATH_HOLD);
   }
   StopGame();
   OnDeath.Raise();
+}
+
+void Player::FallIntoPit() {
+  SpriteRenderer* picture = m_SpriteRenderer.Get();
+  TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
+  if (picture == nullptr) {
+    m_FellIntoPit = false;
+    return;
+  }
+  // The picture is at rest (Init put it back after the last fall).
+  m_SpriteRestPosition = picture->GetTransform().GetLocalPosition();
+  m_SpriteRestRotation = picture->GetTransform().GetLocalRotation();
+  m_SpriteLayer = picture->GetSortingLayer();
+  m_SpriteOrder = picture->GetSortingOrder();
+  // Behind the soil, the walking surface and the hole: what sinks below the
+  // line is hidden by them, as if it went into the ground.
+  picture->SetSortingLayer(PIT_FALL_LAYER);
+  picture->SetSortingOrder(PIT_FALL_ORDER);
+  if (tweens == nullptr) {
+    return;
+  }
+  // Over the hole first (fast at the start), then down (speeding up).
+  Transform& transform = picture->GetTransform();
+  const float overHole = m_PitX - GetTransform().GetPosition().x + m_SpriteRestPosition.x;
+  m_PitStep = tweens->LocalMoveX(transform, overHole, PIT_FALL_TIME);
+  m_PitStep.SetEase(Ease::OutQuad).SetDelay(DEATH_HOLD);
+  m_PitFall = tweens->LocalMoveY(transform, m_SpriteRestPosition.y - PIT_FALL_DEPTH, PIT_FALL_TIME);
+  m_PitFall.SetEase(Ease::InQuad).SetDelay(DEATH_HOLD);
+  // Tipping nose first into it.
+  const Handle<SpriteRenderer> tipped(picture);
+  m_PitTip = tweens->To(
+      picture->GetGameObject().GetHandle(), [tipped]() { return tipped.Get()->GetTransform().GetLocalRotation(); },
+      [tipped](float degrees) { tipped.Get()->GetTransform().SetLocalRotation(degrees); },
+      m_SpriteRestRotation + PIT_FALL_TIP, PIT_FALL_TIME);
+  m_PitTip.SetEase(Ease::InQuad).SetDelay(DEATH_HOLD);
+}
+
+void Player::RestorePicture() {
+  m_PitStep.Kill();
+  m_PitFall.Kill();
+  m_PitTip.Kill();
+  if (!m_FellIntoPit) {
+    return;  // the picture is where it is drawn at rest
+  }
+  m_FellIntoPit = false;
+  if (SpriteRenderer* picture = m_SpriteRenderer.Get()) {
+    picture->GetTransform().SetLocalPosition(m_SpriteRestPosition);
+    picture->GetTransform().SetLocalRotation(m_SpriteRestRotation);
+    picture->SetSortingLayer(m_SpriteLayer);
+    picture->SetSortingOrder(m_SpriteOrder);
+  }
 }
 
 void Player::StopGame() {
@@ -441,6 +496,10 @@ void Player::OnTriggerEnter(GameObject& other) {
   if (other.CompareTag(Tags::Obstacle) || other.CompareTag(Tags::Enemy)) {
     if (!invincibility && !m_Invincibility) {
       m_KilledBy = other.GetName();
+      if (const Obstacle* obstacle = other.GetComponentInParent<Obstacle>(); obstacle != nullptr && obstacle->fallsIn) {
+        m_FellIntoPit = true;
+        m_PitX = obstacle->GetTransform().GetPosition().x;
+      }
       Death();
     }
   }

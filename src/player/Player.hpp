@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Event.hpp"
+#include "platform/math/Vec2.hpp"
 #include "platform/scene/Handle.hpp"
 #include "platform/tween/TweenHandle.hpp"
 #include "player/JumpRules.hpp"
@@ -86,6 +87,19 @@ class Player final : public ARunner {
   /// The slide forward after death: local x, seconds.
   static constexpr float DEATH_SLIDE_X = 1.0f;
   static constexpr float DEATH_SLIDE_TIME = 1.5f;
+  /// Seconds the struck steed stays where it was hit, in its death look,
+  /// before it slides on or falls: long enough for the moment to read.
+  static constexpr float DEATH_HOLD = 0.35f;
+  /// Killed by a hole (Obstacle::fallsIn), the steed's picture sinks this
+  /// far below the walking line into it, over PIT_FALL_TIME, speeding up,
+  /// drawn behind the ground (PIT_FALL_LAYER, PIT_FALL_ORDER) so the soil
+  /// and the hole hide what is below the line.
+  static constexpr float PIT_FALL_DEPTH = 2.4f;
+  static constexpr float PIT_FALL_TIME = 0.45f;
+  /// Degrees the picture turns on the way down (nose first).
+  static constexpr float PIT_FALL_TIP = 30.0f;
+  static constexpr int PIT_FALL_LAYER = 1;
+  static constexpr int PIT_FALL_ORDER = -1;
   /// The animator state Init plays.
   static constexpr const char* RUN_STATE = "Run";
 
@@ -148,8 +162,9 @@ class Player final : public ARunner {
   /// Raises OnScoreChange(points), then OnShowPointPopup(points) with
   /// `showPopup`.
   void GetPoints(int points, bool showPopup);
-  /// Kills the steed: out of play, the death sound and look, the slide
-  /// forward, StopGame, then OnDeath.
+  /// Kills the steed: out of play, the death sound and look, after
+  /// DEATH_HOLD the slide forward (or, killed by a hole, the fall into it),
+  /// StopGame, then OnDeath.
   void Death();
   /// Stops what the steed runs on the global timer: hides the ghost, ends the
   /// powerup (its stop sound when one was running), removes the points tick
@@ -199,6 +214,10 @@ class Player final : public ARunner {
   const std::shared_ptr<DelayedEvent>& GetPowerupEvent() const { return m_PowerupEvent; }
   /// The name of what killed the steed last ("" before any death).
   const std::string& GetKilledBy() const { return m_KilledBy; }
+  /// Whether the last death was a fall into a hole (until the next Init),
+  /// and the world x of that hole's middle, which the fall goes to.
+  bool FellIntoPit() const { return m_FellIntoPit; }
+  float GetPitX() const { return m_PitX; }
   /// The steed as the end-of-run report shows it.
   void FillSnapshot(PlayerSnapshot& out) const;
   /// The rules of its jump as they stand now: m_JumpHeight, m_MaxJumps and
@@ -225,6 +244,10 @@ class Player final : public ARunner {
   void ClearInvincibility();
   /// Advances the blink SpriteFlickering started.
   void StepBlink(float deltaTime);
+  /// The fall into the hole at m_PitX (see PIT_FALL_DEPTH).
+  void FallIntoPit();
+  /// Undoes a fall: the picture back at its place and draw order.
+  void RestorePicture();
   /// Makes the one-shot timed steps once, each with an id of its own, and
   /// leaves them unregistered.
   void MakeSteps();
@@ -259,6 +282,18 @@ class Player final : public ARunner {
   float m_BlinkTime = -1.0f;
   /// The slide after death; Init stops it, so the steed starts where it should.
   TweenHandle m_DeathSlide;
+  /// The fall into a hole, which moves the picture (m_SpriteRenderer's
+  /// object) and not the body; Init stops it and puts the picture back.
+  TweenHandle m_PitStep;
+  TweenHandle m_PitFall;
+  TweenHandle m_PitTip;
+  bool m_FellIntoPit = false;
+  float m_PitX = 0.0f;
+  /// The picture's place and draw order at rest, noted when a fall starts.
+  Vec2 m_SpriteRestPosition;
+  float m_SpriteRestRotation = 0.0f;
+  int m_SpriteLayer = 0;
+  int m_SpriteOrder = 0;
 };
 
 }  // namespace kolva

@@ -222,11 +222,18 @@ void UI::FrameGame() {
   }
   offsetMin.x = std::max(offsetMin.x, frame);
   offsetMax.x = std::min(offsetMax.x, -frame);
-  for (RectTransform* area : {m_SafeArea.Get(), m_SafeAreaOverlay.Get()}) {
-    if (area != nullptr) {
-      area->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-      area->SetOffsets(offsetMin, offsetMax);
-    }
+  if (RectTransform* area = m_SafeArea.Get()) {
+    area->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    area->SetOffsets(offsetMin, offsetMax);
+  }
+  // What covers the screen (the fade, the wipe, the hours-later card) covers
+  // all of the game's picture, up to the screen's edges: a notch's margins
+  // would otherwise show the world beside a black screen. Only its buttons
+  // and texts keep to the safe area (the card's caption has a SafeArea).
+  if (RectTransform* overlay = m_SafeAreaOverlay.Get()) {
+    const float side = (screen.width - gameWidth) * 0.5f;
+    overlay->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    overlay->SetOffsets({side, 0.0f}, {-side, 0.0f});
   }
   if (RawImage* image = m_GameImage.Get()) {
     if (auto* rect = image->GetGameObject().GetComponent<RectTransform>()) {
@@ -261,11 +268,33 @@ void UI::FullScreenFadeIn(Callback callback) {
   TargetFadeIn(m_FullScreenFadeOutImage.Get(), std::move(callback));
 }
 
+TweenHandle* UI::FadeOn(const Image* target) {
+  if (target != nullptr && target == m_FadeOutImage.Get()) {
+    return &m_Fade;
+  }
+  if (target != nullptr && target == m_FullScreenFadeOutImage.Get()) {
+    return &m_FullScreenFade;
+  }
+  return nullptr;
+}
+
 void UI::TargetFadeOut(Image* target, Callback callback) {
   TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
+  TweenHandle* running = FadeOn(target);
+  // A fade that takes over from one still running on the image (a quick
+  // retry during the results' fade-in) goes on from where that one stands,
+  // in the time left; the one it replaces never calls back.
+  const bool takesOver = tweens != nullptr && running != nullptr && running->IsActive();
+  float duration = m_FadeOutDuration;
+  if (takesOver) {
+    running->Kill();
+    duration *= 1.0f - std::clamp(target->GetColor().a, 0.0f, 1.0f);
+  }
   if (target != nullptr) {
     target->GetGameObject().SetActive(true);
-    target->SetColor(tweens != nullptr ? CLEAR_BLACK : OPAQUE_BLACK);
+    if (!takesOver) {
+      target->SetColor(tweens != nullptr ? CLEAR_BLACK : OPAQUE_BLACK);
+    }
   }
   if (target == nullptr || tweens == nullptr) {
     if (callback) {
@@ -273,10 +302,19 @@ void UI::TargetFadeOut(Image* target, Callback callback) {
     }
     return;
   }
-  TweenHandle fade = UiTween::Color(*tweens, *target, OPAQUE_BLACK, m_FadeOutDuration);
-  if (callback) {
-    fade.OnComplete(std::move(callback));
+  TweenHandle fade = UiTween::Color(*tweens, *target, OPAQUE_BLACK, duration);
+  if (running != nullptr) {
+    *running = fade;
   }
+  // The slot is emptied before the callback, which may start the next fade.
+  fade.OnComplete([running, callback = std::move(callback)]() {
+    if (running != nullptr) {
+      *running = TweenHandle();
+    }
+    if (callback) {
+      callback();
+    }
+  });
 }
 
 void UI::TargetFadeIn(Image* target, Callback callback) {
@@ -291,16 +329,29 @@ void UI::TargetFadeIn(Image* target, Callback callback) {
     }
     return;
   }
-  target->SetColor(OPAQUE_BLACK);
-  UiTween::Color(*tweens, *target, CLEAR_BLACK, m_FadeOutDuration)
-      .OnComplete([image = Handle<Image>(target), callback = std::move(callback)]() {
-        if (Image* faded = image.Get()) {
-          faded->GetGameObject().SetActive(false);
-        }
-        if (callback) {
-          callback();
-        }
-      });
+  TweenHandle* running = FadeOn(target);
+  float duration = m_FadeOutDuration;
+  if (running != nullptr && running->IsActive()) {
+    running->Kill();
+    duration *= std::clamp(target->GetColor().a, 0.0f, 1.0f);
+  } else {
+    target->SetColor(OPAQUE_BLACK);
+  }
+  TweenHandle fade = UiTween::Color(*tweens, *target, CLEAR_BLACK, duration);
+  if (running != nullptr) {
+    *running = fade;
+  }
+  fade.OnComplete([running, image = Handle<Image>(target), callback = std::move(callback)]() {
+    if (running != nullptr) {
+      *running = TweenHandle();
+    }
+    if (Image* faded = image.Get()) {
+      faded->GetGameObject().SetActive(false);
+    }
+    if (callback) {
+      callback();
+    }
+  });
 }
 
 bool UI::ReducedMotionNow() {

@@ -6,6 +6,7 @@
 #include "core/AObjectDatabase.hpp"
 #include "platform/math/Vec2.hpp"
 #include "platform/scene/Handle.hpp"
+#include "platform/tween/TweenHandle.hpp"
 #include "ui/EUIPanel.hpp"
 #include "ui/UIBorderSetting.hpp"
 #include "ui/UIPrefabDatabaseEntry.hpp"
@@ -34,10 +35,12 @@ class SettingsManager;
 ///   setting shows a background or borders, the game image is shown in the
 ///   middle of the screen at the reference shape (the centre of the world
 ///   picture, not squeezed); otherwise it covers the screen;
-/// - laying out the safe area (m_SafeArea, where panels go, and
-///   m_SafeAreaOverlay above them, which holds the hours-later card, the wipe
-///   and the fade image): the device's safe area, narrowed to the framed
-///   game when there is a frame, after every step;
+/// - laying out the safe area (m_SafeArea, where panels go: the device's
+///   safe area, narrowed to the framed game when there is a frame) and the
+///   overlay above it (m_SafeAreaOverlay, which holds the hours-later card,
+///   the wipe and the fade image: the whole height of the screen and the
+///   whole width of the game's picture, so that what covers the screen
+///   covers it to its edges, a notch's margins included), after every step;
 /// - screen transitions: fades to and from black on the fade image inside
 ///   the safe area or on the full-screen one, and a left-to-right wipe;
 /// - shared display objects: the hours-later card and the game image, whose
@@ -103,7 +106,7 @@ class UI final : public AObjectDatabase {
 
   // --- Transitions ------------------------------------------------------
 
-  /// TargetFadeOut / TargetFadeIn on the fade image inside the safe area.
+  /// TargetFadeOut / TargetFadeIn on the overlay's fade image.
   void FadeOut(Callback callback = {});
   void FadeIn(Callback callback = {});
   /// The same on the full-screen fade image.
@@ -111,15 +114,21 @@ class UI final : public AObjectDatabase {
   void FullScreenFadeIn(Callback callback = {});
   /// Shows `target`, sets it transparent black and fades it to opaque black
   /// over the fade duration; then calls `callback`. The image stays shown.
+  /// On the two fade images a fade that starts while another runs on the
+  /// same image takes over from it: the old one is killed (its callback
+  /// never comes) and the new one goes on from the alpha it reached, in the
+  /// part of the duration that is left (a retry pressed while the results
+  /// fade in goes to black at once).
   void TargetFadeOut(Image* target, Callback callback = {});
   /// Sets `target` opaque black (it is expected to be shown already) and
-  /// fades it to transparent; then hides it and calls `callback`.
+  /// fades it to transparent; then hides it and calls `callback`. Takes
+  /// over from a running fade as TargetFadeOut does.
   void TargetFadeIn(Image* target, Callback callback = {});
-  /// Covers the safe area from left to right (linear, the wipe duration);
+  /// Covers the game's picture from left to right (linear, the wipe duration);
   /// at the end the wipe image is hidden again and `callback` runs, which is
   /// expected to cover the area in the same step (the hours-later card).
   void WipeOut(Callback callback = {});
-  /// Uncovers the safe area from left to right; then hides the wipe image,
+  /// Uncovers it from left to right; then hides the wipe image,
   /// puts it back to pivot (0, 0.5) and size delta (0, 0), calls `callback`.
   /// With reduced motion both wipes keep their time but do not move: the
   /// area is covered whole at once, and uncovered at once at the end.
@@ -146,7 +155,7 @@ class UI final : public AObjectDatabase {
   GameObject* GetHoursLaterPanel() const { return m_HoursLaterPanel.Get(); }
   /// The image that shows the game; its colour tints the whole world picture.
   RawImage* GameImage() const;
-  /// The fade image inside the safe area (for TargetFadeOut / TargetFadeIn).
+  /// The overlay's fade image (for TargetFadeOut / TargetFadeIn).
   Image* GetFadeOutImage() const;
   Image* GetFullScreenFadeOutImage() const;
   RectTransform* GetSafeArea() const;
@@ -166,6 +175,9 @@ class UI final : public AObjectDatabase {
   void FrameGame();
   /// WipeOut (covering) or WipeIn.
   void Wipe(bool covering, Callback callback);
+  /// The fade running on `target` when it is one of the two fade images;
+  /// nullptr for any other image.
+  TweenHandle* FadeOn(const Image* target);
   void RebuildSafeArea();
 
   // Authored on the template.
@@ -194,6 +206,9 @@ class UI final : public AObjectDatabase {
   // Computed.
   std::vector<UIBorderSetting> m_AvailableBorderSettings;
   bool m_Framed = false;  // the applied setting shows a background or borders
+  /// The fades running on the two fade images (inactive when none).
+  TweenHandle m_Fade;
+  TweenHandle m_FullScreenFade;
 };
 
 }  // namespace kolva

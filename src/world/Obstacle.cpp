@@ -74,6 +74,7 @@ void Obstacle::ReadObstacleFields(ComponentData& data) {
   GetESound(json, "Sound", Sound);
   json.GetInt("points", points, Presence::Optional);
   json.GetFloat("SpeedMultiplier", SpeedMultiplier, Presence::Optional);
+  json.GetBool("fallsIn", fallsIn, Presence::Optional);
   DataNode names;
   if (json.GetArray("sprites", names, Presence::Optional)) {
     sprites.assign(names.Size(), std::string());

@@ -40,6 +40,8 @@ class Obstacle : public Component {
   float SpeedMultiplier = 1.0f;
   /// Credited when it leaves play past the recycling line while the steed lives.
   int points = 1;
+  /// A hole (the pit): a steed it kills falls into it rather than sliding on.
+  bool fallsIn = false;
   /// Sprite names, one per world: Init shows the one of the world's index.
   /// May be empty (the renderer keeps its sprite).
   std::vector<std::string> sprites;

@@ -11,9 +11,13 @@
 #include "platform/io/LogCapture.hpp"
 #include "platform/io/PreferenceStore.hpp"
 #include "platform/render/Animator.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/PlatformManager.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "services/SettingsManager.hpp"
 
 namespace kolva::testing {
@@ -170,7 +174,10 @@ TEST_F(GameOverSubStateTest, TheOutroHidesPauseBringsTheSteedToRestDropsTheSignT
   Transform& rider = Over().GetVarrek()->GetTransform();
   Animator& riderLook = *Over().GetVarrek()->GetComponentInChildren<Animator>();
   EXPECT_EQ(rider.GetPosition(), Vec2(GameOverSubState::RIDER_START_X, GameOverSubState::RIDER_START_Y));
-  RunSteps(45);
+  const float struck = Steed().GetTransform().GetPosition().x;
+  RunSteps(static_cast<int>(Player::DEATH_HOLD * 60.0f) - 1);
+  EXPECT_FLOAT_EQ(Steed().GetTransform().GetPosition().x, struck) << "the moment of the death is shown first";
+  RunSteps(45 - static_cast<int>(Player::DEATH_HOLD * 60.0f) + 1);
   EXPECT_TRUE(riderLook.GetBool(GameOverSubState::IS_RUNNING));
   EXPECT_NEAR(rider.GetLocalPosition().x, (GameOverSubState::RIDER_START_X + GameOverSubState::OUTRO_X) / 2.0f, 0.3f)
       << "the rider runs at an even pace";
@@ -183,12 +190,100 @@ TEST_F(GameOverSubStateTest, TheOutroHidesPauseBringsTheSteedToRestDropsTheSignT
   EXPECT_NEAR(sign.GetAnchoredPosition().y, start, 20.0f) << "the sign has only just started";
   RunSteps(120);
   const auto& panel = *Hud().GetGameObject().GetComponent<RectTransform>();
-  EXPECT_NEAR(sign.GetAnchoredPosition().y, -0.5f * panel.GetCurrentHeight() - 0.5f * sign.GetCurrentHeight(), 1.0f);
+  const float end = GameOverSubState::SignEnd(Hud(), panel.GetCurrentHeight(), sign.GetCurrentHeight());
+  EXPECT_NEAR(sign.GetAnchoredPosition().y, end, 1.0f);
+  EXPECT_GE(end, -0.5f * panel.GetCurrentHeight() - 0.5f * sign.GetCurrentHeight()) << "never lower than the middle";
   EXPECT_EQ(CurrentState(), static_cast<int>(EState::Gameplay)) << "the fade follows the drop";
   EXPECT_FALSE(Hud().GetPauseButton()->IsActiveSelf());
   ASSERT_TRUE(RunUntilState(EState::Leaderboards, 3.0f));
   EXPECT_EQ(log.Count(LogLevel::Info, "[TELEMETRY] Registering event race_over "), 1);
   EXPECT_EQ(Game::Prefabs().GetInstance(EPrefab::VarrekObject), nullptr) << "the rider goes with the run";
+}
+
+TEST_F(GameOverSubStateTest, TheSignComesToRestAboveTheSteedOnEveryShapeOfScreen) {
+  // The world is drawn over the whole height: on a taller screen the steed
+  // stands lower on the panel, and the middle of the panel is over it.
+  for (const float aspect : {4.0f / 3.0f, 16.0f / 10.0f, 16.0f / 9.0f, 20.0f / 9.0f}) {
+    SCOPED_TRACE("aspect " + std::to_string(aspect));
+    ResetEngine();
+    StartPlaying();
+    GetEngine().GetDevice().SetAspectRatio(aspect);
+    GetEngine().GetSystem<UiSystem>().SetScreenSize({1080.0f * aspect, 1080.0f});
+    RunSteps(1);
+    const auto& panel = *Hud().GetGameObject().GetComponent<RectTransform>();
+    const RectTransform& sign = *Hud().GameOverSign();
+    const float end = GameOverSubState::SignEnd(Hud(), panel.GetCurrentHeight(), sign.GetCurrentHeight());
+    const float viewHeight = Camera::VIEW_WIDTH / aspect;
+    // The steed's top (its picture's) in canvas units from the bottom, and
+    // the sign's bottom once it rests.
+    const float steedTop = (Player::GROUND_HEIGHT + 1.5f + 0.5f * viewHeight) / viewHeight * 1080.0f;
+    const float signBottom = panel.GetRect().YMax() + end;
+    EXPECT_GT(signBottom, steedTop);
+    EXPECT_LE(end, -sign.GetCurrentHeight()) << "the whole sign stays on the panel";
+  }
+}
+
+TEST_F(GameOverSubStateTest, AStruckSteedHoldsItsPlaceAndOneKilledByThePitFallsIntoItWhereTheRiderStops) {
+  StartPlaying();
+  SpriteRenderer& picture = *Steed().m_SpriteRenderer.Get();
+  const Vec2 rest = picture.GetTransform().GetLocalPosition();
+  const int order = picture.GetSortingOrder();
+  GameObject* pit = library->Instantiate("Pit", GetScene());
+  ASSERT_NE(pit, nullptr);
+  pit->GetTransform().SetPosition({Player::START_X + 0.4f, Player::GROUND_HEIGHT});
+  pit->SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return Steed().IsDead(); }, 10));
+  ASSERT_TRUE(Steed().FellIntoPit());
+  EXPECT_EQ(Steed().GetKilledBy(), "Pit");
+  RunSteps(static_cast<int>(Player::DEATH_HOLD * 60.0f) - 1);
+  EXPECT_NEAR(picture.GetTransform().GetLocalPosition().x, rest.x, 1e-4f) << "the moment of the death is shown first";
+  EXPECT_NEAR(picture.GetTransform().GetLocalPosition().y, rest.y, 1e-4f);
+  RunSteps(static_cast<int>(Player::PIT_FALL_TIME * 60.0f) + 2);
+  EXPECT_NEAR(picture.GetTransform().GetLocalPosition().y, rest.y - Player::PIT_FALL_DEPTH, 0.01f);
+  EXPECT_NEAR(picture.GetTransform().GetPosition().x, Steed().GetPitX(), 0.01f) << "into the middle of the hole";
+  EXPECT_EQ(picture.GetSortingOrder(), Player::PIT_FALL_ORDER) << "behind the soil, which hides it";
+  const float bodyX = Steed().GetTransform().GetPosition().x;
+  RunSteps(90);
+  EXPECT_FLOAT_EQ(Steed().GetTransform().GetPosition().x, bodyX) << "nothing drags it out of the hole";
+  ASSERT_NE(Over().GetVarrek(), nullptr);
+  EXPECT_NEAR(Over().GetVarrek()->GetTransform().GetPosition().x, Steed().GetPitX() - GameOverSubState::RIDER_PIT_GAP,
+              0.01f);
+  // The next run's steed is whole again.
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+  States().TransitionTo(EState::Gameplay);
+  ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
+  EXPECT_FALSE(Steed().FellIntoPit());
+  EXPECT_EQ(picture.GetTransform().GetLocalPosition(), rest);
+  EXPECT_EQ(picture.GetSortingOrder(), order);
+}
+
+TEST_F(GameOverSubStateTest, WithTapsTheNextRunStartsWithinOneAndAHalfSecondsOfTheDeath) {
+  StartPlaying();
+  std::uint64_t runStarted = 0;
+  Run().OnStateEnter.SubscribeFunction([&] { runStarted = GetEngine().GetStepCount(); });
+  auto tap = [&] {
+    GetEngine().GetInput().QueuePointerDown({960.0f, 700.0f});
+    GetEngine().GetInput().QueuePointerUp({960.0f, 700.0f});
+    RunSteps(1);
+  };
+  Steed().Death();
+  const std::uint64_t died = GetEngine().GetStepCount();
+  // A press within the first half second is taken as the player's last jump.
+  RunSteps(10);
+  tap();
+  TapKey(Key::Space);
+  RunSteps(static_cast<int>(GameOverSubState::SKIP_AFTER * 60.0f) - 12);
+  ASSERT_EQ(SubState(), static_cast<int>(EGameState::GameOver));
+  EXPECT_TRUE(Over().GetOutroSequence().IsActive()) << "the outro goes on";
+  RunSteps(1);
+  tap();  // skips the rest
+  EXPECT_FALSE(Over().GetOutroSequence().IsActive());
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 1.0f));
+  TapKey(Key::Enter);  // retry is selected and acts at once
+  ASSERT_TRUE(RunUntilState(EState::Gameplay, 1.0f));
+  EXPECT_LE(runStarted - died, 90u) << "death to the next run: " << (runStarted - died) << " steps";
+  ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
+  EXPECT_TRUE(CurrentWorld().IsMoving);
 }
 
 }  // namespace

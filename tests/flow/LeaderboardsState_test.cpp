@@ -6,9 +6,14 @@
 #include "FlowFixture.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/audio/AudioManager.hpp"
+#include "ui/UI.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -64,35 +69,44 @@ TEST_F(LeaderboardsStateTest, AStoredBestThatIsNoNumberReadsAsNoughtWithOneError
   EXPECT_NE(errors[0].find("lots"), std::string::npos) << errors[0];
 }
 
-TEST_F(LeaderboardsStateTest, ButtonsWaitForTheFadeInAndRetryPressedTwiceStartsOneRun) {
+TEST_F(LeaderboardsStateTest, RetryIsSelectedAndActsAtOnceAndPressedTwiceStartsOneRun) {
   ShowResults("10", "20");
   Game::Audio().PlayMusic(EMusic::Brannoch);
-  while (!Results().IsInteractable()) {
-    Screen().HandleRetryClicked();
-    Screen().HandleReturnClicked();
-    ASSERT_EQ(CurrentState(), static_cast<int>(EState::Leaderboards));
-    RunSteps(1);
-  }
-  RunSteps(60);
-  EXPECT_EQ(CurrentState(), static_cast<int>(EState::Leaderboards)) << "presses during the fade-in did nothing";
+  EXPECT_TRUE(Results().IsInteractable()) << "a player who wants another go does not wait for the fade";
+  Button* selected = GetEngine().GetSystem<UiSystem>().GetEventSystem().GetSelected();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_NE(selected->GetGameObject().GetName().find("Retry"), std::string::npos) << "its glow shows at once";
+  RunSteps(5);  // the screen is still fading in
+  const float dark = Game::UI().GetFadeOutImage()->GetColor().a;
   Screen().HandleRetryClicked();
   Screen().HandleRetryClicked();
   Screen().HandleReturnClicked();
   EXPECT_FALSE(Game::Audio().IsMusicPlaying()) << "retry fades the music out";
-  ASSERT_TRUE(RunUntilState(EState::Gameplay, 2.0f));
+  // The fade to black takes over from where the fade-in stood.
+  RunSteps(1);
+  EXPECT_GE(Game::UI().GetFadeOutImage()->GetColor().a, dark);
+  ASSERT_TRUE(RunUntilState(EState::Gameplay, (1.0f - dark) * Game::UI().GetFadeOutDuration() + 0.1f));
   RunSteps(120);
   EXPECT_EQ(Probe(EState::Gameplay).Entered, 1);
   EXPECT_EQ(Probe(EState::TitleScreen).Entered, 0);
   EXPECT_EQ(Game::Prefabs().GetInstance(EPrefab::LeaderboardsObjects), nullptr);
 }
 
-TEST_F(LeaderboardsStateTest, ReturnGoesToTheTitleWithTheMusicPlaying) {
-  ShowResults("10", "20");
-  Game::Audio().PlayMusic(EMusic::Brannoch);
-  ASSERT_TRUE(RunUntil([&] { return Results().IsInteractable(); }, 120));
-  Screen().HandleReturnClicked();
-  ASSERT_TRUE(RunUntilState(EState::TitleScreen, 2.0f));
-  EXPECT_TRUE(Game::Audio().IsMusicPlaying());
+TEST_F(LeaderboardsStateTest, ReturnAndEscapeGoToTheTitleWithTheMusicPlaying) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "the button");
+    ResetEngine();
+    ShowResults("10", "20");
+    Game::Audio().PlayMusic(EMusic::Brannoch);
+    RunSteps(40);
+    if (escape) {
+      TapKey(Key::Escape);
+    } else {
+      Screen().HandleReturnClicked();
+    }
+    ASSERT_TRUE(RunUntilState(EState::TitleScreen, 2.0f));
+    EXPECT_TRUE(Game::Audio().IsMusicPlaying());
+  }
 }
 
 }  // namespace

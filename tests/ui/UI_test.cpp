@@ -244,6 +244,54 @@ TEST_F(UITest, FadeOutLeavesTheImageOpaqueAndFadeInHidesItThenCallsBack) {
   EXPECT_TRUE(called);
 }
 
+TEST_F(UITest, AFadeStartedWhileAnotherRunsTakesOverFromWhereItStands) {
+  UI& ui = Build();
+  Image& fade = *ui.GetFadeOutImage();
+  ui.FadeOut();
+  RunSteps(60);
+  bool inDone = false;
+  bool outDone = false;
+  ui.FadeIn([&] { inDone = true; });
+  RunSteps(6);
+  const float alpha = fade.GetColor().a;
+  ASSERT_GT(alpha, 0.2f);
+  ASSERT_LT(alpha, 0.95f);
+  ui.FadeOut([&] { outDone = true; });
+  EXPECT_FLOAT_EQ(fade.GetColor().a, alpha) << "no flash back to clear";
+  // Only the part of the fade that is left: (1 - alpha) of its length.
+  const int left = static_cast<int>((1.0f - alpha) * ui.GetFadeOutDuration() * 60.0f) + 2;
+  RunSteps(left);
+  EXPECT_TRUE(outDone);
+  EXPECT_EQ(fade.GetColor().a, 1.0f);
+  RunSteps(60);
+  EXPECT_FALSE(inDone) << "the fade it replaced never calls back";
+  EXPECT_TRUE(fade.GetGameObject().IsActiveSelf());
+}
+
+TEST_F(UITest, TheOverlayCoversTheWholeScreenWhileThePanelsKeepToTheSafeArea) {
+  GetEngine().GetSystem<UiSystem>().SetSafeAreaMargins({60.0f, 30.0f, 60.0f, 24.0f});
+  UI& ui = Build(20.0f / 9.0f);
+  ui.SetupBorders(nullptr);
+  RunSteps(1);
+  const UiRect safe = ui.GetSafeArea()->GetRect();
+  EXPECT_NEAR(safe.XMin(), 60.0f, 0.5f);
+  EXPECT_NEAR(safe.YMax(), 1080.0f - 30.0f, 0.5f);
+  for (const char* covering : {"Overlay/FadeOut", "Overlay/Wipe", "Overlay/HoursLater"}) {
+    SCOPED_TRACE(covering);
+    const UiRect rect = Find(covering)->GetComponent<RectTransform>()->GetRect();
+    EXPECT_NEAR(rect.XMin(), 0.0f, 0.5f);
+    EXPECT_NEAR(rect.XMax(), 2400.0f, 0.5f);
+    EXPECT_NEAR(rect.YMin(), 0.0f, 0.5f);
+    EXPECT_NEAR(rect.YMax(), 1080.0f, 0.5f);
+  }
+  // The card's words keep to the safe area.
+  ui.SetHoursLaterVisible(true);
+  RunSteps(1);
+  const UiRect content = Find("Overlay/HoursLater/Content")->GetComponent<RectTransform>()->GetRect();
+  EXPECT_NEAR(content.XMin(), safe.XMin(), 0.5f);
+  EXPECT_NEAR(content.YMax(), safe.YMax(), 0.5f);
+}
+
 TEST_F(UITest, FadesStandStillWhileThePauseHoldsTime) {
   UI& ui = Build();
   bool done = false;

@@ -50,6 +50,8 @@ class Input final {
   bool WasKeyPressed(Key key) const { return m_KeysPressed.test(Index(key)); }
   bool IsKeyDown(Key key) const { return m_KeysDown.test(Index(key)); }
   bool WasGamepadButtonPressed(GamepadButton button) const { return m_PadPressed.test(Index(button)); }
+  /// Any key went down in this step.
+  bool WasAnyKeyPressed() const { return m_KeysPressed.any(); }
   /// Any gamepad button went down in this step.
   bool WasAnyGamepadButtonPressed() const { return m_PadPressed.any(); }
 

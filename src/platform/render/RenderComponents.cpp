@@ -3,6 +3,7 @@
 #include "platform/render/Animator.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/ViewCover.hpp"
 
 namespace kolva {
 
@@ -10,6 +11,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   SpriteRenderer::Register(registry);
   Animator::Register(registry);
   Camera::Register(registry);
+  ViewCover::Register(registry);
 }
 
 }  // namespace kolva

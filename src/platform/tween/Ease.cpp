@@ -17,6 +17,8 @@ float EvaluateEase(Ease ease, float t) {
     case Ease::Default:
     case Ease::OutQuad:
       return t * (2.0f - t);
+    case Ease::InQuad:
+      return t * t;
     case Ease::OutQuint: {
       const float u = 1.0f - t;
       return 1.0f - u * u * u * u * u;

@@ -10,6 +10,7 @@ enum class Ease : std::uint8_t {
   Default,   ///< what a tween uses unless told otherwise: quadratic ease-out, t·(2 − t)
   Linear,    ///< t
   OutQuad,   ///< t·(2 − t)
+  InQuad,    ///< t·t: speeding up as a fall does
   OutQuint,  ///< 1 − (1 − t)^5
   InExpo,    ///< 2^(10·(t − 1)); exactly 0 at t = 0
   OutExpo,   ///< 1 − 2^(−10·t); exactly 1 at t = 1
