@@ -16,8 +16,8 @@
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
-#include "services/PlatformManager.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
 
 namespace kolva::testing {

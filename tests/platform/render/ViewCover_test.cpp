@@ -47,7 +47,9 @@ class ViewCoverTest : public EngineFixture {
     GetEngine().GetDevice().SetAspectRatio(aspect);
     RunSteps(1);
   }
-  static Bounds Edges(const ViewCover& cover) { return cover.GetGameObject().GetComponent<SpriteRenderer>()->GetBounds(); }
+  static Bounds Edges(const ViewCover& cover) {
+    return cover.GetGameObject().GetComponent<SpriteRenderer>()->GetBounds();
+  }
 
   RenderSystem* render = nullptr;
 };
