@@ -96,10 +96,11 @@ class WholeNumbers final {
   std::deque<Entry> m_Entries;  // a deque: CLI11 keeps the address of each text
 };
 
-/// One of a few names: false after one line on stderr for another.
-bool CheckChoice(const char* name, const std::string& value, std::initializer_list<const char*> names,
-                 const char* wording) {
-  if (value.empty()) {
+/// One of a few names, when `name` was given: false after one line on stderr
+/// for another.
+bool CheckChoice(const CLI::App& app, const char* name, const std::string& value,
+                 std::initializer_list<const char*> names, const char* wording) {
+  if (app.count(name) == 0) {
     return true;
   }
   for (const char* allowed : names) {
@@ -328,15 +329,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     return {std::nullopt, code == 0 ? 0 : USAGE_ERROR};
   }
   if (!numbers.Read() ||
-      !CheckChoice("--log-level", o.logLevel, {"debug", "info", "error", "off"}, "debug, info, error or off") ||
-      !CheckChoice("--show-panel", o.showPanel, {"Options", "Gameplay", "HoursLater"},
+      !CheckChoice(app, "--log-level", o.logLevel, {"debug", "info", "error", "off"}, "debug, info, error or off") ||
+      !CheckChoice(app, "--show-panel", o.showPanel, {"Options", "Gameplay", "HoursLater"},
                    "a panel's name: Options, Gameplay or HoursLater") ||
-      !CheckChoice("--player", o.player, {"novice", "casual", "skilled", "expert"},
+      !CheckChoice(app, "--player", o.player, {"novice", "casual", "skilled", "expert"},
                    "a skill: novice, casual, skilled or expert")) {
     return {std::nullopt, USAGE_ERROR};
   }
   std::error_code ec;
-  if (!o.dataDir.empty() && !std::filesystem::is_directory(o.dataDir, ec)) {
+  if (app.count("--data") > 0 && !std::filesystem::is_directory(o.dataDir, ec)) {
     std::cerr << "kolva: --data expects the folder of the game's data, and '" << o.dataDir << "' is not a folder\n";
     return {std::nullopt, USAGE_ERROR};
   }
