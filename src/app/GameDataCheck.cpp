@@ -57,6 +57,45 @@ std::optional<std::string> WhyNothingDraws(const Sprite& sprite, const SvgRaster
   return std::nullopt;
 }
 
+/// A file name without a folder: no separator, not "." or "..", not empty.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
+/// Whether `node` or an object under it is drawn or collides.
+bool DrawsOrCollides(const Template::Node& node) {
+  for (const Template::ComponentSpec& component : node.components) {
+    if (component.type == "SpriteRenderer" || component.type == "BoxCollider2D" ||
+        component.type == "CircleCollider2D") {
+      return true;
+    }
+  }
+  return std::any_of(node.children.begin(), node.children.end(), DrawsOrCollides);
+}
+
+void CheckScalesUnder(const Template& tmpl, const Template::Node& node, DataReport& report) {
+  if (node.scale && (node.scale->x == 0.0f || node.scale->y == 0.0f) && DrawsOrCollides(node)) {
+    report.AddError(tmpl.GetFileName(), node.path + "/scale",
+                    fmt::format("expected a scale other than 0 on an object that is drawn or collides (it would "
+                                "show nothing, and a body of size 0 never lands), got [{}, {}]",
+                                node.scale->x, node.scale->y));
+  }
+  for (const Template::Node& child : node.children) {
+    CheckScalesUnder(tmpl, child, report);
+  }
+}
+
+/// No template gives a scale of 0 to what is drawn or collides (a steed of
+/// scale 0 hangs in the air, unseen, and cannot die). A scale of 0 on
+/// anything else (a panel that grows in) is left alone.
+void CheckScales(const GameDataCheck::Context& context) {
+  for (const std::string& name : context.Templates->GetNames()) {
+    if (const Template* tmpl = context.Templates->Find(name)) {
+      CheckScalesUnder(*tmpl, tmpl->GetRoot(), *context.Report);
+    }
+  }
+}
+
 /// Every asset name of the templates and records is loaded.
 void CheckAssetNames(const GameDataCheck::Context& context) {
   if (context.Render == nullptr) {
@@ -77,6 +116,16 @@ void CheckAssetNames(const GameDataCheck::Context& context) {
         break;
       case AssetKind::AnimatorController: {
         const fs::path file = fs::path(context.DataDir) / "animators" / (ref.Name + ".json");
+        if (!IsPlainName(ref.Name)) {
+          // "../prefabs" would find data/prefabs.json, which is no controller.
+          context.Report->AddError(ref.File, ref.Path,
+                                   fmt::format("expected the name of an animator controller (a file of {} named "
+                                               "without a folder), got \"{}\"",
+                                               (fs::path(context.DataDir) / "animators").string(), ref.Name));
+          // Its Animators have nothing to add.
+          context.Render->MarkAnimatorProblemReported(RenderSystem::MissingControllerCause(ref.Name));
+          break;
+        }
         std::error_code ec;
         // A controller whose file is there but broken was reported with it.
         if (context.Render->FindAnimatorController(ref.Name) == nullptr && !fs::exists(file, ec)) {
@@ -84,6 +133,7 @@ void CheckAssetNames(const GameDataCheck::Context& context) {
                                    fmt::format("expected the name of an animator controller, got \"{}\" (there is no "
                                                "{})",
                                                ref.Name, file.string()));
+          context.Render->MarkAnimatorProblemReported(RenderSystem::MissingControllerCause(ref.Name));
         }
         break;
       }
@@ -285,6 +335,7 @@ constexpr GameDataCheck::Entry ENTRIES[] = {
     {"pictures every sprite draws", &CheckSpritesDraw, false},
     {"prefab table", &CheckPrefabTable, false},
     {"obstacle pictures for every world that shows them", &CheckObstaclePictures, true},
+    {"scales of what is drawn or collides", &CheckScales, true},
     {"worlds in the level cycle and the telemetry", &CheckWorlds, false},
     {"sound and music tables and their clips", &CheckAudioTables, false},
     {"video clips the build makes and templates name", &CheckVideoClips, false},

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/io/Log.hpp"
+#include "platform/io/Utf8.hpp"
 #include "services/SettingsManager.hpp"
 
 namespace kolva {
@@ -268,10 +269,19 @@ void Localization::ParseTable(std::string_view text) {
   // Texts: the key, then one text per language in header order.
   std::set<std::string, std::less<>> keys;
   int lineNumber = 1;
+  std::string mended;
   while (NextLine(text, pos, line)) {
     ++lineNumber;
     if (line.empty()) {
       continue;
+    }
+    if (const std::size_t bad = Utf8::FirstInvalid(line); bad != std::string_view::npos) {
+      // A text that is not UTF-8 would reach the font engine as garbage.
+      Log::Error("[L10N] Dictionary line {0}: not UTF-8 from byte {1} on; each byte that is not UTF-8 reads as U+FFFD",
+                 lineNumber, bad + 1);
+      ++m_LoadErrors;
+      mended = Utf8::Repair(line);
+      line = mended;
     }
     SplitCells(line, cells);
     const std::string_view key = cells[0];

@@ -37,7 +37,8 @@ bool RootHasObstacle(const TemplateLibrary& library, const Template& tmpl, int d
   return baseTemplate != nullptr && depth < 32 && RootHasObstacle(library, *baseTemplate, depth + 1);
 }
 
-/// An optional pair of delay fields: both 0 or more, the maximum at least the minimum.
+/// An optional pair of delay fields: both 0 or more, the maximum at least
+/// the minimum and above 0 (both 0 would spawn at every step).
 void ReadDelays(const DataNode& root, const char* minKey, const char* maxKey, float& min, float& max) {
   root.GetFloatInRange(minKey, 0.0f, LONGEST_DELAY, min, Presence::Optional);
   root.GetFloatInRange(maxKey, 0.0f, LONGEST_DELAY, max, Presence::Optional);
@@ -45,6 +46,9 @@ void ReadDelays(const DataNode& root, const char* minKey, const char* maxKey, fl
     root.Child(maxKey).Error(std::string("expected a delay of at least ") + minKey + " (" + std::to_string(min) +
                              "), got " + std::to_string(max));
     max = min;
+  } else if (max <= 0.0f) {
+    root.Child(maxKey).Error(std::string("expected a delay above 0 (with ") + minKey +
+                             " also 0 the layer would spawn at every step), got 0");
   }
 }
 
@@ -137,11 +141,16 @@ void ReadLevel(const DataNode& level, LevelData& out, const GameDataReader::Sour
     if (obstacles.Size() == 0) {
       obstacles.Error("expected at least one obstacle kind, got an empty array");
     }
+    bool anyLikely = false;
     for (std::size_t i = 0; i < obstacles.Size(); ++i) {
       ObstacleData kind;
       if (ReadObstacle(obstacles.At(i), kind, sources)) {
+        anyLikely = anyLikely || kind.probability > 0.0f;
         out.Obstacles->push_back(std::move(kind));
       }
+    }
+    if (!out.Obstacles->empty() && !anyLikely) {
+      obstacles.Error("expected an obstacle kind with a probability above 0, got only kinds of probability 0");
     }
   }
   level.ReportUnusedFields("a level record (fields: SunCycle, LevelLength, Decors, Obstacles)");

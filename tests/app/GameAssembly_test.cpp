@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -240,6 +241,64 @@ TEST(GameAssemblyTest, EachDamagedFileGivesOneMessageFromTheCheckAndTheSameAtSta
       {"a dictionary without a key the game shows",
        [](const DataCopy& d) { d.Replace("text/localization.txt", "game_score;", "game_scor;"); },
        "[L10N] Dictionary: there is no line for the key game_score", false, true},
+      {"an animator controller named outside its folder",
+       [](const DataCopy& d) {
+         d.Write("templates/Extra.json", R"({"components": [{"type": "Animator", "controller": "../prefabs"}]})");
+       },
+       "templates/Extra.json: /components/0/controller: expected the name of an animator controller (a file of", false,
+       true},
+      {"an animator state without frames",
+       [](const DataCopy& d) {
+         d.Replace("animators/raven.json",
+                   R"("frames": ["creatures/raven_0", "creatures/raven_1", "creatures/raven_2", "creatures/raven_3"])",
+                   R"("frames": [])");
+       },
+       "animators/raven.json: /layers/0/states/0/frames: expected at least one frame", false, true},
+      {"a sound without variants",
+       [&sound](const DataCopy& d) {
+         std::string entry = sound;
+         d.Write(
+             "audio/sounds.json",
+             "{\"sounds\": [" + entry.replace(entry.find("[{"), entry.find("}]") + 2 - entry.find("[{"), "[]") + "]}");
+       },
+       "audio/sounds.json: /sounds/0/Variants: expected at least one variant", false, true},
+      {"a gravity that pulls up", [](const DataCopy& d) { d.Replace("physics.json", "-9.81", "9.81"); },
+       "physics.json: /gravity: expected a gravity that pulls down (y below 0), got [0, 9.81]", false, true},
+      {"a steed of scale 0",
+       [](const DataCopy& d) {
+         d.Replace("templates/PlayerObject.json", R"("position": [-5, -3],)",
+                   R"("position": [-5, -3], "scale": [0, 0],)");
+       },
+       "templates/PlayerObject.json: /scale: expected a scale other than 0 on an object that is drawn or collides",
+       false, true},
+      {"a font size of 1e9",
+       [](const DataCopy& d) {
+         d.Write("templates/Extra.json",
+                 R"({"components": [{"type": "RectTransform"}, {"type": "Text", "fontSize": 1e9}]})");
+       },
+       "templates/Extra.json: /components/1/fontSize: expected a number above 0 and at most 1000, got 1000000000", true,
+       true},
+      {"spawn delays of 0",
+       [](const DataCopy& d) {
+         d.Replace("game/gamedata.json", R"("m_MinimumAppleDelay": 1,)", R"("m_MinimumAppleDelay": 0,)");
+         d.Replace("game/gamedata.json", R"("m_MaximumAppleDelay": 4,)", R"("m_MaximumAppleDelay": 0,)");
+       },
+       "game/gamedata.json: /m_MaximumAppleDelay: expected a delay above 0", true, true},
+      {"a level whose obstacle kinds all have probability 0",
+       [](const DataCopy& d) {
+         std::string text = d.Read("game/gamedata.json");
+         const std::size_t from = text.find("\"Obstacles\"");
+         const std::size_t to = text.find("\"SunCycle\"", from);
+         ASSERT_NE(to, std::string::npos);
+         const std::string kinds = text.substr(from, to - from);
+         text.replace(from, to - from,
+                      std::regex_replace(kinds, std::regex(R"("probability": [0-9.]+)"), R"("probability": 0)"));
+         d.Write("game/gamedata.json", text);
+       },
+       "game/gamedata.json: /Worlds/0/Obstacles: expected an obstacle kind with a probability above 0", true, true},
+      {"a dictionary line that is not UTF-8",
+       [](const DataCopy& d) { d.Replace("text/localization.txt", "game_pause;Paused;", "game_pause;Pa\xFFused;"); },
+       "[L10N] Dictionary line 4: not UTF-8 from byte 14 on", false, true},
       {"a dictionary header naming a language twice",
        [](const DataCopy& d) { d.Replace("text/localization.txt", ";Magyar;", ";English;"); },
        "[L10N] Dictionary header: language English (cell 9) is named twice", false, true},

@@ -112,7 +112,8 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   // The one obstacle kind the level records below name.
   templates.AddFromText("Fence", R"({"components": [{"type": "Obstacle"}]})", "Fence.json", loaded);
   ASSERT_TRUE(templates.CheckAll(loaded)) << loaded.ToString();
-  copy.Write("game/gamedata.json", R"({"Worlds": [{"LevelLength": 30, "Obstacles": [{"Prefab": "Fence"}]}]})");
+  copy.Write("game/gamedata.json",
+             R"({"Worlds": [{"LevelLength": 30, "Obstacles": [{"Prefab": "Fence", "probability": 1}]}]})");
   copy.Write("game/root.json", R"({"LevelCycle": ["World1Object"]})");  // one level, one record
   copy.Write("prefabs.json", R"({"entries": [{"PrefabID": "VarrekObject", "PrefabObject": "Varrek"},
                                               {"PrefabID": "PlayerObject", "PrefabObject": "Kolva"},

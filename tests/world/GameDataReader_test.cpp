@@ -110,7 +110,7 @@ TEST_F(GameDataReaderTest, BadValuesAreReportedWithFileAndPath) {
     std::string json;
     const char* expected;
   };
-  const char* level = R"({"LevelLength": 30, "Obstacles": [{"Prefab": "Fence"}]})";
+  const char* level = R"({"LevelLength": 30, "Obstacles": [{"Prefab": "Fence", "probability": 1}]})";
   const std::string one = std::string(R"("Worlds": [)") + level + "]";
   const Case cases[] = {
       {R"({"Worlds": []})", "/Worlds: expected at least one level record, got an empty array"},
@@ -136,6 +136,12 @@ TEST_F(GameDataReaderTest, BadValuesAreReportedWithFileAndPath) {
       {std::string(R"({"m_MinimumAppleDelay": 3, "m_MaximumAppleDelay": 2, )") + one + "}",
        "/m_MaximumAppleDelay: expected a delay of at least m_MinimumAppleDelay"},
       {std::string(R"({"m_MinimumPropDelay": -1, )") + one + "}", "/m_MinimumPropDelay: expected a number"},
+      // What would break play: a layer spawning at every step, a level whose kinds are never picked.
+      {std::string(R"({"m_MinimumObstacleDelay": 0, "m_MaximumObstacleDelay": 0, )") + one + "}",
+       "/m_MaximumObstacleDelay: expected a delay above 0"},
+      {R"({"Worlds": [{"LevelLength": 30, "Obstacles": [{"Prefab": "Fence", "probability": 0},
+                                                       {"Prefab": "Fence"}]}]})",
+       "/Worlds/0/Obstacles: expected an obstacle kind with a probability above 0, got only kinds of probability 0"},
       {std::string(R"({"m_WorldSpeed": 0, )") + one + "}", "/m_WorldSpeed: expected a number above 0"},
       {std::string(R"({"m_doubleSpawnChance": 1.5, )") + one + "}", "/m_doubleSpawnChance"},
       {std::string(R"({"m_WorldSpeeed": 3, )") + one + "}", "/m_WorldSpeeed: unknown field for GameData"},

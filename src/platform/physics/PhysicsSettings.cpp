@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSettings.hpp"
 
+#include <fmt/format.h>
+
 #include "platform/data/DataFile.hpp"
 #include "platform/data/DataNode.hpp"
 #include "platform/data/DataReport.hpp"
@@ -15,7 +17,15 @@ bool PhysicsSettings::Read(const DataNode& root) {
   }
   Vec2 gravity;
   if (root.GetVec2("gravity", gravity, Presence::Optional)) {
-    m_Gravity = gravity;
+    if (gravity.y < 0.0f) {
+      m_Gravity = gravity;
+    } else {
+      // The steed would rise from every jump and never come down.
+      root.Child("gravity").Error(
+          fmt::format("expected a gravity that pulls down (y below 0), got [{}, {}]; the "
+                      "default [0, -9.81] is used",
+                      gravity.x, gravity.y));
+    }
   }
   root.ReportUnusedFields("physics settings");
   return report == nullptr || report->GetErrorCount() == before;

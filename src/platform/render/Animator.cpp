@@ -56,16 +56,25 @@ bool Animator::SetControllerByName(std::string_view name) {
   auto* system = GetEngine().FindSystem<RenderSystem>();
   auto controller = system != nullptr ? system->FindAnimatorController(name) : nullptr;
   if (controller == nullptr) {
-    Log::Error("Animator on '{0}': there is no controller '{1}' (expected data/animators/{1}.json)",
-               GetGameObject().GetName(), name);
+    // Once per name: every instance of a template names the same one (and
+    // a file that failed to load was reported with the file).
+    if (system == nullptr || system->MarkAnimatorProblemReported(RenderSystem::MissingControllerCause(name))) {
+      Log::Error("Animator on '{0}': there is no controller '{1}' (expected data/animators/{1}.json)",
+                 GetGameObject().GetName(), name);
+    }
     SetController(nullptr);
+    m_MissingController = true;
     return false;
   }
+  m_MissingController = false;
   SetController(std::move(controller));
   return true;
 }
 
 void Animator::ReportOnce(std::string_view operation, Misuse misuse, std::string_view name, int layer) const {
+  if (m_Controller == nullptr && m_MissingController) {
+    return;  // what a missing controller leads to: the controller was reported
+  }
   for (const Reported& r : m_Reported) {
     if (r.misuse == misuse && r.layer == layer && r.operation == operation && r.name == name) {
       return;
@@ -94,6 +103,11 @@ void Animator::ReportOnce(std::string_view operation, Misuse misuse, std::string
       break;
   }
   const std::string controller = m_Controller != nullptr ? m_Controller->GetName() : std::string("(none)");
+  // Once per controller and problem, over every Animator that meets it.
+  auto* system = GetEngine().FindSystem<RenderSystem>();
+  if (system != nullptr && !system->MarkAnimatorProblemReported(controller + ": " + what)) {
+    return;
+  }
   Log::Error("Animator on '{0}' (controller '{1}'): {2}; nothing changes", GetGameObject().GetName(), controller, what);
 }
 

@@ -108,6 +108,8 @@ class Animator final : public Component {
   std::vector<float> m_Values;           // per parameter: bools and triggers as 0 / 1
   SpriteRenderer* m_Renderer = nullptr;  // on the same object, found in Awake
   mutable std::vector<Reported> m_Reported;
+  /// The controller named was not there (reported once, by its name).
+  bool m_MissingController = false;
 };
 
 }  // namespace kolva

@@ -59,6 +59,9 @@ void ReadStates(const DataNode& layerNode, AnimatorLayer& layer, SpriteAtlas& sp
     s.GetBool("loop", state.loop, Presence::Optional);
     DataNode frames;
     if (s.GetArray("frames", frames)) {
+      if (frames.Size() == 0) {
+        frames.Error("expected at least one frame (the name of a sprite), got an empty array");
+      }
       for (std::size_t f = 0; f < frames.Size(); ++f) {
         std::string sprite;
         if (frames.At(f).ReadString(sprite)) {

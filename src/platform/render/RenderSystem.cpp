@@ -54,6 +54,9 @@ void RenderSystem::LoadData(const std::string& dataDir) {
     if (auto controller = AnimatorController::LoadFile(file.string(), m_Sprites)) {
       AddAnimatorController(std::move(controller));
       ++controllers;
+    } else {
+      // Reported with its file; the Animators naming it add nothing.
+      MarkAnimatorProblemReported(MissingControllerCause(file.stem().string()));
     }
   }
   Log::Info("Loaded {0} sprites and {1} animator controllers from {2}", sprites, controllers, dataDir);
@@ -76,6 +79,19 @@ bool RenderSystem::CheckData(const std::string& dataDir, DataReport& report) {
     AnimatorController::Parse(text.str(), file.stem().string(), path, sprites, report);
   }
   return report.GetErrorCount() == before;
+}
+
+bool RenderSystem::MarkAnimatorProblemReported(std::string_view cause) {
+  if (std::find(m_ReportedAnimatorProblems.begin(), m_ReportedAnimatorProblems.end(), cause) !=
+      m_ReportedAnimatorProblems.end()) {
+    return false;
+  }
+  m_ReportedAnimatorProblems.emplace_back(cause);
+  return true;
+}
+
+std::string RenderSystem::MissingControllerCause(std::string_view name) {
+  return "controller " + std::string(name);
 }
 
 std::shared_ptr<const AnimatorController> RenderSystem::FindAnimatorController(std::string_view name) const {

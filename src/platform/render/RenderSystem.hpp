@@ -73,6 +73,14 @@ class RenderSystem final : public EngineSystem {
   /// Adds a controller under its own name (tests, generated data); an
   /// existing one of that name is replaced.
   void AddAnimatorController(std::shared_ptr<const AnimatorController> controller);
+  /// True the first time it is asked with `cause` (the text of an animator
+  /// problem without the object that met it): the Animators of a template
+  /// share their problems, which are logged once, not once per instance.
+  /// A controller file that failed to load counts as the reported cause
+  /// "controller <name>" already.
+  bool MarkAnimatorProblemReported(std::string_view cause);
+  /// The cause under which a missing or unloadable controller is reported.
+  static std::string MissingControllerCause(std::string_view name);
 
   /// The sprites a tree built from `tmpl` can show: every text of its
   /// components' data that names a sprite, the frames of every animator
@@ -224,6 +232,7 @@ class RenderSystem final : public EngineSystem {
 
   SpriteAtlas m_Sprites;
   std::vector<std::shared_ptr<const AnimatorController>> m_Controllers;
+  std::vector<std::string> m_ReportedAnimatorProblems;
   std::vector<SpriteRenderer*> m_SpriteRenderers;
   std::vector<SpriteRenderer*> m_DrawList;  // reused every frame
   std::vector<PlannedDraw> m_Planned;       // reused every frame

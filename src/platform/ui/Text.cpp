@@ -1,5 +1,7 @@
 #include "platform/ui/Text.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -197,10 +199,11 @@ void Text::Register(ComponentRegistry& registry) {
     }
     float size = 0.0f;
     if (json.GetFloat("fontSize", size, Presence::Optional)) {
-      if (size > 0.0f) {
+      if (size > 0.0f && size <= MAX_FONT_SIZE) {
         text.SetFontSize(size);
       } else {
-        json.Child("fontSize").Error("expected a number above 0");
+        json.Child("fontSize")
+            .Error(fmt::format("expected a number above 0 and at most {}, got {}", MAX_FONT_SIZE, size));
       }
     }
     if (json.GetString("font", s, Presence::Optional)) {

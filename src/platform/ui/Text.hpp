@@ -58,6 +58,9 @@ class Text final : public Graphic {
   /// Font size in canvas units (default 36).
   float GetFontSize() const { return m_FontSize; }
   void SetFontSize(float size);
+  /// The largest font size a template may give (in canvas pixels: a glyph
+  /// taller than a 1080-pixel screen is a slip of the author's).
+  static constexpr float MAX_FONT_SIZE = 1000.0f;
   /// Path of a TrueType file; empty (default): the default face.
   const std::string& GetFontPath() const { return m_FontPath; }
   void SetFontPath(std::string path);

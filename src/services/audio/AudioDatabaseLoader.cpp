@@ -90,6 +90,10 @@ AudioDatabaseLoader::Rows AudioDatabaseLoader::Read(const std::string& dataDir, 
       return;
     }
     row.SoundID = *sound;
+    if (variants.Size() == 0) {
+      // Played, it would be silent with nothing said.
+      variants.Error("expected at least one variant (a clip to play), got an empty array");
+    }
     for (std::size_t v = 0; v < variants.Size(); ++v) {
       ClipRow clip;
       if (ReadClip(variants.At(v), clip)) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/data/DataReport.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/render/AnimatorController.hpp"
 #include "platform/render/RenderComponents.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -13,6 +18,7 @@
 #include "platform/scene/templates/TemplateLibrary.hpp"
 #include "render/RenderTestSupport.hpp"
 #include "testkit/AllocationCounter.hpp"
+#include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -188,6 +194,42 @@ TEST_F(AnimatorTest, UnknownNamesAtRunTimeAreLoggedOnceAndChangeNothing) {
   EXPECT_EQ(State(), "Run");
   EXPECT_GT(m_Animator->GetStateTime(), 0.09f);
   EXPECT_FALSE(m_Animator->GetBool("Powerup"));
+}
+
+TEST_F(AnimatorTest, ManyAnimatorsMeetingOneProblemReportItOnce) {
+  LogCapture log;
+  for (int i = 0; i < 7; ++i) {  // seven ravens of a pool
+    GameObject& raven = GetScene().CreateObject("Raven");
+    raven.AddComponent<SpriteRenderer>();
+    auto& missing = raven.AddComponent<Animator>();
+    EXPECT_FALSE(missing.SetControllerByName("../prefabs"));
+    missing.SetBool("Flying", true);  // follows from the missing controller: nothing more to say
+    GameObject& steed = GetScene().CreateObject("Steed");
+    steed.AddComponent<SpriteRenderer>();
+    auto& animator = steed.AddComponent<Animator>();
+    ASSERT_TRUE(animator.SetControllerByName("steed"));
+    animator.SetTrigger("Fly");
+  }
+  ASSERT_EQ(log.At(LogLevel::Error).size(), 2u) << ::testing::PrintToString(log.At(LogLevel::Error));
+  EXPECT_EQ(
+      log.Count(LogLevel::Error,
+                "Animator on 'Raven': there is no controller '../prefabs' (expected data/animators/../prefabs.json)"),
+      1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "(controller 'steed'): SetTrigger: no parameter \"Fly\""));
+}
+
+TEST_F(AnimatorTest, AControllerWhoseFileFailedToLoadIsNotReportedAgainByItsAnimators) {
+  const TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "/animators");
+  std::ofstream(dir.Path() + "/animators/galloper.json") << R"({"layers": [{"states": [)";
+  LogCapture log;
+  RenderSystem render;
+  render.LoadData(dir.Path());
+  const std::vector<std::string> errors = log.At(LogLevel::Error);
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& line) { return line.find("galloper") != std::string::npos; }),
+            1);
+  EXPECT_FALSE(render.MarkAnimatorProblemReported(RenderSystem::MissingControllerCause("galloper")));
 }
 
 TEST_F(AnimatorTest, MisuseRepeatedEveryStepIsNotReportedAgainAndAllocatesNothing) {
