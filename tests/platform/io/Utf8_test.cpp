@@ -18,7 +18,8 @@ TEST(Utf8Test, FindsTheFirstByteThatStartsNoWellFormedSequenceAndMendsEachAsTheR
   const std::string fffd = "\xEF\xBF\xBD";
   const Case cases[] = {
       {"plain ASCII", "Paused", none, "Paused"},
-      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xB4", none, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xB4"},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xB4", none,
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xB4"},
       {"a stray continuation byte", "Pa\x80used", 2, "Pa" + fffd + "used"},
       {"a byte that is never UTF-8", "\xFF", 0, fffd},
       {"a sequence cut short at the end", "ok\xE2\x82", 2, "ok" + fffd + fffd},
