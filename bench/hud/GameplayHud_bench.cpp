@@ -157,7 +157,10 @@ void RunFrames(benchmark::State& state, bool withHud, bool scoreChanges, float c
     run.hud->ShowPopup(10);
     run.hud->SetCooldownBarFill(0.4f);
   }
-  run.render->RenderFrame(run.output->GetRenderer());  // warm: rasters made
+  // Warm: rasters made, those made ahead (the title's) adopted.
+  for (int frame = 0; frame < 2 || (frame < 600 && run.render->GetSprites().GetPendingCount() > 0); ++frame) {
+    run.render->RenderFrame(run.output->GetRenderer());
+  }
   const UiSystem& ui = run.engine->GetSystem<UiSystem>();
   const std::uint64_t rasters = ui.GetTextRasterCount();
   const Allocations allocations;

@@ -11,12 +11,15 @@
 #include "core/EGameState.hpp"
 #include "core/GlobalTimer.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "player/Player.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
+#include "testkit/AllocationCounter.hpp"
 #include "ui/GameUiFixture.hpp"
 
 namespace kolva::testing {
@@ -312,6 +315,39 @@ TEST_F(UIGameplayPanelTest, EveryLabelFitsInEveryLanguageAtBothScreenShapes) {
       EXPECT_EQ(LabelsThatOverflow(hud.GetGameObject()), std::vector<std::string>()) << "a long score " << width;
     }
   }
+}
+
+// A frame of the HUD over a world (a popup rising, the cooldown bar
+// filling, the score standing still; hills drawn in opaque and see-through
+// pieces) allocates nothing once its pictures are made, neither the game
+// (operator new) nor the C libraries under it (SDL's renderer: malloc), on
+// the software output the window uses.
+TEST_F(UIGameplayPanelTest, AHudFrameAllocatesNothing) {
+  UIGameplayPanel& hud = OpenHud(1280, 720);
+  GetScene().CreateObject("Camera").AddComponent<Camera>();
+  int order = 0;
+  for (const char* sprite : {"world1/sky", "world1/far", "world1/mid", "world1/ground", "apple"}) {
+    GameObject& object = GetScene().CreateObject(sprite);
+    object.GetTransform().SetPosition({0.0f, order == 0 ? 0.5f : -2.0f});
+    auto& picture = object.AddComponent<SpriteRenderer>();
+    ASSERT_TRUE(picture.SetSpriteByName(sprite));
+    picture.SetSortingOrder(order++);
+  }
+  hud.SetPoints(12);
+  hud.ShowPopup(10);
+  hud.SetCooldownBarFill(0.4f);
+  for (int frame = 0; frame < 600 && (frame < 2 || render->GetSprites().GetPendingCount() > 0); ++frame) {
+    RunSteps(1);
+    Draw();  // warm: every picture made
+  }
+  const std::uint64_t before = AllocationCounter::OnThisThread();
+  for (int frame = 0; frame < 30; ++frame) {
+    hud.SetCooldownBarFill(0.4f + 0.01f * static_cast<float>(frame));
+    RunSteps(1);
+    Draw();
+  }
+  EXPECT_EQ(AllocationCounter::OnThisThread() - before, 0u)
+      << (AllocationCounter::CountsMallocs() ? "operator new and malloc" : "operator new (malloc is the sanitizer's)");
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  // 32-bit XRGB, as a window's surface is: the same drawing paths, the
+  // same pixels.
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   if (impl->surface == nullptr) {
     Log::Error("Offscreen renderer: no {0}x{1} surface: {2}", width, height, SDL_GetError());
     return nullptr;

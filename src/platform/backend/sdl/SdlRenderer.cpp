@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/backend/sdl/SurfaceBlit.hpp"
 #include "platform/io/Log.hpp"
 
 namespace kolva {
@@ -22,13 +23,10 @@ bool IsWhole(float value) {
 
 }  // namespace
 
-SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget)
-    : Texture(width, height, renderTarget), m_Texture(texture) {}
+SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget, bool readable)
+    : Texture(width, height, renderTarget), m_Texture(texture), m_Readable(readable) {}
 
 SdlTexture::~SdlTexture() {
-  if (m_Opaque != nullptr && m_OwnsOpaque) {
-    SDL_DestroyTexture(m_Opaque);
-  }
   SDL_DestroyTexture(m_Texture);
 }
 
@@ -145,58 +143,20 @@ std::unique_ptr<Texture> SdlRenderer::CreateMeasuredTexture(const std::uint32_t*
     Log::Error("CreateTexture: no pixels or an empty size ({0}x{1})", width, height);
     return nullptr;
   }
-  const long opaqueArea = coverage.GetOpaqueArea();
-  const bool xrgb = OutputIsXrgb();
-  // A wholly opaque picture (a sky) is kept in the output's own format
-  // alone: its copies are plain memory copies, and there is one picture.
-  const bool wholeOpaque = xrgb && opaqueArea == static_cast<long>(width) * height;
+  // On the software renderer a streaming texture is a surface like any
+  // other, whose pixels can be read back (locked) for our own copies.
   SDL_Texture* texture =
-      SDL_CreateTexture(m_Renderer, wholeOpaque ? GetOutputSurface()->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888},
-                        SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                        m_Software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) {
     Log::Error("Cannot create a {0}x{1} texture: {2}", width, height, SDL_GetError());
     return nullptr;
   }
-  // In the output's format the alpha byte of each texel is padding.
   SDL_UpdateTexture(texture, nullptr, argb, pitchBytes);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++m_Stats.texturesCreated;
-  auto result = std::make_unique<SdlTexture>(texture, width, height, false);
+  auto result = std::make_unique<SdlTexture>(texture, width, height, false, m_Software);
   result->AdoptCoverage(std::move(coverage));
-  if (wholeOpaque) {
-    result->AdoptOpaqueNative(texture, 0, 0, false);
-    return result;
-  }
-  // Worth a second copy only where whole screen areas are copied opaque (the
-  // hills, the ground): small pictures cost little either way. The copy
-  // holds just the box around the opaque pieces (a hill's solid band).
-  constexpr long OPAQUE_AREA_FOR_A_COPY = 256L * 256L;
-  if (xrgb && opaqueArea >= OPAQUE_AREA_FOR_A_COPY) {
-    int left = width;
-    int top = height;
-    int right = 0;
-    int bottom = 0;
-    for (const TextureCoverage::Piece& piece : result->GetCoverage()->GetPieces()) {
-      if (piece.opaque) {
-        left = std::min(left, piece.x);
-        top = std::min(top, piece.y);
-        right = std::max(right, piece.x + piece.w);
-        bottom = std::max(bottom, piece.y + piece.h);
-      }
-    }
-    SDL_Texture* opaque = right > left && bottom > top
-                              ? SDL_CreateTexture(m_Renderer, GetOutputSurface()->format->format,
-                                                  SDL_TEXTUREACCESS_STATIC, right - left, bottom - top)
-                              : nullptr;
-    if (opaque != nullptr) {
-      const auto* first =
-          reinterpret_cast<const Uint8*>(argb) + static_cast<std::ptrdiff_t>(top) * pitchBytes + left * 4;
-      SDL_UpdateTexture(opaque, nullptr, first, pitchBytes);
-      SDL_SetTextureBlendMode(opaque, SDL_BLENDMODE_NONE);
-      SDL_SetTextureScaleMode(opaque, SDL_ScaleModeNearest);
-      result->AdoptOpaqueNative(opaque, left, top, true);
-    }
-  }
   return result;
 }
 
@@ -211,7 +171,7 @@ std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) 
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++m_Stats.texturesCreated;
-  auto result = std::make_unique<SdlTexture>(texture, width, height, true);
+  auto result = std::make_unique<SdlTexture>(texture, width, height, true, false);
   Texture* previous = m_Target;
   SetRenderTarget(result.get());
   Clear(Color::Clear());
@@ -232,7 +192,7 @@ std::unique_ptr<Texture> SdlRenderer::CreateStreamingTexture(int width, int heig
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++m_Stats.texturesCreated;
-  auto result = std::make_unique<SdlTexture>(texture, width, height, false);
+  auto result = std::make_unique<SdlTexture>(texture, width, height, false, false);
   // Opaque black until the first update, whatever the driver leaves in it.
   void* pixels = nullptr;
   int pitch = 0;
@@ -379,18 +339,10 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
   if (pixelForPixel && draw.blend && coverage != nullptr && m_DrawsByCoverage) {
     const RectF bounds{0.0f, 0.0f, static_cast<float>(GetTargetWidth()), static_cast<float>(GetTargetHeight())};
     const RectF whole{std::round(to.x), std::round(to.y), std::round(to.w), std::round(to.h)};
-    SDL_Texture* opaqueNative = m_Target == nullptr ? sdlTexture.GetOpaqueNative() : nullptr;
-    if (opaqueNative != nullptr) {
-      SDL_SetTextureColorMod(opaqueNative, ToByte(draw.color.r), ToByte(draw.color.g), ToByte(draw.color.b));
+    if (DrawOnOutput(sdlTexture, *coverage, source, whole, bounds, draw, alpha)) {
+      return;
     }
-    const auto originX = static_cast<float>(sdlTexture.GetOpaqueX());
-    const auto originY = static_cast<float>(sdlTexture.GetOpaqueY());
     coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
-      if (opaque && alpha == 255 && opaqueNative != nullptr) {
-        SDL_SetTextureBlendMode(opaqueNative, SDL_BLENDMODE_NONE);
-        Copy(opaqueNative, {from.x - originX, from.y - originY, from.w, from.h}, at, draw);
-        return;
-      }
       SDL_SetTextureBlendMode(native, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       Copy(native, from, at, draw);
     });
@@ -398,6 +350,74 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
   }
   SDL_SetTextureBlendMode(native, draw.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   Copy(native, source, to, draw);
+}
+
+bool SdlRenderer::DrawOnOutput(const SdlTexture& texture, const TextureCoverage& coverage, const RectF& source,
+                               const RectF& to, const RectF& bounds, const TextureDraw& draw, Uint8 alpha) {
+  SDL_Surface* surface = m_Target == nullptr && texture.IsReadable() && OutputIsXrgb() ? GetOutputSurface() : nullptr;
+  if (surface == nullptr) {
+    return false;
+  }
+  void* texels = nullptr;
+  int texelPitch = 0;
+  FlushClear();
+  SDL_RenderFlush(m_Renderer);  // what SDL has queued lands first
+  if (SDL_LockTexture(texture.GetNative(), nullptr, &texels, &texelPitch) != 0) {
+    return false;
+  }
+  // The output's pixels that may change: the clip rect, within the surface.
+  SDL_Rect limit{0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(m_Renderer, &clip);
+    if (SDL_IntersectRect(&limit, &clip, &limit) != SDL_TRUE) {
+      SDL_UnlockTexture(texture.GetNative());
+      return true;  // nothing of it shows
+    }
+  }
+  const bool mirrorX = (static_cast<int>(draw.flip) & static_cast<int>(Flip::Horizontal)) != 0;
+  const bool mirrorY = (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical)) != 0;
+  const Uint8 r = ToByte(draw.color.r);
+  const Uint8 g = ToByte(draw.color.g);
+  const Uint8 b = ToByte(draw.color.b);
+  const bool plain = r == 255 && g == 255 && b == 255 && alpha == 255;
+  const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  coverage.ForEachPiece(source, to, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
+    // The piece cut to the limit; the texels follow the cut, mirrored or not.
+    const int left = std::max(static_cast<int>(at.x), limit.x);
+    const int top = std::max(static_cast<int>(at.y), limit.y);
+    const int right = std::min(static_cast<int>(at.x + at.w), limit.x + limit.w);
+    const int bottom = std::min(static_cast<int>(at.y + at.h), limit.y + limit.h);
+    if (right <= left || bottom <= top) {
+      return;
+    }
+    const int cutLeft = left - static_cast<int>(at.x);
+    const int cutTop = top - static_cast<int>(at.y);
+    const int texelX = mirrorX ? static_cast<int>(from.x + from.w) - 1 - cutLeft : static_cast<int>(from.x) + cutLeft;
+    const int texelY = mirrorY ? static_cast<int>(from.y + from.h) - 1 - cutTop : static_cast<int>(from.y) + cutTop;
+    SurfaceBlit::Area area;
+    area.source = static_cast<const std::uint8_t*>(texels) + static_cast<std::ptrdiff_t>(texelY) * texelPitch +
+                  static_cast<std::ptrdiff_t>(texelX) * 4;
+    area.sourcePitch = texelPitch;
+    area.target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(top) * surface->pitch +
+                  static_cast<std::ptrdiff_t>(left) * 4;
+    area.targetPitch = surface->pitch;
+    area.width = right - left;
+    area.height = bottom - top;
+    area.mirrorX = mirrorX;
+    area.mirrorY = mirrorY;
+    if (opaque && plain) {
+      SurfaceBlit::Copy(area);
+    } else {
+      SurfaceBlit::Blend(area, r, g, b, alpha);
+    }
+    ++m_Stats.drawCalls;
+  });
+  if (locked) {
+    SDL_UnlockSurface(surface);
+  }
+  SDL_UnlockTexture(texture.GetNative());
+  return true;
 }
 
 void SdlRenderer::SetClipRect(const RectF& rect) {

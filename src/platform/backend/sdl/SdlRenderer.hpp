@@ -15,7 +15,7 @@ namespace kolva {
 /// A texture living in an SDL_Renderer. Owns the SDL_Texture.
 class SdlTexture final : public Texture {
  public:
-  SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget);
+  SdlTexture(SDL_Texture* texture, int width, int height, bool renderTarget, bool readable);
   ~SdlTexture() override;
   SDL_Texture* GetNative() const { return m_Texture; }
   /// Keeps what the renderer measured of its pixels.
@@ -23,30 +23,14 @@ class SdlTexture final : public Texture {
   /// The filter it is sampled with now (SdlRenderer switches it).
   SDL_ScaleMode GetScaleMode() const { return m_ScaleMode; }
   void SetScaleMode(SDL_ScaleMode mode) const;
-  /// The texels of its opaque pieces in the software output's own format
-  /// (no alpha), for copying them to the output: a copy between equal
-  /// formats is a plain memory copy, where dropping the alpha on the way
-  /// costs several times that. It holds the box around the opaque pieces,
-  /// whose top-left texel is (GetOpaqueX, GetOpaqueY) of the picture; for a
-  /// wholly opaque picture it is GetNative itself. nullptr when the picture
-  /// has little opaque area or the output has another format. Set once;
-  /// `owned`: destroyed with this texture (not when it is GetNative).
-  SDL_Texture* GetOpaqueNative() const { return m_Opaque; }
-  int GetOpaqueX() const { return m_OpaqueX; }
-  int GetOpaqueY() const { return m_OpaqueY; }
-  void AdoptOpaqueNative(SDL_Texture* opaque, int x, int y, bool owned) {
-    m_Opaque = opaque;
-    m_OpaqueX = x;
-    m_OpaqueY = y;
-    m_OwnsOpaque = owned;
-  }
+  /// Whether its pixels can be read back (SDL_LockTexture: a streaming
+  /// texture of the software renderer), which lets SdlRenderer copy them
+  /// onto the output itself.
+  bool IsReadable() const { return m_Readable; }
 
  private:
   SDL_Texture* m_Texture;
-  SDL_Texture* m_Opaque = nullptr;
-  int m_OpaqueX = 0;
-  int m_OpaqueY = 0;
-  bool m_OwnsOpaque = false;
+  bool m_Readable;
   mutable SDL_ScaleMode m_ScaleMode = SDL_ScaleModeLinear;
 };
 
@@ -56,7 +40,10 @@ class SdlTexture final : public Texture {
 /// A texture drawn pixel for pixel (unrotated, unstretched, on whole
 /// pixels) is sampled without filtering, which is the same picture and far
 /// cheaper on a software GL, and is drawn in the pieces its coverage gives:
-/// opaque ones copied without blending, empty ones left out.
+/// opaque ones copied without blending, empty ones left out. On the
+/// software renderer's window (32-bit XRGB) those pieces are copied and
+/// blended by our own loops (SurfaceBlit) straight onto the surface, after
+/// whatever SDL has queued.
 /// Does not own the SDL_Renderer: the backend does, and keeps it alive
 /// longer than this object and every texture it made.
 class SdlRenderer final : public Renderer {
@@ -109,6 +96,13 @@ class SdlRenderer final : public Renderer {
   SDL_Surface* GetOutputSurface() const;
   /// Whether the output is a software surface of 32-bit XRGB pixels.
   bool OutputIsXrgb() const;
+  /// Draws the pieces of `coverage` of the part `source` placed pixel for
+  /// pixel at `to` straight onto the output surface with our own copies
+  /// (SurfaceBlit), within `bounds` and the clip rect. False when it cannot
+  /// (a render target, a GPU or another format, a texture that cannot be
+  /// read): then SDL draws it.
+  bool DrawOnOutput(const SdlTexture& texture, const TextureCoverage& coverage, const RectF& source, const RectF& to,
+                    const RectF& bounds, const TextureDraw& draw, Uint8 alpha);
 
   SDL_Renderer* m_Renderer;
   SDL_Surface* m_OutputSurface;
