@@ -63,8 +63,7 @@ inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i mod, bool modulated) {
     src = Div255(_mm_mullo_epi16(src, mod));
     const __m128i alpha =
         _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    return _mm_add_epi16(Div255(_mm_mullo_epi16(src, alpha)),
-                         Div255(_mm_mullo_epi16(_mm_sub_epi16(full, alpha), dst)));
+    return _mm_add_epi16(Div255(_mm_mullo_epi16(src, alpha)), Div255(_mm_mullo_epi16(_mm_sub_epi16(full, alpha), dst)));
   }
   const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
   const __m128i blended = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(src, alpha), 8),
@@ -101,7 +100,8 @@ void SurfaceBlit::Blend(const Area& area, std::uint8_t r, std::uint8_t g, std::u
         texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       }
       const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-      const __m128i low = BlendTwo(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(pixels, zero), modLanes, modulated);
+      const __m128i low =
+          BlendTwo(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi8(pixels, zero), modLanes, modulated);
       const __m128i high =
           BlendTwo(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi8(pixels, zero), modLanes, modulated);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(low, high));

@@ -88,20 +88,17 @@ TEST_P(SurfaceBlitTest, MakesWhatSdlMakes) {
   SDL_FreeSurface(ours);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SurfaceBlitTest,
-                         ::testing::Values(BlitCase{255, 255, 255, 255, 37, false, false},
-                                           BlitCase{255, 255, 255, 255, 3, true, false},
-                                           BlitCase{200, 255, 255, 255, 16, false, true},
-                                           BlitCase{255, 255, 255, 128, 9, true, true},
-                                           BlitCase{200, 100, 50, 128, 41, false, false},
-                                           BlitCase{40, 90, 250, 0, 8, true, false}),
-                         [](const ::testing::TestParamInfo<BlitCase>& info) {
-                           const BlitCase& c = info.param;
-                           return "Colour" + std::to_string(c.r) + "_" + std::to_string(c.g) + "_" +
-                                  std::to_string(c.b) + "Alpha" + std::to_string(c.alpha) + "Width" +
-                                  std::to_string(c.width) + (c.mirrorX ? "MirroredX" : "") +
-                                  (c.mirrorY ? "MirroredY" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SurfaceBlitTest,
+    ::testing::Values(BlitCase{255, 255, 255, 255, 37, false, false}, BlitCase{255, 255, 255, 255, 3, true, false},
+                      BlitCase{200, 255, 255, 255, 16, false, true}, BlitCase{255, 255, 255, 128, 9, true, true},
+                      BlitCase{200, 100, 50, 128, 41, false, false}, BlitCase{40, 90, 250, 0, 8, true, false}),
+    [](const ::testing::TestParamInfo<BlitCase>& param) {
+      const BlitCase& c = param.param;
+      return "Colour" + std::to_string(c.r) + "_" + std::to_string(c.g) + "_" + std::to_string(c.b) + "Alpha" +
+             std::to_string(c.alpha) + "Width" + std::to_string(c.width) + (c.mirrorX ? "MirroredX" : "") +
+             (c.mirrorY ? "MirroredY" : "");
+    });
 
 // Opaque texels without a colour replace the pixels, mirrored or not.
 TEST(SurfaceBlitCopyTest, CopiesTheTexelsInTheirOrder) {
