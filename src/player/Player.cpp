@@ -162,6 +162,7 @@ void Player::GetPoints(int points, bool showPopup) {
 
 void Player::Death() {
   m_IsDead = true;
+  ++m_DeathCount;
   m_JumpCount = 0;
   Game::Audio().PlaySound(ESound::Kolva_Death);
   if (Animator* animator = m_Animator.Get()) {
@@ -482,6 +483,7 @@ void Player::OnTriggerEnter(GameObject& other) {
   if (other.CompareTag(Tags::Points)) {
     if (Pickup* apple = other.GetComponentInParent<Pickup>()) {
       apple->OnPickup();
+      ++m_ApplesTaken;
       Game::Audio().PlaySound(ESound::Kolva_Point);
       GetPoints(apple->points, true);
     }

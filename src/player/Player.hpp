@@ -202,6 +202,10 @@ class Player final : public ARunner {
   void CreditPoints(int points) override { OnScoreChange.Raise(points); }
 
   int GetJumpCount() const { return m_JumpCount; }
+  /// Deaths and apples taken since the steed was made (for effects that
+  /// show them without subscribing).
+  int GetDeathCount() const { return m_DeathCount; }
+  int GetApplesTaken() const { return m_ApplesTaken; }
   bool HasPowerup() const { return m_Powerup; }
   bool IsInvincible() const { return m_Invincibility; }
   float GetCooldown() const { return m_Cooldown; }
@@ -262,6 +266,8 @@ class Player final : public ARunner {
   std::function<void()> Call();
 
   bool m_IsDead = true;
+  int m_DeathCount = 0;
+  int m_ApplesTaken = 0;
   int m_JumpCount = 0;
   bool m_Powerup = false;
   bool m_Invincibility = false;

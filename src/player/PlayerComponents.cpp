@@ -3,6 +3,7 @@
 #include "player/InputManager.hpp"
 #include "player/NearGroundSensor.hpp"
 #include "player/Player.hpp"
+#include "player/RunEffects.hpp"
 
 namespace kolva {
 
@@ -10,6 +11,7 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
   Player::Register(registry);
   InputManager::Register(registry);
   NearGroundSensor::Register(registry);
+  RunEffects::Register(registry);
 }
 
 }  // namespace kolva

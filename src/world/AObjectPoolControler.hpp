@@ -86,6 +86,26 @@ class AObjectPoolControler {
     CheckPositions();
   }
 
+  /// Deactivates every object in play for which `leaves(object)` holds and
+  /// hands it back to its pool, all in one pass (no points, no sound).
+  template <class Predicate>
+  void TakeBackWhere(Predicate&& leaves) {
+    for (PoolEntry& entry : objectPools) {
+      ReturnWhere(entry.value, leaves, [](T& object) { object.GetGameObject().SetActive(false); });
+    }
+  }
+  /// Calls `f(object)` on every object in play (read only).
+  template <class F>
+  void VisitInPlay(F&& f) const {
+    for (const PoolEntry& entry : objectPools) {
+      for (const Handle<T>& handle : entry.value.usedObjects) {
+        if (const T* object = handle.Get()) {
+          f(*object);
+        }
+      }
+    }
+  }
+
   /// Deactivates every object in play left of the recycling line and hands
   /// it back to its pool, all in one pass.
   virtual void CheckPositions() {

@@ -302,6 +302,30 @@ void World::Update() {
   }
 }
 
+void World::LateUpdate() {
+  // After the spawn routines of the step: what spawned this step is seen too.
+  if (IsMoving) {
+    KeepDecorOffPits();
+  }
+}
+
+void World::KeepDecorOffPits() {
+  // A decoration standing where a pit opens would look planted in the hole.
+  // Props and pits move with the ground, so the two overlap from the step
+  // the later of them spawns, beyond the right edge: the prop is taken back
+  // there, in the same step, before it comes into view.
+  obstacles.VisitInPlay([this](const Obstacle& obstacle) {
+    if (obstacle.GetGameObject().GetName() != PIT_NAME) {
+      return;
+    }
+    const float pitX = obstacle.GetTransform().GetPosition().x;
+    props.TakeBackWhere([pitX](const SpriteRenderer& prop) {
+      const Bounds bounds = prop.GetBounds();
+      return std::fabs(bounds.center.x - pitX) < bounds.size.x * 0.5f + PIT_CLEARANCE;
+    });
+  });
+}
+
 template <class T>
 Routine World::SpawnWithDelay(AObjectPoolControler<T>& controller, float minDelay, float maxDelay, bool safe,
                               bool isLoop, bool chanceForDouble) {

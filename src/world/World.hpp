@@ -46,6 +46,10 @@ class World final : public Component {
   static constexpr float SPAWN_SPACING = 0.2f;
   /// Seconds between the two obstacles of a double spawn.
   static constexpr float DOUBLE_SPAWN_DELAY = 0.25f;
+  /// The pit's template name, and how far (world units, from its centre)
+  /// no decoration stands beside one: half its picture and a margin.
+  static constexpr const char* PIT_NAME = "Pit";
+  static constexpr float PIT_CLEARANCE = 1.3f;
 
   // --- Config ----------------------------------------------------------------
 
@@ -117,8 +121,12 @@ class World final : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  /// Takes back the props that stand over a pit, once the step's spawns are in.
+  void LateUpdate() override;
 
  private:
+  /// Takes back every prop standing over a pit in play (see LateUpdate).
+  void KeepDecorOffPits();
   /// One spawn routine: waits a random delay in [minDelay, maxDelay] of game
   /// time; with `safe`, holds back in steps of 0.1 s until SPAWN_SPACING has
   /// passed since the last such spawn; spawns; with `chanceForDouble`, may

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "WorldTest.hpp"
@@ -69,6 +70,38 @@ TEST_F(ShippedWorldsTest, EachWorldIsAPlaceOfItsOwnWithGroundUnderTheSteed) {
     world.GetGameObject().SetActive(false);
   }
   EXPECT_EQ(soundtracks.size(), 5u);
+}
+
+// No decoration stands over a pit: in a minute of each world's level with
+// its spawns running, every step, no prop in play reaches within the pit's
+// clearance, and the props go on spawning around the pits.
+TEST_F(ShippedWorldsTest, NoDecorationStandsOverAPit) {
+  for (int w = 1; w <= 5; ++w) {
+    World& world = ShowShippedWorld(w, w, 2);
+    world.IsMoving = true;
+    world.StartSpawning();
+    int pitSteps = 0;
+    int propSteps = 0;
+    for (int step = 0; step < 60 * 60; ++step) {
+      RunSteps(1);
+      world.obstacles.VisitInPlay([&](const Obstacle& obstacle) {
+        if (obstacle.GetGameObject().GetName() != World::PIT_NAME) {
+          return;
+        }
+        ++pitSteps;
+        const float pitX = obstacle.GetTransform().GetPosition().x;
+        world.props.VisitInPlay([&](const SpriteRenderer& prop) {
+          const Bounds b = prop.GetBounds();
+          ASSERT_GE(std::fabs(b.center.x - pitX), b.size.x * 0.5f + World::PIT_CLEARANCE)
+              << "world " << w << " step " << step;
+        });
+      });
+      world.props.VisitInPlay([&](const SpriteRenderer&) { ++propSteps; });
+    }
+    EXPECT_GT(pitSteps, 0) << "world " << w << ": a pit came";
+    EXPECT_GT(propSteps, 60 * 30) << "world " << w << ": decorations still stand";
+    world.StopSpawning();
+  }
 }
 
 TEST_F(ShippedWorldsTest, StripsCoverTheViewWithoutAGapForAMinuteAtTheFastestSpeed) {
