@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/BuildVersion.hpp"
 #include "app/EngineSetup.hpp"
 #include "app/GameContent.hpp"
 #include "app/GameDataCheck.hpp"
@@ -41,8 +42,11 @@ std::unique_ptr<AState> MakeTopLevelState(EState id) {
       return std::make_unique<SplashScreenState>(stateId);
     case EState::TitleScreen:
       return std::make_unique<TitleScreenState>(stateId);
-    case EState::Gameplay:
-      return std::make_unique<GameplayState>(stateId);
+    case EState::Gameplay: {
+      auto gameplay = std::make_unique<GameplayState>(stateId);
+      gameplay->SetBuildVersion(BuildVersion());
+      return gameplay;
+    }
     case EState::Leaderboards:
       return std::make_unique<LeaderboardsState>(stateId);
   }

@@ -31,6 +31,7 @@ enum class EPrefab : int {
   Enemy_Manticore = 18,
   Enemy_Raven = 19,
   DayNightObjects = 20,
+  ShadowSteedObject = 21,
 };
 
 /// The worlds, in the order of their numbers (world 1 first). Adding a world
@@ -66,6 +67,7 @@ inline constexpr auto EPREFAB_NAMES = std::to_array<EnumName<EPrefab>>({
     {EPrefab::Enemy_Manticore, "Enemy_Manticore"},
     {EPrefab::Enemy_Raven, "Enemy_Raven"},
     {EPrefab::DayNightObjects, "DayNightObjects"},
+    {EPrefab::ShadowSteedObject, "ShadowSteedObject"},
 });
 
 /// The enumerator's name ("PlayerObject"); "Unknown" for values that name none.

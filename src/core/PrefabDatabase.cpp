@@ -12,8 +12,9 @@ namespace {
 
 // Flip InUse where the code starts to instantiate the id (see the header).
 constexpr RequiredPrefab FIXED_REQUIRED_PREFABS[] = {
-    {EPrefab::PlayerObject, true}, {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, true},
-    {EPrefab::VarrekObject, true}, {EPrefab::LeaderboardsObjects, true}, {EPrefab::DayNightObjects, true},
+    {EPrefab::PlayerObject, true},      {EPrefab::TitleScreenObjects, true},  {EPrefab::PlayerGhostObject, true},
+    {EPrefab::VarrekObject, true},      {EPrefab::LeaderboardsObjects, true}, {EPrefab::DayNightObjects, true},
+    {EPrefab::ShadowSteedObject, true},
 };
 
 // The fixed ones, then every world of the game.

@@ -132,6 +132,7 @@ bool AutoplayBot::Observe(World& world, float steedX) {
   m_Objects.clear();
   const float step = world.IsMoving ? -(world.speed * Engine::FIXED_STEP * world.PowerupSpeedBoost) : 0.0f;
   m_Boost = world.PowerupSpeedBoost;
+  m_ClockShift = world.RunClockShift;
   const float behind = steedX - m_Planner.GetRules().hitHalfWidth - BEHIND;
   const bool danger = ReadDangers(world, step, behind);
   ReadPickups(world, step, behind, danger);
@@ -246,7 +247,7 @@ void AutoplayBot::Replan(Engine& engine, const RunPlanner::Steed& steed, std::ui
   }
   m_Planner.SetSlowDown(slowDown, factor);
   const RunPlanner::Result result =
-      m_Planner.Plan(steed, m_Objects, engine.GetClock().GetTime(), firstFree, committed, step);
+      m_Planner.Plan(steed, m_Objects, engine.GetClock().GetTime() - m_ClockShift, firstFree, committed, step);
   ++m_Counters.plans;
   if (!result.survives) {
     ++m_Counters.hopeless;

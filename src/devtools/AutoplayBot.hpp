@@ -133,7 +133,8 @@ class AutoplayBot final : public EngineSystem {
   std::size_t m_LastObjectCount = 0;
   float m_LastFarthest = 0.0f;
   float m_LastSpeed = 0.0f;
-  float m_Boost = 1.0f;  ///< the world's powerup factor now
+  float m_Boost = 1.0f;       ///< the world's powerup factor now
+  double m_ClockShift = 0.0;  ///< the world's RunClockShift: the ravens' clock is the game's less it
   std::uint64_t m_NextMenuTap = 0;
   /// The steed whose OnDeath the bot counts.
   Handle<Player> m_Watched;

@@ -1,6 +1,7 @@
 #include "flow/FlowComponents.hpp"
 
 #include "flow/LeaderboardsCard.hpp"
+#include "flow/ShadowSteed.hpp"
 #include "flow/TitleCard.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
 #include "flow/UILogos.hpp"
@@ -14,6 +15,7 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
   TitleCard::Register(registry);
   UILeaderboardsScreen::Register(registry);
   LeaderboardsCard::Register(registry);
+  ShadowSteed::Register(registry);
 }
 
 }  // namespace kolva

@@ -49,6 +49,22 @@ void GameOverSubState::HandleEnter(AState* /*prevState*/) {
   if (World* world = Game::World()) {
     world->StopSpawning();
   }
+  // A watched run is a run played again: it keeps nothing.
+  const bool watched = run.IsWatching();
+  run.EndRun();
+  if (!watched) {
+    KeepTheRun(run);
+  }
+  GameObject* rider = Game::Prefabs().InstantiatePrefab(EPrefab::VarrekObject, nullptr);
+  m_VarrekObject = Handle<GameObject>(rider);
+  m_VarrekAnimator = Handle<Animator>(rider != nullptr ? rider->GetComponentInChildren<Animator>(true) : nullptr);
+  if (rider != nullptr) {
+    rider->GetTransform().SetPosition({RIDER_START_X, RIDER_START_Y});
+  }
+  PlayOutro();
+}
+
+void GameOverSubState::KeepTheRun(GameplayState& run) {
   Telemetry& telemetry = Game::Telemetry();
   telemetry.RegisterEvent(telemetry.RaceOverKey());
   SettingsManager& settings = Game::Settings();
@@ -72,13 +88,6 @@ void GameOverSubState::HandleEnter(AState* /*prevState*/) {
     result.KilledBy = steed != nullptr ? steed->GetKilledBy() : std::string();
     journal->RecordRunEnd(std::move(result));
   }
-  GameObject* rider = Game::Prefabs().InstantiatePrefab(EPrefab::VarrekObject, nullptr);
-  m_VarrekObject = Handle<GameObject>(rider);
-  m_VarrekAnimator = Handle<Animator>(rider != nullptr ? rider->GetComponentInChildren<Animator>(true) : nullptr);
-  if (rider != nullptr) {
-    rider->GetTransform().SetPosition({RIDER_START_X, RIDER_START_Y});
-  }
-  PlayOutro();
 }
 
 void GameOverSubState::PlayOutro() {

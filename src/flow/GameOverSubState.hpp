@@ -11,6 +11,7 @@ namespace kolva {
 
 class Animator;
 class GameObject;
+class GameplayState;
 class UIGameplayPanel;
 
 /// The gameplay sub-state that ends a run after the steed's death
@@ -31,6 +32,9 @@ class UIGameplayPanel;
 /// the steed, see SignEnd), then the screen fades to black; once it is
 /// black the world is hidden and the results are entered. A press from
 /// SKIP_AFTER on skips the rest: the fade comes at once.
+///
+/// A watched run (GameplayState::WatchNext) ends its recording and keeps
+/// nothing: no score, no event, no report; the outro plays as ever.
 ///
 /// Leaving destroys the rider and clears the world's objects into their
 /// pools (a second leave, at the next run's start, finds no rider).
@@ -83,6 +87,10 @@ class GameOverSubState final : public AGameplaySubState {
   GameObject* GetVarrek() const { return m_VarrekObject.Get(); }
 
  private:
+  /// The run's points stored (last, best), the race-over event sent, the
+  /// score reported, the run journaled.
+  void KeepTheRun(GameplayState& run);
+
   Sequence m_OutroSequence;
   Handle<GameObject> m_VarrekObject;
   Handle<Animator> m_VarrekAnimator;

@@ -9,6 +9,7 @@
 #include "platform/scene/templates/ComponentRegistry.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "player/AJumpPresses.hpp"
 #include "player/Player.hpp"
 
 namespace kolva {
@@ -27,7 +28,11 @@ bool InputManager::IsJumpPress(const Input& input, const EventSystem* events) {
 
 void InputManager::LateUpdate() {
   const UiSystem* ui = GetEngine().FindSystem<UiSystem>();
-  if (!IsJumpPress(GetEngine().GetInput(), ui != nullptr ? &ui->GetEventSystem() : nullptr)) {
+  bool pressed = IsJumpPress(GetEngine().GetInput(), ui != nullptr ? &ui->GetEventSystem() : nullptr);
+  if (m_Presses != nullptr) {
+    pressed = m_Presses->Press(pressed);
+  }
+  if (!pressed) {
     return;
   }
   if (Game::Instance() == nullptr) {

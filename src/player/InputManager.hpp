@@ -4,6 +4,7 @@
 
 namespace kolva {
 
+class AJumpPresses;
 class ComponentRegistry;
 class EventSystem;
 class Input;
@@ -21,6 +22,7 @@ class Input;
 ///   - the gamepad's south button, unless it clicked the selected button.
 /// Several in one step are one request. It does not look at the game's state:
 /// the steed drops a request while paused, and Init clears one made before.
+/// While a run is in play its presses (SetPresses) have the last word.
 class InputManager final : public Component {
  public:
   KOLVA_COMPONENT(InputManager, Component)
@@ -32,7 +34,15 @@ class InputManager final : public Component {
   /// there is no UI) telling what the UI took.
   static bool IsJumpPress(const Input& input, const EventSystem* events);
 
+  /// `presses` decides from now on (nullptr: the player's presses do); it
+  /// must stay alive until it is replaced or the steed goes.
+  void SetPresses(AJumpPresses* presses) { m_Presses = presses; }
+  AJumpPresses* GetPresses() const { return m_Presses; }
+
   void LateUpdate() override;
+
+ private:
+  AJumpPresses* m_Presses = nullptr;
 };
 
 }  // namespace kolva

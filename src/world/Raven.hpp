@@ -22,7 +22,8 @@ class Raven final : public Manticore {
   /// Draws offset, then as the manticore.
   void Init(float xPos, float yPos, float speed, float ySpeed, float YMin, float YMax, int level) override;
   /// y = m_YMin + (m_YMax − m_YMin) × (sin(t × m_YSpeed + offset) + 1) / 2,
-  /// t the game clock in seconds (it stands still while paused).
+  /// t the game clock in seconds (it stands still while paused), less the
+  /// current world's RunClockShift.
   void CheckHeight(float speed) override;
 };
 

@@ -81,6 +81,10 @@ class World final : public Component {
   float speed = 7.5f;
   /// Factor on the scrolling speed: 1.35 while the steed's powerup lasts.
   float PowerupSpeedBoost = 1.0f;
+  /// Seconds the creatures of the run take off the game clock where they
+  /// read it (the raven's bob): 0 for a run as it is played; a run played
+  /// again from its recording reads the clock of the run it replays.
+  double RunClockShift = 0.0;
 
   float LevelLength() const { return levelData != nullptr ? levelData->LevelLength : 0.0f; }
   EMusic Soundtrack() const { return soundtrack; }

@@ -128,7 +128,7 @@ TEST(PrefabRequirementsTest, OnlyIdsInUseNeedARow) {
     ids.push_back(static_cast<int>(r.Id));
   }
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int>{0, 2, 5, 6, 7, 8, 9, 10, 11, 12, 20}));
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 5, 6, 7, 8, 9, 10, 11, 12, 20, 21}));
 }
 
 TEST(EPrefabTest, NamesRoundTrip) {

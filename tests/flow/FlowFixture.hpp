@@ -82,8 +82,8 @@ class FlowFixture : public EngineFixture {
       // The worlds with what they clone, and the obstacle kinds the level records name.
       "World1", "World2", "World3", "World4", "World5", "Apple", "Carrot", "Prop", "Fence", "FenceDouble", "FenceTall",
       "FenceTallDouble", "Pit", "Manticore", "Raven",
-      // The steed and its ghost, the rider.
-      "PlayerObject", "PlayerGhostObject", "VarrekObject",
+      // The steed, its ghost and its shadow, the rider.
+      "PlayerObject", "PlayerGhostObject", "ShadowSteedObject", "VarrekObject",
       // The HUD of a run.
       "UIGameplayPanel"};
 

@@ -49,7 +49,7 @@ TEST_F(GameRootDataTest, ShippedDataLoads) {
   GameRootData data;
   DataReport report;
   ASSERT_TRUE(GameRootData::Load(KOLVA_TEST_DATA_DIR, data, report)) << report.ToString();
-  EXPECT_EQ(data.Defaults.size(), 6u);
+  EXPECT_EQ(data.Defaults.size(), 8u);
   EXPECT_FALSE(data.Data->Worlds.empty());
   EXPECT_EQ(data.LevelCycle.front(), EPrefab::World1Object);
   EXPECT_EQ(data.Telemetry.WorldTelemetryKeys.size(), 5u);
@@ -108,6 +108,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   templates.AddFromText("Results", "{}", "Results.json", loaded);
   templates.AddFromText("DayNight", "{}", "DayNight.json", loaded);
   templates.AddFromText("Ghost", "{}", "Ghost.json", loaded);
+  templates.AddFromText("Shadow", "{}", "Shadow.json", loaded);
   templates.AddFromText("World", "{}", "World.json", loaded);
   // The one obstacle kind the level records below name.
   templates.AddFromText("Fence", R"({"components": [{"type": "Obstacle"}]})", "Fence.json", loaded);
@@ -121,6 +122,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
                                               {"PrefabID": "LeaderboardsObjects", "PrefabObject": "Results"},
                                               {"PrefabID": "DayNightObjects", "PrefabObject": "DayNight"},
                                               {"PrefabID": "PlayerGhostObject", "PrefabObject": "Ghost"},
+                                              {"PrefabID": "ShadowSteedObject", "PrefabObject": "Shadow"},
                                               {"PrefabID": "World1Object", "PrefabObject": "World"},
                                               {"PrefabID": "World2Object", "PrefabObject": "World"},
                                               {"PrefabID": "World3Object", "PrefabObject": "World"},
@@ -133,7 +135,7 @@ TEST_F(GameRootDataTest, ATableRowNamingAMissingTemplatePointsAtItsField) {
   EXPECT_NE(report.ToString().find("prefabs.json: /entries/1/PrefabObject: expected the name of a template"),
             std::string::npos)
       << report.ToString();
-  ASSERT_EQ(data.Prefabs.size(), 10u);  // the good rows stay
+  ASSERT_EQ(data.Prefabs.size(), 11u);  // the good rows stay
   EXPECT_EQ(data.Prefabs[0].PrefabObject, "Varrek");
   EXPECT_EQ(data.Prefabs[1].PrefabObject, "Title");
 }

@@ -15,6 +15,7 @@ void Device::DetectFromEnvironment() {
       break;
     }
   }
+  m_Today = CalendarDate::TodayUtc();
   utsname info{};
   if (uname(&info) == 0) {
     m_Model = std::string(info.sysname) + " " + info.machine;

@@ -31,6 +31,9 @@ class Random final {
 
   /// The whole generator state, for determinism checks and replays.
   std::uint64_t GetState() const { return m_State; }
+  /// Puts the generator back where GetState read it: the numbers from here
+  /// are the ones that followed then (a run played again).
+  void SetState(std::uint64_t state) { m_State = state; }
 
  private:
   /// An unbiased integer in [0, bound) (Lemire's method); bound > 0.

@@ -1,0 +1,127 @@
+#include "flow/ShadowSteed.hpp"
+
+#include "core/Triggers.hpp"
+#include "platform/render/Animator.hpp"
+#include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentData.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+
+namespace kolva {
+
+namespace {
+
+/// Two touching physics boxes are this far apart: the sensor touches the
+/// ground a little before its box reaches the line.
+constexpr float SENSOR_SKIN = 0.04f;
+
+}  // namespace
+
+void ShadowSteed::Register(ComponentRegistry& registry) {
+  registry.Register<ShadowSteed>("ShadowSteed", [](ShadowSteed& shadow, ComponentData& data) {
+    data.GetComponentRef("m_Animator", shadow.m_Animator);
+  });
+}
+
+void ShadowSteed::Play(const std::vector<std::uint32_t>& presses, std::uint32_t endStep, const JumpRules& rules) {
+  m_Presses = presses;
+  m_NextPress = 0;
+  m_EndStep = endStep;
+  m_Rules = rules;
+  m_Playing = true;
+  m_Y = rules.ground;
+  m_V = 0.0f;
+  m_Jumps = 0;
+  m_Requested = false;
+  m_Held = false;
+  Show(false);
+}
+
+void ShadowSteed::Stop() {
+  m_Playing = false;
+  Show(false);
+}
+
+void ShadowSteed::Show(bool shown) {
+  m_Shown = shown;
+  if (GetGameObject().IsActiveSelf() != shown) {
+    GetGameObject().SetActive(shown);
+  }
+}
+
+void ShadowSteed::Launch() {
+  m_V = m_Rules.jumpVelocity;
+  ++m_Jumps;
+  if (Animator* animator = m_Animator.Get()) {
+    animator->SetTrigger(Triggers::Jump);
+  }
+}
+
+void ShadowSteed::Fall() {
+  if (m_Jumps == 0 && m_V == 0.0f) {
+    return;  // standing on the line
+  }
+  if (!m_Rules.Fall(m_Y, m_V)) {
+    return;
+  }
+  m_Jumps = 0;
+  if (Animator* animator = m_Animator.Get()) {
+    animator->ResetTrigger(Triggers::Jump);
+    animator->SetTrigger(Triggers::Run);
+  }
+  if (m_Held) {
+    m_Held = false;
+    Launch();  // the press made just before landing: a first jump again
+  }
+}
+
+void ShadowSteed::Serve() {
+  if (!m_Requested) {
+    return;
+  }
+  m_Requested = false;
+  const bool nearGround = m_Jumps > 0 && m_V < 0.0f && m_Y - m_Rules.sensorDepth < m_Rules.ground + SENSOR_SKIN;
+  if (nearGround) {
+    m_Held = true;
+  } else if (m_Jumps < m_Rules.maxJumps) {
+    Launch();
+  } else if (m_Jumps == m_Rules.maxJumps) {
+    m_Y = m_Rules.ground;  // the glitch
+    m_V = 0.0f;
+    ++m_Jumps;
+  }
+}
+
+void ShadowSteed::Step(std::uint32_t runStep, bool inPlay) {
+  if (!m_Playing) {
+    return;
+  }
+  if (runStep >= m_EndStep) {
+    Stop();  // where its run ended
+    return;
+  }
+  if (!inPlay) {
+    // Between levels the steed stands on the line and presses do nothing.
+    m_Y = m_Rules.ground;
+    m_V = 0.0f;
+    m_Jumps = 0;
+    m_Requested = false;
+    m_Held = false;
+  } else {
+    Fall();
+    Serve();
+  }
+  while (m_NextPress < m_Presses.size() && m_Presses[m_NextPress] < runStep) {
+    ++m_NextPress;
+  }
+  if (m_NextPress < m_Presses.size() && m_Presses[m_NextPress] == runStep) {
+    m_Requested = inPlay;
+    ++m_NextPress;
+  }
+  Show(inPlay);
+  GetTransform().SetPosition({m_Rules.steedX, m_Y});
+  if (Animator* animator = m_Animator.Get()) {
+    animator->SetFloat(Triggers::Velocity, m_V);
+  }
+}
+
+}  // namespace kolva
