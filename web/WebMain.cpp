@@ -70,12 +70,19 @@ EMSCRIPTEN_KEEPALIVE void kolva_set_safe_area(float left, float top, float right
   }
 }
 
-/// The page pauses the game while it covers it (the "turn your phone"
-/// prompt) as focus lost does, and lets it go on after.
-EMSCRIPTEN_KEEPALIVE void kolva_set_focus(int focused) {
+/// The page is hidden (another tab, the phone locked) or covered (the
+/// "turn your phone" prompt): the game loses focus as a desktop window does,
+/// and pauses. A hidden page gets no more animation frames, so one step runs
+/// at once for the pause to land now (the music stops with it); the time
+/// away is not caught up when the page shows again (the frames' stall reset).
+EMSCRIPTEN_KEEPALIVE void kolva_set_focus(int focused, int hidden) {
   kolva::Engine* engine = g_Program != nullptr ? g_Program->GetEngine() : nullptr;
-  if (engine != nullptr) {
-    engine->GetInput().QueueFocus(focused != 0);
+  if (engine == nullptr || g_Over) {
+    return;
+  }
+  engine->GetInput().QueueFocus(focused != 0);
+  if (focused == 0 && hidden != 0) {
+    engine->Step();
   }
 }
 

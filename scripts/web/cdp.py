@@ -32,8 +32,9 @@ def find_chromium():
 class Browser:
     """A headless Chromium for as long as the `with` block lasts."""
 
-    def __init__(self, extra_flags=(), width=1280, height=720):
+    def __init__(self, extra_flags=(), width=1280, height=720, headless=True):
         self.extra_flags = list(extra_flags)
+        self.headless = headless
         self.width = width
         self.height = height
         self.process = None
@@ -44,7 +45,6 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="kolva-chromium-")
         flags = [
             find_chromium(),
-            "--headless",
             "--disable-gpu",
             "--disable-quic",
             "--no-first-run",
@@ -54,7 +54,7 @@ class Browser:
             "--disable-sync",
             "--disable-extensions",
             "--mute-audio",
-            "--autoplay-policy=user-gesture-required",
+            "--autoplay-policy=document-user-activation-required",
             "--remote-debugging-port=0",
             "--remote-debugging-address=127.0.0.1",
             f"--user-data-dir={self.profile}",
@@ -64,6 +64,8 @@ class Browser:
         # users keep the sandbox.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")
+        if self.headless:
+            flags.append("--headless")
         flags += self.extra_flags
         flags.append("about:blank")
         self.process = subprocess.Popen(flags, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -99,6 +101,10 @@ class Browser:
         with urllib.request.urlopen(request, timeout=10) as r:
             target = json.load(r)
         return Page(target["webSocketDebuggerUrl"], target["id"], self)
+
+    def activate(self, page):
+        """Brings `page`'s tab to the front (the others become hidden)."""
+        urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/activate/{page.target_id}", timeout=10).read()
 
     def close_page(self, page):
         page.close()

@@ -169,7 +169,7 @@
     rotate.hidden = !ask;
     if (kolva.started && ask !== rotatePaused) {
       rotatePaused = ask;
-      Module._kolva_set_focus(ask ? 0 : 1);
+      Module._kolva_set_focus(ask ? 0 : 1, 0);
     }
   }
 
@@ -205,8 +205,18 @@
   addEventListener('resize', onResize);
   addEventListener('orientationchange', onResize);
   portraitPhone.addEventListener && portraitPhone.addEventListener('change', onResize);
+  // A hidden page pauses the game as focus lost does on the desktop, and
+  // its sound stops; both come back when it shows.
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') {
+    const hidden = document.visibilityState === 'hidden';
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (kolva.started && !kolva.finished) {
+      Module._kolva_set_focus(hidden ? 0 : 1, hidden ? 1 : 0);
+    }
+    if (audio) {
+      (hidden ? audio.suspend() : audio.resume()).catch(() => {});
+    }
+    if (hidden) {
       syncSaves();
     }
   });

@@ -243,16 +243,6 @@ void SdlWindow::OnWindowEvent(const SDL_WindowEvent& e, Input& input, Device& de
     device.SetAspectRatio(static_cast<float>(e.data1) / static_cast<float>(e.data2));
     m_Impl->needsRedraw = true;
   }
-#ifdef __EMSCRIPTEN__
-  // A browser tab that is hidden (another tab, the phone locked) is a window
-  // without focus: the game pauses, and no time is caught up when it shows.
-  if (e.event == SDL_WINDOWEVENT_HIDDEN) {
-    input.QueueFocus(false);
-  } else if (e.event == SDL_WINDOWEVENT_SHOWN) {
-    input.QueueFocus(true);
-    m_Impl->regainedFocus = true;
-  }
-#endif
   if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_SHOWN) {
     m_Impl->needsRedraw = true;
   }
