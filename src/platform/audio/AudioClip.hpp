@@ -45,8 +45,8 @@ class AudioClip final {
   /// A clip of the sound file at `path`, nothing read yet (see the class).
   static std::shared_ptr<AudioClip> FromFile(std::string path);
   /// Opens and decodes the sound file at `path` now: Ogg Vorbis (".ogg",
-  /// VorbisDecoder) or WAV (what WavDecoder reads:
-  /// PCM 8/16/24/32-bit, float, A-law, mu-law; any rate and channel count).
+  /// VorbisDecoder) or WAV (what WavDecoder reads: 16-bit PCM stereo at
+  /// 48 kHz, as the generated clips are written).
   /// A missing, malformed, truncated or unsupported file logs one error
   /// naming the file and returns nullptr. Main thread (reads the file).
   static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);

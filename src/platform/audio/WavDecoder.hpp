@@ -10,14 +10,15 @@ namespace kolva {
 /// Reads a WAV file as the mixer plays it: stereo frames at AUDIO_SAMPLE_RATE,
 /// a block at a time, so a long piece need not be in memory at once.
 ///
-/// Reads PCM of 8, 16, 24 and 32 bits, IEEE float of 32 and 64 bits, A-law
-/// and mu-law, plain or in an extensible header; any rate (resampled with
-/// cubic interpolation) and any channel count (mono goes to both sides;
-/// beyond two, the first two are kept). The header is checked when the file
-/// is opened, including that the file holds all the sound data its header
-/// promises (a truncated file is an error, not a shorter sound); the RIFF
-/// size, often wrong in good files, is not. Main thread or one worker at a
-/// time; holds the file open while it lives.
+/// Reads the one format the game's clips are written in: 16-bit PCM, two
+/// channels, at AUDIO_SAMPLE_RATE (48 kHz), in a plain "fmt " chunk; any
+/// other chunks are skipped. Any other encoding, bit depth, channel count or
+/// rate is refused when the file is opened, with a message saying what the
+/// file holds and what the game plays. The header is checked then too,
+/// including that the file holds all the sound data its header promises (a
+/// truncated file is an error, not a shorter sound); the RIFF size, often
+/// wrong in good files, is not. Main thread or one worker at a time; holds
+/// the file open while it lives.
 class WavDecoder final {
  public:
   WavDecoder();
@@ -30,44 +31,29 @@ class WavDecoder final {
   /// this decoder plays.
   bool Open(const std::string& path, std::string& error);
 
-  /// Frames the whole sound gives at AUDIO_SAMPLE_RATE (after Open).
-  std::uint32_t GetFrameCount() const { return m_OutputFrames; }
+  /// Frames of the whole sound (after Open).
+  std::uint32_t GetFrameCount() const { return m_FrameCount; }
   /// Frames read so far.
-  std::uint32_t GetPosition() const { return m_OutputPosition; }
-  /// Whether the file is 16-bit stereo PCM at AUDIO_SAMPLE_RATE: its bytes
-  /// are the frames as ReadPcm16 gives them.
-  bool IsNativePcm16() const;
+  std::uint32_t GetPosition() const { return m_Position; }
 
-  /// Decodes the next `frames` frames (fewer at the end) into `out`,
-  /// interleaved left/right floats in -1..1. Returns the frames written; 0
-  /// at the end. A read failure (the file changed since Open) ends the
-  /// sound early: `error` is set and 0 returned from then on.
-  std::uint32_t Read(float* out, std::uint32_t frames, std::string& error);
-  /// The same as 16-bit integers (the floats scaled by 32767 and rounded;
-  /// 16-bit files are copied exactly).
+  /// Copies the next `frames` frames (fewer at the end) into `out`,
+  /// interleaved left/right, exactly as the file holds them. Returns the
+  /// frames written; 0 at the end. A read failure (the file changed since
+  /// Open) ends the sound early: `error` is set and 0 returned from then on.
   std::uint32_t ReadPcm16(std::int16_t* out, std::uint32_t frames, std::string& error);
+  /// The same as floats in -1..1 (each sample / 32768).
+  std::uint32_t Read(float* out, std::uint32_t frames, std::string& error);
 
  private:
-  enum class Encoding : std::uint8_t { Pcm, Float, ALaw, MuLaw };
-
+  /// The RIFF header, the chunks up to the sound data, the format checked.
   bool ReadHeader(std::string& error);
-  /// Reads up to `frames` source frames into m_Source (stereo floats).
-  std::uint32_t ReadSource(std::uint32_t frames, std::string& error);
-  /// Converts one sample of `bytes` at `data`.
-  float Sample(const std::uint8_t* data) const;
+  /// Takes the data chunk of `size` bytes at the file's position.
+  bool AcceptData(std::uint32_t size, std::uint64_t fileSize, std::string& error);
 
   std::ifstream m_File;
-  std::vector<std::uint8_t> m_Raw;  // one block of file bytes
-  std::vector<float> m_Source;      // source frames (stereo) the resampler reads
-  std::uint64_t m_SourceBase = 0;   // source frame number of m_Source[0]
-  std::uint64_t m_SourceRead = 0;   // source frames read from the file
-  std::uint64_t m_SourceFrames = 0;
-  std::uint32_t m_OutputFrames = 0;
-  std::uint32_t m_OutputPosition = 0;
-  std::uint32_t m_Rate = 0;
-  std::uint16_t m_Channels = 0;
-  std::uint16_t m_BytesPerSample = 0;
-  Encoding m_Encoding = Encoding::Pcm;
+  std::vector<std::int16_t> m_Block;  // one block of samples for Read
+  std::uint32_t m_FrameCount = 0;
+  std::uint32_t m_Position = 0;
   bool m_Failed = false;
 };
 

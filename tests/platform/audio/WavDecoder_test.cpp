@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,135 +11,45 @@
 namespace kolva::testing {
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
-  std::vector<std::uint8_t> out;
-  for (const int v : values) {
-    out.push_back(static_cast<std::uint8_t>(v));
-  }
-  return out;
-}
-
-std::vector<std::uint8_t> Float32(std::initializer_list<float> values) {
-  std::vector<std::uint8_t> out;
-  for (const float v : values) {
-    PutU32(out, std::bit_cast<std::uint32_t>(v));
-  }
-  return out;
-}
-
-std::vector<std::uint8_t> Float64(std::initializer_list<double> values) {
-  std::vector<std::uint8_t> out;
-  for (const double v : values) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    PutU32(out, static_cast<std::uint32_t>(bits));
-    PutU32(out, static_cast<std::uint32_t>(bits >> 32));
-  }
-  return out;
-}
-
-/// A WAV with an extensible format chunk whose sub-format is `subFormat`,
-/// a LIST chunk of odd size (padded) before the data.
-std::vector<std::uint8_t> ExtensibleWav(std::uint16_t subFormat, std::uint16_t bits,
+/// The sound data of a stereo 16-bit WAV whose chunks are laid out by hand:
+/// `before` comes between "WAVE" and the data chunk (a format chunk, others).
+std::vector<std::uint8_t> WavWithChunks(const std::vector<std::uint8_t>& before,
                                         const std::vector<std::uint8_t>& data) {
   std::vector<std::uint8_t> out;
   PutTag(out, "RIFF");
   PutU32(out, 0);  // wrong, as in many good files
   PutTag(out, "WAVE");
-  PutTag(out, "LIST");
-  PutU32(out, 3);
-  out.insert(out.end(), {'a', 'b', 'c', 0});
-  PutTag(out, "fmt ");
-  PutU32(out, 40);
-  PutU16(out, 0xFFFE);
-  PutU16(out, 2);
-  PutU32(out, 48000);
-  PutU32(out, 48000u * 2 * bits / 8);
-  PutU16(out, static_cast<std::uint16_t>(2 * bits / 8));
-  PutU16(out, bits);
-  PutU16(out, 22);
-  PutU16(out, bits);
-  PutU32(out, 3);  // channel mask
-  PutU16(out, subFormat);
-  out.insert(out.end(), {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71});
+  out.insert(out.end(), before.begin(), before.end());
   PutTag(out, "data");
   PutU32(out, static_cast<std::uint32_t>(data.size()));
   out.insert(out.end(), data.begin(), data.end());
   return out;
 }
 
-WavSpec Spec(std::uint16_t tag, std::uint16_t bits, std::uint16_t channels = 2) {
-  WavSpec spec;
-  spec.formatTag = tag;
-  spec.bits = bits;
-  spec.channels = channels;
-  return spec;
+/// A format chunk of `size` bytes (16, or 18 with an empty extension) for
+/// 16-bit stereo PCM at 48 kHz.
+std::vector<std::uint8_t> FormatChunk(std::uint32_t size) {
+  std::vector<std::uint8_t> out;
+  PutTag(out, "fmt ");
+  PutU32(out, size);
+  PutU16(out, 1);
+  PutU16(out, 2);
+  PutU32(out, 48000);
+  PutU32(out, 48000 * 4);
+  PutU16(out, 4);
+  PutU16(out, 16);
+  out.resize(out.size() + (size - 16), 0);
+  return out;
 }
 
-TEST(WavDecoderTest, EveryEncodingGivesTheSameStereoFloats) {
-  // Two frames: (0.5, -0.25), (0, 0.75), in each encoding.
-  const std::vector<float> expected = {0.5f, -0.25f, 0.0f, 0.75f};
-  const struct {
-    const char* name;
-    std::vector<std::uint8_t> file;
-  } cases[] = {
-      {"pcm8", MakeWav(Spec(1, 8), Bytes({192, 96, 128, 224}))},
-      {"pcm16", MakeWav(Spec(1, 16), Pcm16({16384, -8192, 0, 24576}))},
-      {"pcm24", MakeWav(Spec(1, 24), Bytes({0, 0, 0x40, 0, 0, 0xE0, 0, 0, 0, 0, 0, 0x60}))},
-      {"pcm32", MakeWav(Spec(1, 32), Bytes({0, 0, 0, 0x40, 0, 0, 0, 0xE0, 0, 0, 0, 0, 0, 0, 0, 0x60}))},
-      {"float32", MakeWav(Spec(3, 32), Float32({0.5f, -0.25f, 0.0f, 0.75f}))},
-      {"float64", MakeWav(Spec(3, 64), Float64({0.5, -0.25, 0.0, 0.75}))},
-      {"extensible-pcm16", ExtensibleWav(1, 16, Pcm16({16384, -8192, 0, 24576}))},
-      {"extensible-float", ExtensibleWav(3, 32, Float32({0.5f, -0.25f, 0.0f, 0.75f}))},
-      {"mono-to-both", MakeWav(Spec(1, 16, 1), Pcm16({16384, 0}))},  // checked below: each frame on both sides
-      {"three-channels-keep-two", MakeWav(Spec(1, 16, 3), Pcm16({16384, -8192, 1000, 0, 24576, 1000}))},
-  };
-  TempDir dir;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir.Path() + "/" + c.name + ".wav";
-    WriteFile(path, c.file);
-    WavDecoder decoder;
-    std::string error;
-    ASSERT_TRUE(decoder.Open(path, error)) << error;
-    ASSERT_EQ(decoder.GetFrameCount(), 2u);
-    float out[4] = {9, 9, 9, 9};
-    EXPECT_EQ(decoder.Read(out, 8, error), 2u);
-    EXPECT_EQ(decoder.Read(out, 8, error), 0u) << "the end";
-    const std::vector<float> want =
-        std::string(c.name) == "mono-to-both" ? std::vector<float>{0.5f, 0.5f, 0.0f, 0.0f} : expected;
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_FLOAT_EQ(out[i], want[static_cast<std::size_t>(i)]) << i;
-    }
-  }
+std::string OpenError(const std::string& path) {
+  WavDecoder decoder;
+  std::string error;
+  EXPECT_FALSE(decoder.Open(path, error)) << path;
+  return error;
 }
 
-TEST(WavDecoderTest, LogarithmicEncodingsFollowG711) {
-  TempDir dir;
-  const struct {
-    const char* name;
-    std::uint16_t tag;
-    std::vector<std::uint8_t> codes;
-    float left;
-    float right;
-  } cases[] = {
-      {"alaw", 6, Bytes({0xD5, 0xAA}), 8.0f / 32768.0f, 32256.0f / 32768.0f},
-      {"mulaw", 7, Bytes({0xFF, 0x00}), 0.0f, -32124.0f / 32768.0f},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = dir.Path() + "/" + c.name + ".wav";
-    WriteFile(path, MakeWav(Spec(c.tag, 8), c.codes));
-    WavDecoder decoder;
-    std::string error;
-    ASSERT_TRUE(decoder.Open(path, error)) << error;
-    float out[2] = {};
-    ASSERT_EQ(decoder.Read(out, 1, error), 1u);
-    EXPECT_FLOAT_EQ(out[0], c.left);
-    EXPECT_FLOAT_EQ(out[1], c.right);
-  }
-}
-
-TEST(WavDecoderTest, SixteenBitFilesAtTheMixersRateAreCopiedExactlyInBlocks) {
+TEST(WavDecoderTest, SixteenBitStereoAt48kIsCopiedExactlyInBlocks) {
   TempDir dir;
   std::vector<std::int16_t> samples;
   for (int i = 0; i < 2 * 5000; ++i) {
@@ -152,38 +60,118 @@ TEST(WavDecoderTest, SixteenBitFilesAtTheMixersRateAreCopiedExactlyInBlocks) {
   WavDecoder decoder;
   std::string error;
   ASSERT_TRUE(decoder.Open(path, error)) << error;
-  EXPECT_TRUE(decoder.IsNativePcm16());
+  EXPECT_EQ(decoder.GetFrameCount(), 5000u);
   std::vector<std::int16_t> out(samples.size());
   std::uint32_t done = 0;
   while (const std::uint32_t got = decoder.ReadPcm16(out.data() + 2 * done, 777, error)) {
     done += got;
   }
   EXPECT_EQ(done, 5000u);
+  EXPECT_EQ(decoder.GetPosition(), 5000u);
   EXPECT_EQ(out, samples);
+  EXPECT_TRUE(error.empty()) << error;
+
+  // The same frames as floats, sample / 32768, across blocks.
+  WavDecoder floats;
+  ASSERT_TRUE(floats.Open(path, error)) << error;
+  std::vector<float> read(samples.size());
+  ASSERT_EQ(floats.Read(read.data(), 5000, error), 5000u);
+  for (const std::size_t i : {std::size_t{0}, std::size_t{4097}, samples.size() - 1}) {
+    EXPECT_FLOAT_EQ(read[i], static_cast<float>(samples[i]) / 32768.0f) << i;
+  }
+  EXPECT_EQ(floats.Read(read.data(), 10, error), 0u) << "the end";
 }
 
-TEST(WavDecoderTest, ResampledSoundsKeepTheirLengthAndLevel) {
+TEST(WavDecoderTest, OtherChunksAndAnExtendedFormatChunkAreSkipped) {
   TempDir dir;
-  for (const std::uint32_t rate : {8000u, 22050u, 44100u, 96000u}) {
-    SCOPED_TRACE(rate);
+  std::vector<std::uint8_t> before;
+  PutTag(before, "LIST");
+  PutU32(before, 3);
+  before.insert(before.end(), {'a', 'b', 'c', 0});  // odd size: one pad byte
+  const std::vector<std::uint8_t> format = FormatChunk(18);
+  before.insert(before.end(), format.begin(), format.end());
+  const std::string path = dir.Path() + "/chunks.wav";
+  WriteFile(path, WavWithChunks(before, Pcm16({16384, -8192, 0, 32767})));
+  WavDecoder decoder;
+  std::string error;
+  ASSERT_TRUE(decoder.Open(path, error)) << error;
+  std::vector<std::int16_t> out(4);
+  ASSERT_EQ(decoder.ReadPcm16(out.data(), 2, error), 2u);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{16384, -8192, 0, 32767}));
+}
+
+// A sound in any other format is refused saying what it holds and what the
+// game plays, so whoever made it knows how to export it again.
+TEST(WavDecoderTest, AnyOtherFormatIsRefusedSayingWhatItHolds) {
+  const struct {
+    const char* name;
+    std::uint16_t tag;
+    std::uint16_t bits;
+    std::uint16_t channels;
+    std::uint32_t rate;
+    const char* holds;
+  } cases[] = {
+      {"float", 3, 32, 2, 48000, "it holds format 3 of 32 bits, 2 channel(s) at 48000 Hz"},
+      {"24-bit", 1, 24, 2, 48000, "it holds PCM of 24 bits"},
+      {"8-bit", 1, 8, 2, 48000, "it holds PCM of 8 bits"},
+      {"mu-law", 7, 8, 2, 48000, "it holds format 7 of 8 bits"},
+      {"extensible", 0xFFFE, 16, 2, 48000, "it holds format 65534 of 16 bits"},
+      {"mono", 1, 16, 1, 48000, "1 channel(s) at 48000 Hz"},
+      {"44.1 kHz", 1, 16, 2, 44100, "2 channel(s) at 44100 Hz"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     WavSpec spec;
-    spec.rate = rate;
-    const std::string path = dir.Path() + "/r" + std::to_string(rate) + ".wav";
-    WriteFile(path, MakeWav(spec, Pcm16(std::vector<std::int16_t>(2 * rate / 2, 8192))));  // 0.5 s of 0.25
-    WavDecoder decoder;
-    std::string error;
-    ASSERT_TRUE(decoder.Open(path, error)) << error;
-    EXPECT_EQ(decoder.GetFrameCount(), 24000u);
-    std::vector<float> out(2 * 24000);
-    std::uint32_t done = 0;
-    while (const std::uint32_t got = decoder.Read(out.data() + 2 * done, 1000, error)) {
-      done += got;
-    }
-    EXPECT_EQ(done, 24000u);
-    for (const std::uint32_t frame : {0u, 12000u, 23999u}) {
-      EXPECT_NEAR(out[2 * frame], 0.25f, 1e-4f) << frame;
-    }
+    spec.formatTag = c.tag;
+    spec.bits = c.bits;
+    spec.channels = c.channels;
+    spec.rate = c.rate;
+    const std::string path = dir.Path() + "/other.wav";
+    WriteFile(path, MakeWav(spec, std::vector<std::uint8_t>(96, 0)));
+    const std::string error = OpenError(path);
+    EXPECT_NE(error.find(c.holds), std::string::npos) << error;
+    EXPECT_NE(error.find("the game plays WAV of 16-bit PCM, 2 channels at 48000 Hz"), std::string::npos) << error;
   }
+}
+
+TEST(WavDecoderTest, ABrokenHeaderSaysWhatIsWrong) {
+  const std::vector<std::uint8_t> pcm = Pcm16({1, 2, 3, 4});
+  const std::vector<std::uint8_t> format = FormatChunk(16);
+  std::vector<std::uint8_t> shortFormat;
+  PutTag(shortFormat, "fmt ");
+  PutU32(shortFormat, 14);
+  shortFormat.resize(shortFormat.size() + 14, 0);
+  std::vector<std::uint8_t> badAlign = format;
+  badAlign[8 + 12] = 2;  // the block size of mono
+  std::vector<std::uint8_t> dataFirst = WavWithChunks({}, pcm);
+  dataFirst.insert(dataFirst.end(), format.begin(), format.end());
+  WavSpec truncated;
+  truncated.declaredDataSize = 64000;
+  std::vector<std::uint8_t> noData = WavWithChunks(format, {});
+  noData.resize(noData.size() - 8);  // drop the data chunk's header
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* error;
+  } cases[] = {
+      {"no data", noData, "it has no sound data"},
+      {"no format", WavWithChunks({}, pcm), "its sound data comes before its format"},
+      {"data before the format", dataFirst, "its sound data comes before its format"},
+      {"format cut short", WavWithChunks(shortFormat, pcm), "its format chunk is cut short"},
+      {"block size", WavWithChunks(badAlign, pcm), "its block size does not match its channels and bits"},
+      {"truncated", MakeWav(truncated, pcm), "it is truncated"},
+      {"not a WAV", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "it is not a RIFF WAVE file"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Path() + "/broken.wav";
+    WriteFile(path, c.bytes);
+    const std::string error = OpenError(path);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  EXPECT_EQ(OpenError(dir.Path() + "/missing.wav"), "the file cannot be opened");
 }
 
 }  // namespace
