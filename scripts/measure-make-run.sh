@@ -45,10 +45,10 @@ for run in $(seq 1 "$runs"); do
     echo "measure-make-run: run $run showed no frame" >&2
     exit 1
   fi
-  builds+=("$(echo "$built - $start" | bc)")
-  frames+=("$(echo "$shown - $start" | bc)")
+  builds+=("$(awk -v a="$built" -v b="$start" 'BEGIN { print a - b }')")
+  frames+=("$(awk -v a="$shown" -v b="$start" 'BEGIN { print a - b }')")
   read -r user system < "$work/time-$run.txt"
-  cpus+=("$(echo "($user + $system) / $ncores" | bc -l)")
+  cpus+=("$(awk -v u="$user" -v s="$system" -v n="$ncores" 'BEGIN { print (u + s) / n }')")
   printf 'run %d: built in %.0f s, first frame at %.0f s; CPU over %d cores %.0f s\n' "$run" "${builds[-1]}" \
     "${frames[-1]}" "$ncores" "${cpus[-1]}"
   rm -rf "$clone"
