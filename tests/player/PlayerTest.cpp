@@ -9,7 +9,6 @@
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "daynight/DayNightComponents.hpp"
-#include "daynight/SunMoonController.hpp"
 #include "devtools/Cheat.hpp"
 #include "game/GameRootBuilder.hpp"
 #include "game/GameRootData.hpp"
@@ -81,7 +80,6 @@ void PlayerTest::SetUp() {
   RegisterDayNightComponents(m_Registry);
   RegisterWorldComponents(m_Registry);
   RegisterPlayerComponents(m_Registry);
-  SunMoonController::Register(m_Registry);
   for (const char* name : TEMPLATES) {
     std::ifstream in(std::string(KOLVA_TEST_DATA_DIR "/templates/") + name + ".json");
     std::stringstream text;
