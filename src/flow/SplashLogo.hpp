@@ -44,6 +44,9 @@ struct SplashLogo final {
   Handle<GameObject> Video;
   /// Shows the clip's frames; its object is hidden except while the clip plays.
   Handle<RawImage> VideoRawImage;
+  /// A clip of the audio folder played when the logo starts ("Sting":
+  /// "sounds/splash_sting.ogg"); empty: none.
+  std::string Sting;
   /// The paths the element fields were read from, for messages.
   std::string ImagePath;
   std::string TextPath;

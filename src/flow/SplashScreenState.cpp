@@ -27,21 +27,38 @@ void SplashScreenState::HandleEnter(AState* /*prevState*/) {
   UILogos* logos = m_UILogos.Get();
   if (logos == nullptr) {
     Log::Error("SplashScreenState: there is no splash panel (UILogos); going on to the title screen");
-    HandleLogoEnded();
+    // The black fades away first: the title is not entered from inside this entry.
+    ui.TargetFadeIn(ui.GetFullScreenFadeOutImage(), [this]() { GoToTitle(); });
     return;
   }
   logos->GetGameObject().SetAsLastSibling();
+  m_Entering = true;
   logos->PlayLogoSequence(LOGO, [this]() { HandleLogoEnded(); });
+  m_Entering = false;
 }
 
 void SplashScreenState::HandleLogoEnded() {
+  // The logo ends on black. The title is built under the full-screen black,
+  // which then fades away over it: no frame between the two shows an empty
+  // screen.
+  if (!m_Active) {
+    return;  // the developer panel has moved on
+  }
   UI& ui = Game::UI();
-  ui.TargetFadeIn(ui.GetFullScreenFadeOutImage(), [this]() {
-    // The developer panel may have moved on meanwhile.
-    if (FiniteStateMachine* machine = GetParent(); machine != nullptr && m_Active) {
-      machine->TransitionTo(EState::TitleScreen);
-    }
-  });
+  if (m_Entering) {
+    // No logo could be shown: the black fades away first, as the title is
+    // not entered from inside this entry.
+    ui.TargetFadeIn(ui.GetFullScreenFadeOutImage(), [this]() { GoToTitle(); });
+    return;
+  }
+  ui.TargetFadeIn(ui.GetFullScreenFadeOutImage());
+  GoToTitle();
+}
+
+void SplashScreenState::GoToTitle() {
+  if (FiniteStateMachine* machine = GetParent(); machine != nullptr && m_Active) {
+    machine->TransitionTo(EState::TitleScreen);
+  }
 }
 
 void SplashScreenState::HandleLeave(AState* /*nextState*/) {

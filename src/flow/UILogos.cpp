@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/Game.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/render/RenderTexture.hpp"
@@ -14,6 +16,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiTween.hpp"
 #include "platform/video/VideoPlayer.hpp"
+#include "services/audio/AudioManager.hpp"
 
 namespace kolva {
 
@@ -98,6 +101,7 @@ void UILogos::Register(ComponentRegistry& registry) {
       entry.GetString("Text", logo.TextPath, Presence::Optional);
       entry.GetString("Video", logo.VideoPath, Presence::Optional);
       entry.GetString("VideoRawImage", logo.VideoRawImagePath, Presence::Optional);
+      entry.GetString("Sting", logo.Sting, Presence::Optional);
       entry.ReportUnusedFields("a splash logo");
       panel.m_Logos.push_back(std::move(logo));
     }
@@ -134,50 +138,89 @@ const SplashLogo* UILogos::GetLogo(ELogo logo) const {
 
 void UILogos::PlayLogoSequence(ELogo eLogo, std::function<void()> onComplete) {
   m_Sequence.Kill();
-  const SplashLogo* logo = GetLogo(eLogo);
-  TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
-  Graphic* faded = nullptr;
-  if (logo != nullptr && logo->Type == ELogoType::Image) {
-    faded = logo->Image.Get();
-  } else if (logo != nullptr && logo->Type == ELogoType::Text) {
-    faded = logo->Text.Get();
-  }
-  bool built = false;
-  if (logo == nullptr) {
+  m_Shown = nullptr;
+  if (GetLogo(eLogo) == nullptr) {
     Log::Error("UILogos: the splash has no logo {0}; going on without it", ToString(eLogo));
-  } else if (tweens == nullptr) {
+  } else if (GetEngine().FindSystem<TweenManager>() == nullptr) {
     Log::Error("UILogos: no value animations to play logo {0} with; going on without it", ToString(eLogo));
-  } else if (logo->Type == ELogoType::Video) {
-    m_Sequence = tweens->CreateSequence(GetGameObject().GetHandle());
-    built = BuildVideoSequence(*logo);
-  } else if (faded == nullptr && (logo->Type == ELogoType::Image ? logo->ImagePath : logo->TextPath).empty()) {
-    Log::Error("UILogos: logo {0} has no {1} to show; going on without it", ToString(eLogo),
-               logo->Type == ELogoType::Image ? "image" : "text");
-  } else if (faded != nullptr) {
-    m_Sequence = tweens->CreateSequence(GetGameObject().GetHandle());
-    m_Sequence.Append(UiTween::Alpha(*tweens, *faded, 1.0f, FADE_SECONDS))
-        .AppendInterval(logo->Duration)
-        .Append(UiTween::Alpha(*tweens, *faded, 0.0f, FADE_SECONDS));
-    built = true;
+  } else {
+    // The first entry of the logo that can be shown; what the last one lacks
+    // is reported (a first entry that cannot play is what the next is for).
+    const SplashLogo* last = nullptr;
+    for (const SplashLogo& entry : m_Logos) {
+      if (entry.Logo == eLogo) {
+        last = &entry;
+      }
+    }
+    for (const SplashLogo& entry : m_Logos) {
+      if (entry.Logo == eLogo && BuildSequence(entry, &entry == last)) {
+        m_Shown = &entry;
+        break;
+      }
+    }
   }
-  // (a written path that found nothing was reported when the panel was made)
-  if (!built) {
+  if (m_Shown == nullptr) {
     m_Sequence.Kill();
     if (onComplete) {
       onComplete();
     }
     return;
   }
+  PlaySting(*m_Shown);
   m_Sequence.SetEase(Ease::Linear).OnComplete(std::move(onComplete)).Play();
 }
 
-bool UILogos::BuildVideoSequence(const SplashLogo& logo) {
+bool UILogos::BuildSequence(const SplashLogo& logo, bool report) {
+  TweenManager& tweens = *GetEngine().FindSystem<TweenManager>();
+  if (logo.Type == ELogoType::Video) {
+    m_Sequence = tweens.CreateSequence(GetGameObject().GetHandle());
+    if (BuildVideoSequence(logo, report)) {
+      return true;
+    }
+    m_Sequence.Kill();
+    return false;
+  }
+  Graphic* faded = logo.Type == ELogoType::Image ? static_cast<Graphic*>(logo.Image.Get()) : logo.Text.Get();
+  if (faded == nullptr) {
+    // (a written path that found nothing was reported when the panel was made)
+    if (report && (logo.Type == ELogoType::Image ? logo.ImagePath : logo.TextPath).empty()) {
+      Log::Error("UILogos: logo {0} has no {1} to show; going on without it", ToString(logo.Logo),
+                 logo.Type == ELogoType::Image ? "image" : "text");
+    }
+    return false;
+  }
+  m_Sequence = tweens.CreateSequence(GetGameObject().GetHandle());
+  m_Sequence.Append(UiTween::Alpha(tweens, *faded, 1.0f, FADE_SECONDS))
+      .AppendInterval(logo.Duration)
+      .Append(UiTween::Alpha(tweens, *faded, 0.0f, FADE_SECONDS));
+  return true;
+}
+
+void UILogos::PlaySting(const SplashLogo& logo) {
+  if (logo.Sting.empty() || Game::Instance() == nullptr) {
+    return;
+  }
+  AudioSource* source = m_StingSource.Get();
+  if (source == nullptr) {
+    source = &GetGameObject().AddComponent<AudioSource>();
+    source->SetOutputGroup("Sound");
+    m_StingSource = Handle<AudioSource>(source);
+  }
+  std::shared_ptr<const AudioClip> clip = Game::Audio().LoadClip(logo.Sting);
+  if (clip == nullptr) {
+    return;  // reported by the audio system (or there is none: a silent run)
+  }
+  source->SetClip(std::move(clip));
+  source->Play();
+}
+
+bool UILogos::BuildVideoSequence(const SplashLogo& logo, bool report) {
   GameObject* videoObject = logo.Video.Get();
   VideoPlayer* video = videoObject != nullptr ? videoObject->GetComponent<VideoPlayer>() : nullptr;
   RawImage* rawImage = logo.VideoRawImage.Get();
   if (video == nullptr || rawImage == nullptr) {
     // (a written path that found nothing was reported when the panel was made)
-    if (logo.VideoPath.empty() || logo.VideoRawImagePath.empty()) {
+    if (report && (logo.VideoPath.empty() || logo.VideoRawImagePath.empty())) {
       Log::Error("UILogos: logo {0} is a video without {1}; going on without it", ToString(logo.Logo),
                  logo.VideoPath.empty() ? "a video player" : "a raw image to show it");
     }

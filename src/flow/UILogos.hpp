@@ -9,6 +9,7 @@
 
 namespace kolva {
 
+class AudioSource;
 class ComponentRegistry;
 
 /// The splash panel (EUIPanel::SplashScreen): presents one logo of its
@@ -22,8 +23,11 @@ class ComponentRegistry;
 /// The template writes the list as "m_Logos", each logo a record whose
 /// element fields are paths of objects inside the panel:
 ///   {"Logo": "TarselLogo", "Type": "Text", "Duration": 2, "Text": "Studio/Name"}
-///   {"Logo": "TarselLogo", "Type": "Video", "Video": "Clip", "VideoRawImage": "Screen"}
-/// ("Video" names the object with the VideoPlayer).
+///   {"Logo": "TarselLogo", "Type": "Video", "Video": "Clip", "VideoRawImage": "Screen",
+///    "Sting": "sounds/splash_sting.ogg"}
+/// ("Video" names the object with the VideoPlayer; "Sting", optional, a
+/// clip of the audio folder played as the logo starts, in the "Sound"
+/// group, on a source of the panel's own).
 /// They are resolved when the panel is made; a path that names nothing (or
 /// an object without the element) is one error line and that element is
 /// then missing.
@@ -43,13 +47,22 @@ class UILogos final : public AUIPanel {
   const SplashLogo* GetLogo(ELogo logo) const;
 
   /// Presents `eLogo` and calls `onComplete` when its sequence ends. A
-  /// sequence still playing is killed where it stands first. A logo that is
-  /// not in the list, or that cannot be shown (no element, no clip), is one
-  /// error line and completes at once, so the splash never waits forever.
+  /// sequence still playing is killed where it stands first. A logo whose
+  /// first entry cannot be shown (a video without its clip, as in the web
+  /// build, which has no video playback) is shown by the next entry of the
+  /// same logo (its still image). A logo that is not in the list, or none
+  /// of whose entries can be shown, is one error line and completes at
+  /// once, so the splash never waits forever. The entry shown plays its
+  /// sting, when it has one, as it starts.
   void PlayLogoSequence(ELogo eLogo, std::function<void()> onComplete);
 
   /// The logo sequence playing now (inactive when none).
   const Sequence& GetSequence() const { return m_Sequence; }
+  /// The entry the last PlayLogoSequence showed (nullptr when none could be).
+  const SplashLogo* GetShownLogo() const { return m_Shown; }
+  /// The source the stings play on (made with the first one); nullptr when
+  /// none has played.
+  AudioSource* GetStingSource() const { return m_StingSource.Get(); }
   const std::vector<SplashLogo>& GetLogos() const { return m_Logos; }
 
   /// Resolves the element paths and makes every image and text white and
@@ -60,11 +73,20 @@ class UILogos final : public AUIPanel {
   static void Register(ComponentRegistry& registry);
 
  private:
-  /// The video logo's sequence; false when it cannot play.
-  bool BuildVideoSequence(const SplashLogo& logo);
+  /// The video logo's sequence; false when it cannot play (what it lacks
+  /// reported with `report`).
+  bool BuildVideoSequence(const SplashLogo& logo, bool report);
+  /// The sequence of one entry (image, text or video); false when it cannot
+  /// be shown (nothing is built then). Reports what it finds missing when
+  /// `report` is set.
+  bool BuildSequence(const SplashLogo& logo, bool report);
+  /// Plays the logo's sting, if it has one.
+  void PlaySting(const SplashLogo& logo);
 
   Sequence m_Sequence;
   std::vector<SplashLogo> m_Logos;
+  const SplashLogo* m_Shown = nullptr;
+  Handle<AudioSource> m_StingSource;
 };
 
 }  // namespace kolva

@@ -41,6 +41,7 @@ GameObject& GameRootBuilder::Build(Scene& scene, GameRootData data, const Paths&
     audioReport.LogErrors();
   }
   auto& audio = root.AddComponent<AudioManager>(std::move(tables.Sounds), std::move(tables.Music));
+  audio.SetClipDir(paths.AudioDir);
   auto& timer = root.AddComponent<GlobalTimer>();
   auto& prefabs = root.AddComponent<PrefabDatabase>();
   prefabs.SetEntries(std::move(data.Prefabs));

@@ -34,7 +34,7 @@ class SplashScreenStateTest : public FlowFixture {
   }
 };
 
-TEST_F(SplashScreenStateTest, AnImageOrTextLogoFadesInWhiteStaysAndFadesOutThenTheScreenFadesInToTheTitle) {
+TEST_F(SplashScreenStateTest, AnImageOrTextLogoFadesInWhiteStaysAndFadesOutThenTheTitleShowsThroughTheBlack) {
   struct Case {
     const char* logo;
     const char* element;
@@ -58,17 +58,20 @@ TEST_F(SplashScreenStateTest, AnImageOrTextLogoFadesInWhiteStaysAndFadesOutThenT
     EXPECT_NEAR(color().a, 1.0f, 0.01f);
     RunSteps(110);
     EXPECT_NEAR(color().a, 1.0f, 0.01f) << "held for Duration";
+    RunSteps(31);
+    EXPECT_LT(color().a, 0.1f) << "faded out";
     int steps = 0;
-    RunUntil([&] { return ++steps, !logos->GetSequence().IsActive(); });
-    EXPECT_NEAR(141 + steps, 180, 2) << "0.5 + 2 + 0.5 seconds";
-    EXPECT_NEAR(color().a, 0.0f, 0.01f);
+    // The title is entered the step the logo ends, under the black, which
+    // fades away over it (the splash's panel goes with the splash).
+    RunUntil([&] { return ++steps, CurrentState() == static_cast<int>(EState::TitleScreen); });
+    EXPECT_NEAR(172 + steps, 180, 2) << "0.5 + 2 + 0.5 seconds";
+    EXPECT_EQ(CurrentState(), static_cast<int>(EState::TitleScreen));
     Image* black = Game::UI().GetFullScreenFadeOutImage();
-    EXPECT_TRUE(black->GetGameObject().IsActiveSelf()) << "the full-screen black fades in now";
-    EXPECT_EQ(CurrentState(), static_cast<int>(EState::SplashScreen));
+    EXPECT_TRUE(black->GetGameObject().IsActiveSelf());
+    EXPECT_NEAR(black->GetColor().a, 1.0f, 0.05f) << "no frame between the logo and the title is empty";
     steps = 0;
-    EXPECT_TRUE(RunUntil([&] { return ++steps, CurrentState() == static_cast<int>(EState::TitleScreen); }));
+    EXPECT_TRUE(RunUntil([&] { return ++steps, !black->GetGameObject().IsActiveSelf(); }));
     EXPECT_NEAR(steps, Game::UI().GetFadeOutDuration() * 60.0f, 2.0f);
-    EXPECT_FALSE(black->GetGameObject().IsActiveSelf());
     RunSteps(1);
     EXPECT_EQ(Game::UI().GetInstance(static_cast<int>(EUIPanel::SplashScreen)), nullptr) << "left: panel gone";
   }
@@ -106,6 +109,25 @@ TEST_F(SplashScreenStateTest, ALogoThatCannotBeShownIsOneErrorAndTheSplashGoesSt
   }
 }
 
+TEST_F(SplashScreenStateTest, WithoutItsClipTheStudioLogoIsItsStillForTheClipsLength) {
+  // The web build has no video playback; a missing clip stands for it.
+  clipDir = state.Path();
+  LogCapture log;
+  StartGame(Only(EState::SplashScreen));
+  const SplashLogo* shown = Splash().GetUILogos()->GetShownLogo();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Type, ELogoType::Image);
+  EXPECT_EQ(shown->Logo, ELogo::TarselLogo);
+  EXPECT_FALSE(shown->Sting.empty()) << "with the studio's sting";
+  int steps = 0;
+  ASSERT_TRUE(RunUntil([&] { return ++steps, CurrentState() == static_cast<int>(EState::TitleScreen); }, 600));
+  // Both ways the title comes at the same step: the still lasts the clip's 3.1 s.
+  EXPECT_NEAR(steps, 3.1f * 60.0f, 2.0f);
+  const std::vector<std::string> errors = log.At(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u) << "one line for the clip that cannot play";
+  EXPECT_NE(errors[0].find("TarselLogo.mp4"), std::string::npos) << errors[0];
+}
+
 TEST_F(SplashScreenStateTest, TheShippedStudioLogoIsItsClipShownOnlyWhileItPlaysThenTheTitle) {
   LogCapture log;
   StartGame(Only(EState::SplashScreen));
@@ -130,7 +152,8 @@ TEST_F(SplashScreenStateTest, TheShippedStudioLogoIsItsClipShownOnlyWhileItPlays
   RunUntil([&] { return ++steps, !screen.IsActiveSelf(); });
   EXPECT_NEAR(steps, length * 60.0, 2.0) << "shown for the clip's length";
   EXPECT_FALSE(target->IsCreated()) << "its pixels are released";
-  EXPECT_TRUE(RunUntilState(EState::TitleScreen, 2.0f)) << "then the fade-in and the title";
+  EXPECT_TRUE(RunUntilState(EState::TitleScreen, 0.1f)) << "then the title, at once";
+  EXPECT_NEAR(steps, 3.1 * 60.0, 2.0) << "as long as the clip and the fade lasted when the fade came first";
   EXPECT_TRUE(log.At(LogLevel::Error).empty());
 }
 

@@ -66,6 +66,14 @@ void AudioManager::PlaySound(ESound sound) {
   chosen->Play();
 }
 
+std::shared_ptr<const AudioClip> AudioManager::LoadClip(const std::string& file) const {
+  AudioSystem* system = GetEngine().FindSystem<AudioSystem>();
+  if (system == nullptr || m_ClipDir.empty() || file.empty()) {
+    return nullptr;
+  }
+  return system->LoadClip(m_ClipDir + "/" + file);
+}
+
 void AudioManager::StopSound(ESound sound) {
   const auto found = m_Sounds.find(sound);
   if (found == m_Sounds.end()) {

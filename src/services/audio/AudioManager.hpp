@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "services/audio/SoundDatabaseEntry.hpp"
 
 namespace kolva {
+
+class AudioClip;
 
 class SettingsManager;
 
@@ -73,6 +76,18 @@ class AudioManager final : public Component {
   /// Level 0 is -80 dB (silence); any other L is 4 L - 40 dB. Not clamped.
   static float LevelToDecibels(int lvl);
 
+  /// The folder the tables' clips were read from (set by whoever builds
+  /// the tables; empty: none).
+  void SetClipDir(std::string dir) { m_ClipDir = std::move(dir); }
+  const std::string& GetClipDir() const { return m_ClipDir; }
+  /// The clip `file` of that folder ("sounds/splash_sting.ogg"), for a sound
+  /// a screen plays on a source of its own rather than through the tables
+  /// (so it neither draws from the game's random source nor adds to what the
+  /// scene holds between screens). nullptr, after one error from the audio
+  /// system, when it is missing; nullptr without an audio system or folder.
+  /// Load time.
+  std::shared_ptr<const AudioClip> LoadClip(const std::string& file) const;
+
   /// The track last started by PlayMusic, or nullptr before the first. The
   /// track lives on a child object of this component's object; the pointer
   /// is for the duration of the caller's work only.
@@ -88,6 +103,7 @@ class AudioManager final : public Component {
   std::map<EMusic, Handle<MusicTrack>> m_Music;
   Handle<MusicTrack> m_CurrentMusic;
   unsigned m_MusicRequest = 0;  // numbers PlayMusic calls; a deferred start runs only for the latest
+  std::string m_ClipDir;
 };
 
 }  // namespace kolva
