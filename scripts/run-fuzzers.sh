@@ -17,12 +17,39 @@ seeds_Localization_fuzz=$(find data/text -name '*.txt' | sort)
 seeds_PreferenceStore_fuzz="fuzz/seeds/preferences.json data/settings/defaults.json"
 seeds_SafeArea_fuzz="fuzz/seeds/safe-area.txt"
 seeds_SvgDocument_fuzz=$(find data/sprites -name '*.svg' | sort)
-# No sound ships as a file: a short 16-bit stereo WAV is written here.
-mkdir -p "$build/fuzz-seeds"
-wav_seed="$build/fuzz-seeds/tone.wav"
-printf 'RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x80\xbb\x00\x00\x00\xee\x02\x00\x04\x00\x10\x00data\x08\x00\x00\x00\x00\x40\x00\xc0\xff\x7f\x00\x80' >"$wav_seed"
-seeds_WavDecoder_fuzz="$wav_seed"
-targets="DataFile_fuzz Template_fuzz Localization_fuzz PreferenceStore_fuzz SafeArea_fuzz SvgDocument_fuzz WavDecoder_fuzz"
+# No sound ships as a file: a short 16-bit stereo WAV is written here, and
+# ffmpeg writes the reader's one format (16-bit stereo at 48 kHz, with the
+# LIST chunk ffmpeg puts before the data, and the extended format chunk of
+# three channels) beside ones it refuses (other rates, channels, bits), so
+# the fuzzer starts inside every branch of the reader.
+generated="$build/fuzz-generated"
+rm -rf "$generated"
+mkdir -p "$build/fuzz-seeds" "$generated/wav" "$generated/video"
+printf 'RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x80\xbb\x00\x00\x00\xee\x02\x00\x04\x00\x10\x00data\x08\x00\x00\x00\x00\x40\x00\xc0\xff\x7f\x00\x80' >"$generated/wav/tone.wav"
+wav() {  # name, then ffmpeg's output options
+  local name=$1
+  shift
+  ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=0.005" "$@" -y "$generated/wav/$name.wav"
+}
+wav s16-stereo-48k -ac 2 -c:a pcm_s16le
+wav s16-mono-48k -ac 1 -c:a pcm_s16le
+wav s16-three-48k -ac 3 -c:a pcm_s16le
+wav s16-stereo-44k -ac 2 -ar 44100 -c:a pcm_s16le
+wav u8-stereo-48k -ac 2 -c:a pcm_u8
+wav f32-stereo-48k -ac 2 -c:a pcm_f32le
+seeds_WavDecoder_fuzz=$(find "$generated/wav" -name '*.wav' | sort)
+# Input scripts: the play-testing fixtures and one line of every kind.
+seeds_InputScript_fuzz="fuzz/seeds/input-script.txt $(find tests/fixtures/playtest -name '*.txt' | sort | tr '\n' ' ')"
+seeds_AnimatorController_fuzz=$(find data/animators tests/fixtures/animators -name '*.json' | sort)
+seeds_GameData_fuzz="data/game/gamedata.json"
+# Two tiny clips of the codec the game's clips use, in MP4.
+for size in 16x16 48x32; do
+  ffmpeg -loglevel error -f lavfi -i "testsrc=size=$size:rate=12:duration=0.25" -c:v mpeg4 -bf 2 \
+    -y "$generated/video/clip-$size.mp4"
+done
+seeds_VideoContainer_fuzz=$(find "$generated/video" -name '*.mp4' | sort)
+targets="DataFile_fuzz Template_fuzz Localization_fuzz PreferenceStore_fuzz SafeArea_fuzz SvgDocument_fuzz WavDecoder_fuzz
+  InputScript_fuzz AnimatorController_fuzz GameData_fuzz VideoContainer_fuzz"
 
 pids=()
 for target in $targets; do

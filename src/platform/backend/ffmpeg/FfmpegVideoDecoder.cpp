@@ -16,6 +16,9 @@ namespace kolva {
 
 namespace {
 
+/// The demuxers a clip may be read with (the MP4 family's).
+constexpr const char* ALLOWED_FORMATS = "mov,mp4,m4a,3gp,3g2,mj2";
+
 std::string Describe(const char* what, int code) {
   return std::string(what) + ": " + FfmpegLog::Explain(code);
 }
@@ -60,7 +63,21 @@ bool FfmpegVideoDecoder::Open(const std::string& path, std::string& error) {
   m_Info = {};
   Impl& d = *m_Impl;
   FfmpegLog::Clear();
-  int rc = avformat_open_input(&d.format, path.c_str(), nullptr, nullptr);
+  // The clips are MP4 files on the disk. A file whose bytes say otherwise
+  // (a playlist, a concatenation list) must not make FFmpeg open other
+  // files or the network: only the MP4 family of demuxers and the file
+  // protocol are allowed.
+  d.format = avformat_alloc_context();
+  if (d.format == nullptr) {
+    error = "cannot be opened: out of memory";
+    m_Impl.reset();
+    return false;
+  }
+  d.format->format_whitelist = av_strdup(ALLOWED_FORMATS);
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  int rc = avformat_open_input(&d.format, path.c_str(), nullptr, &options);
+  av_dict_free(&options);
   if (rc < 0) {
     error = Describe("cannot be opened", rc);
     m_Impl.reset();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,28 @@ TEST_F(FfmpegVideoDecoderTest, RewindGoesBackToTheFirstFrame) {
   EXPECT_EQ(NextColourIndex(time), 0);
   EXPECT_EQ(time.Index, 0);
   EXPECT_EQ(NextColourIndex(time), 1);
+}
+
+// A clip file whose bytes are a list of other files (a concatenation list,
+// a playlist) is refused: FFmpeg would otherwise open what it names, other
+// files or the network, and play that.
+TEST_F(FfmpegVideoDecoderTest, AFileThatNamesOtherFilesIsRefusedNotFollowed) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a concatenation list", "ffconcat version 1.0\nfile 'six.mp4'\n"},
+      {"a playlist", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nsix.mp4\n#EXT-X-ENDLIST\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string list = m_Dir.Path() + "/list.mp4";
+    std::ofstream(list, std::ios::binary | std::ios::trunc) << c.text;
+    FfmpegVideoDecoder decoder;
+    std::string error;
+    EXPECT_FALSE(decoder.Open(list, error));
+    EXPECT_EQ(error.rfind("cannot be opened: ", 0), 0u) << error;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// Fuzzes the video clip reader (the FFmpeg decoder behind the splash's
+// clips): any file is refused with a reason, or plays a few frames, each
+// converted, and rewinds, without a crash, a hang or a leak. Only files of
+// the MP4 family are read; nothing is fetched.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend/ffmpeg/FfmpegVideoDecoder.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = "/tmp/kolva-video-fuzz-" + std::to_string(::getpid()) + ".mp4";
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  kolva::FfmpegVideoDecoder decoder;
+  std::string error;
+  if (!decoder.Open(path, error)) {
+    if (error.empty()) {
+      std::abort();
+    }
+    return 0;
+  }
+  const kolva::VideoInfo& info = decoder.GetInfo();
+  if (info.Width <= 0 || info.Height <= 0) {
+    std::abort();  // Open promises a frame size
+  }
+  // Frames past a small size are decoded but not converted: the point is
+  // the container and the decoder, not a gigapixel buffer.
+  constexpr std::int64_t MOST_PIXELS = 1024 * 1024;
+  const std::int64_t pixels = static_cast<std::int64_t>(info.Width) * info.Height;
+  std::vector<std::uint32_t> argb(pixels <= MOST_PIXELS ? static_cast<std::size_t>(pixels) : 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    kolva::VideoFrameTime time;
+    for (int frame = 0; frame < 8 && decoder.ReadFrame(time, error); ++frame) {
+      if (!argb.empty()) {
+        decoder.ConvertFrame(argb.data(), info.Width * 4, error);
+      }
+    }
+    if (!decoder.Rewind(error)) {
+      break;
+    }
+  }
+  return 0;
+}
