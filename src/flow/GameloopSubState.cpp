@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "player/Player.hpp"
+#include "ui/UI.hpp"
 #include "world/World.hpp"
 
 namespace kolva {
@@ -58,8 +59,10 @@ void GameloopSubState::HandleUpdate() {
   if (!m_IsCloseToTransition && m_LevelTimer + SPAWN_STOP_LEAD >= length) {
     m_IsCloseToTransition = true;
     world->StopSpawning();
-    // The next world is made ahead in the level's last seconds.
+    // The next world and the transition's card are made ahead in the
+    // level's last seconds.
     WorldRasters::Hold(WorldRasters::NEXT, WorldRasters::NextWorld(m_ParentState->Level()));
+    Game::UI().PrepareHoursLater();
   }
   if (m_LevelTimer >= length && steed->IsGrounded()) {
     steed->SetPlayerState(false);

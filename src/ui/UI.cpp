@@ -400,6 +400,13 @@ void UI::Wipe(bool covering, Callback callback) {
       });
 }
 
+void UI::PrepareHoursLater() {
+  GameObject* card = m_HoursLaterPanel.Get();
+  if (UiSystem* ui = card != nullptr ? GetEngine().FindSystem<UiSystem>() : nullptr) {
+    ui->PrepareImages(*card);
+  }
+}
+
 void UI::SetHoursLaterVisible(bool val) {
   Show(m_HoursLaterPanel.Get(), val);
 }

@@ -152,6 +152,9 @@ class UI final : public AObjectDatabase {
 
   /// Shows or hides the hours-later card.
   void SetHoursLaterVisible(bool val);
+  /// Has the level transition's card made ahead (its pictures rasterised
+  /// off the main thread) before it shows.
+  void PrepareHoursLater();
   GameObject* GetHoursLaterPanel() const { return m_HoursLaterPanel.Get(); }
   /// The image that shows the game; its colour tints the whole world picture.
   RawImage* GameImage() const;

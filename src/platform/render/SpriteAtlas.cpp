@@ -225,8 +225,16 @@ void SpriteAtlas::Unhold(const Sprite& sprite) {
   }
 }
 
+void SpriteAtlas::PrepareLater(const Sprite& sprite, int width, int height) {
+  m_Later.push_back({&sprite, width, height});
+}
+
 void SpriteAtlas::BeginFrame(Renderer& renderer) {
   ++m_Frame;
+  for (const LaterRaster& later : m_Later) {
+    Prepare(*later.sprite, renderer, later.width, later.height);
+  }
+  m_Later.clear();
   RasterWorker* worker = m_Worker.get();
   if (worker != nullptr) {
     // Without a thread, one picture a frame is made here; with one, the

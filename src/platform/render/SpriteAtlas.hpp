@@ -82,6 +82,9 @@ class SpriteAtlas final {
   /// queued); the next BeginFrame after it is finished makes its texture.
   void Prepare(const Sprite& sprite, Renderer& renderer, int width, int height);
   void PrepareForScale(const Sprite& sprite, Renderer& renderer, float pixelsPerUnit);
+  /// The same, queued with the next BeginFrame's renderer (a caller that
+  /// has none at hand: a screen laid out between frames).
+  void PrepareLater(const Sprite& sprite, int width, int height);
   /// Whether the raster of that size exists (made, or failed to be).
   bool IsReady(const Sprite& sprite, int width, int height) const;
   /// Keeps every raster of `sprite` however long it is not drawn; counted
@@ -148,6 +151,12 @@ class SpriteAtlas final {
   std::uint64_t m_RasterCount = 0;
   std::uint64_t m_Frame = 0;  // BeginFrame calls
   bool m_Threaded = RasterWorker::HAS_THREADS;
+  struct LaterRaster {
+    const Sprite* sprite;
+    int width;
+    int height;
+  };
+  std::vector<LaterRaster> m_Later;        // PrepareLater's, until the next BeginFrame
   std::unique_ptr<RasterWorker> m_Worker;  // after m_Sprites: goes first, it reads them
 };
 

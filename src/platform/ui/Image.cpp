@@ -11,6 +11,8 @@
 #include "platform/render/SpriteAtlas.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace kolva {
@@ -45,6 +47,22 @@ void Image::RasterSizeFor(int nativeWidth, int nativeHeight, float targetWidth, 
   const float stepped = std::exp2(std::ceil(std::log2(factor) * STEPS_PER_OCTAVE - 1e-4f) / STEPS_PER_OCTAVE);
   width = std::max(1, static_cast<int>(std::lround(nw * stepped)));
   height = std::max(1, static_cast<int>(std::lround(nh * stepped)));
+}
+
+void Image::PrepareRaster(UiSystem& ui) {
+  LookUpSprite(&ui);
+  const RectTransform* rect = GetGameObject().GetComponent<RectTransform>();
+  const Canvas* canvas = rect != nullptr ? rect->FindCanvas() : nullptr;
+  SpriteAtlas* atlas = ui.GetSpriteAtlas();
+  if (m_Sprite == nullptr || canvas == nullptr || atlas == nullptr) {
+    return;
+  }
+  const UiRect area = rect->GetRect();
+  const float scale = canvas->GetScaleFactor();
+  int w = 0;
+  int h = 0;
+  RasterSizeFor(m_Sprite->GetNativeWidth(), m_Sprite->GetNativeHeight(), area.width * scale, area.height * scale, w, h);
+  atlas->PrepareLater(*m_Sprite, w, h);
 }
 
 void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float /*scale*/) {

@@ -44,6 +44,9 @@ class Image final : public Graphic {
   void SetFillAmount(float amount);
 
   void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale) override;
+  /// Has the raster it would draw with now (its rectangle as laid out now,
+  /// shown or not) made ahead, so showing it later does not wait for it.
+  void PrepareRaster(UiSystem& ui);
   void Awake() override;
 
   /// The pixel size a sprite of `nativeWidth` × `nativeHeight` is rasterised

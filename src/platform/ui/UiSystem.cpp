@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/FontCache.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace kolva {
@@ -142,6 +143,15 @@ RectF UiSystem::GetSafeAreaRect() const {
 
 RenderSystem* UiSystem::GetRenderSystem() const {
   return m_Engine.FindSystem<RenderSystem>();
+}
+
+void UiSystem::PrepareImages(GameObject& root) {
+  if (Image* image = root.GetComponent<Image>()) {
+    image->PrepareRaster(*this);
+  }
+  for (GameObject* child : root.GetChildren()) {
+    PrepareImages(*child);
+  }
 }
 
 SpriteAtlas* UiSystem::GetSpriteAtlas() const {

@@ -74,6 +74,9 @@ class UiSystem final : public EngineSystem, public OverlayDrawer {
   const EventSystem& GetEventSystem() const { return m_Events; }
   /// The render system's sprites, or nullptr without one.
   SpriteAtlas* GetSpriteAtlas() const;
+  /// Has every image under `root`, shown or hidden, made ahead at the size
+  /// it is laid out at now (Image::PrepareRaster): a card about to show.
+  void PrepareImages(GameObject& root);
   RenderSystem* GetRenderSystem() const;
 
   /// The topmost UI object under a screen position that catches presses (a

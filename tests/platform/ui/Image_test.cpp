@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "UiFixture.hpp"
 #include "platform/engine/Engine.hpp"
@@ -11,6 +13,7 @@
 #include "platform/render/SpriteAtlas.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/RawImage.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiTween.hpp"
 
 namespace kolva::testing {
@@ -126,6 +129,29 @@ TEST_F(ImageTest, SpriteImageIsDrawnFromTheAtlasAndCutByTheFill) {
   drawn = DrawUi();
   EXPECT_TRUE(Near(drawn.At(150, 100), 255, 0, 0, 20));
   EXPECT_TRUE(Near(drawn.At(450, 100), 0, 0, 0));
+}
+
+// A hidden card's images are made ahead at the size they are laid out at,
+// so showing the card rasterises nothing more.
+TEST_F(ImageTest, AHiddenImageIsMadeAheadAtItsLaidOutSize) {
+  auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  ASSERT_TRUE(render.GetSprites().AddSvg(
+      "bar", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><rect width="40" height="10"/></svg>)"));
+  GameObject& root = MakeCanvas();
+  GameObject& card = MakeRect(root, "card", {0, 1}, {100, -150}, {400, 100});
+  card.AddComponent<Image>().SetSpriteName("bar");
+  card.SetActive(false);
+  DrawUi();
+  const auto before = render.GetSprites().GetRasterCount();
+  GetEngine().GetSystem<UiSystem>().PrepareImages(card);
+  for (int frame = 0; frame < 5000 && render.GetSprites().GetRasterCount() == before; ++frame) {
+    render.RenderFrame(Offscreen());  // made off the main thread, adopted at a frame's start
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(render.GetSprites().GetRasterCount(), before + 1);
+  card.SetActive(true);
+  DrawUi();
+  EXPECT_EQ(render.GetSprites().GetRasterCount(), before + 1);
 }
 
 TEST_F(ImageTest, RawImageTakesOverShowingTheGameImageWhileEnabled) {
