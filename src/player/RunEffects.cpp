@@ -59,9 +59,6 @@ bool RunEffects::MakePool() {
     particle.object = Handle<GameObject>(&object);
     particle.renderer = Handle<SpriteRenderer>(&renderer);
   }
-  if (Camera* camera = render->GetMainCamera()) {
-    m_Camera = Handle<Camera>(camera);
-  }
   return true;
 }
 
@@ -165,8 +162,9 @@ void RunEffects::HideAll() {
   }
 }
 
-int RunEffects::LiveCount() const {
-  return static_cast<int>(std::count_if(m_Pool.begin(), m_Pool.end(), [](const Particle& p) { return p.live; }));
+int RunEffects::LiveCount(Kind kind) const {
+  return static_cast<int>(
+      std::count_if(m_Pool.begin(), m_Pool.end(), [kind](const Particle& p) { return p.live && p.kind == kind; }));
 }
 
 void RunEffects::Update() {
@@ -224,6 +222,11 @@ void RunEffects::Update() {
     for (int i = 0; i < 4; ++i) {
       Emit(Kind::Dust, hooves + Vec2{0.3f + Random01() * 0.6f, 0.1f}, {1.0f + Random01(), 0.5f + Random01() * 0.6f},
            0.5f, 0.8f);
+    }
+    if (m_Camera.Get() == nullptr) {
+      if (RenderSystem* render = GetEngine().FindSystem<RenderSystem>()) {
+        m_Camera = Handle<Camera>(render->GetMainCamera());
+      }
     }
     if (Camera* camera = m_Camera.Get(); camera != nullptr && m_ShakeTime < 0.0f) {
       m_CameraRest = camera->GetTransform().GetPosition();

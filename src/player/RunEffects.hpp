@@ -42,8 +42,11 @@ class RunEffects final : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  /// Effects on screen now (tests).
-  int LiveCount() const;
+  /// What an effect shows.
+  enum class Kind : std::uint8_t { Dust, Sparkle, Hit, SpeedLine, Count };
+
+  /// Effects on screen now, of one kind (tests).
+  int LiveCount(Kind kind) const;
   /// Whether the camera is shaking now.
   bool IsShaking() const { return m_ShakeTime >= 0.0f; }
 
@@ -51,7 +54,6 @@ class RunEffects final : public Component {
   static void Register(ComponentRegistry& registry);
 
  private:
-  enum class Kind : std::uint8_t { Dust, Sparkle, Hit, SpeedLine, Count };
   struct Particle {
     Handle<GameObject> object;
     Handle<SpriteRenderer> renderer;

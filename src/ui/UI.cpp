@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Game.hpp"
 #include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -109,6 +108,7 @@ void UI::Init() {
     }
   }
   // The player's motion choice, before anything moves.
+  s_GameUI = this;
   if (const SettingsManager* settings = m_Settings.Get()) {
     m_ReducedMotion = settings->LoadIntSetting(REDUCED_MOTION_SETTING, 0, 1) == 1;
   }
@@ -354,10 +354,16 @@ void UI::TargetFadeIn(Image* target, Callback callback) {
   });
 }
 
+UI* UI::s_GameUI = nullptr;
+
 bool UI::ReducedMotionNow() {
-  Game* game = Game::Instance();
-  const UI* ui = game != nullptr ? game->GetGameObject().GetComponent<UI>() : nullptr;
-  return ui != nullptr && ui->IsReducedMotion();
+  return s_GameUI != nullptr && s_GameUI->IsReducedMotion();
+}
+
+void UI::OnDestroy() {
+  if (s_GameUI == this) {
+    s_GameUI = nullptr;
+  }
 }
 
 void UI::WipeOut(Callback callback) {

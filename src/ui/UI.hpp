@@ -144,9 +144,12 @@ class UI final : public AObjectDatabase {
   bool IsReducedMotion() const { return m_ReducedMotion; }
   /// Applies a new choice at once (the options card, after storing it).
   void SetReducedMotion(bool on) { m_ReducedMotion = on; }
-  /// The choice of the game root's UI; false without a root or a UI (a
-  /// test's scene). For the effects and blinks that ask every step.
+  /// The choice of the game root's UI (the one whose Init ran last and
+  /// that still lives); false without one (a test's scene). For the effects
+  /// and blinks that ask every step.
   static bool ReducedMotionNow();
+  /// No longer the game's UI.
+  void OnDestroy() override;
 
   // --- Shared display objects -------------------------------------------
 
@@ -205,6 +208,7 @@ class UI final : public AObjectDatabase {
   std::vector<UIBorderSetting> m_BorderSettings;
   Handle<SettingsManager> m_Settings;
   bool m_ReducedMotion = false;
+  static UI* s_GameUI;  // set by Init, cleared by OnDestroy
 
   // Computed.
   std::vector<UIBorderSetting> m_AvailableBorderSettings;
