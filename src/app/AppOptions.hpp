@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/InputScript.hpp"
+#include "platform/time/CalendarDate.hpp"
 
 namespace kolva {
 
@@ -17,9 +18,12 @@ struct AppOptions final {
   std::string dataDir;   ///< empty: found beside the program or in the source tree
   std::string prefsDir;  ///< empty: the user's data directory
   std::string logLevel = "info";
-  std::string deviceLanguage;  ///< a POSIX locale overriding the detected one
-  std::string screenshot;      ///< PNG written after the last frame
-  std::string windowed;        ///< "WxH"
+  std::string deviceLanguage;
+  /// --date (or the script's date line): the day today's run is of, in
+  /// place of the system clock's (UTC).
+  std::optional<CalendarDate> today;  ///< a POSIX locale overriding the detected one
+  std::string screenshot;             ///< PNG written after the last frame
+  std::string windowed;               ///< "WxH"
   bool fullscreen = false;
   std::string safeArea;  ///< "L,T,R,B" margins in pixels
   bool developer = false;

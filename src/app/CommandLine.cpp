@@ -261,6 +261,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->type_name("DIR");
   app.add_option("--log-level", o.logLevel, "How much the log says: debug, info (default), error or off")
       ->type_name("LEVEL");
+  std::string dateText;
+  app.add_option("--date", dateText, "The day today's run is of, YYYY-MM-DD (else today by the clock, UTC)")
+      ->type_name("DATE");
   app.add_option("--device-language", o.deviceLanguage, "System locale to report, e.g. pl_PL.UTF-8")
       ->type_name("LOCALE");
   app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file")->type_name("FILE");
@@ -341,6 +344,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::cerr << "kolva: --data expects the folder of the game's data, and '" << o.dataDir << "' is not a folder\n";
     return {std::nullopt, USAGE_ERROR};
   }
+  if (!dateText.empty() || app.count("--date") > 0) {
+    CalendarDate date;
+    if (!CalendarDate::Parse(dateText, date)) {
+      std::cerr << "kolva: --date expects a day as YYYY-MM-DD (2025-06-01), got '" << dateText << "'\n";
+      return {std::nullopt, USAGE_ERROR};
+    }
+    o.today = date;
+  }
   if (!o.inputFile.empty()) {
     std::string error;
     if (!InputScript::Load(o.inputFile, o.script, error)) {
@@ -353,6 +364,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     if (o.script.size) {
       o.windowed = std::to_string(o.script.size->first) + "x" + std::to_string(o.script.size->second);
+    }
+    if (o.script.date) {
+      o.today = o.script.date;
     }
   }
   if (!o.player.empty()) {

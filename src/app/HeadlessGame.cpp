@@ -31,6 +31,9 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const AppOptions& options, con
   if (!options.deviceLanguage.empty()) {
     engine.GetDevice().SetLocale(options.deviceLanguage);
   }
+  if (options.today) {
+    engine.GetDevice().SetToday(*options.today);
+  }
   engine.GetDevice().SetModel("Headless");
   engine.GetDevice().SetAspectRatio(static_cast<float>(WIDTH) / static_cast<float>(HEIGHT));
   engine.AddSystem(std::make_unique<RenderSystem>(), StepPhase::None).LoadData(dataDir);

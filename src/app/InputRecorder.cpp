@@ -34,15 +34,16 @@ double Fraction(float pixels, int size) {
 
 }  // namespace
 
-std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, std::uint64_t seed, int width, int height,
+std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, std::uint64_t seed,
+                                                   const CalendarDate& today, int width, int height,
                                                    std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
     error = std::strerror(errno);
     return nullptr;
   }
-  std::fprintf(file, "# What the player did, step by step; replay it with --input.\nseed %llu\nsize %d %d\n",
-               static_cast<unsigned long long>(seed), width, height);
+  std::fprintf(file, "# What the player did, step by step; replay it with --input.\nseed %llu\nsize %d %d\ndate %s\n",
+               static_cast<unsigned long long>(seed), width, height, today.ToString().c_str());
   if (std::fflush(file) != 0) {
     error = std::strerror(errno);
     std::fclose(file);

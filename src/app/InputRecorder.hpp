@@ -9,6 +9,7 @@
 #include "app/InputScript.hpp"
 #include "platform/engine/EngineSystem.hpp"
 #include "platform/math/Vec2.hpp"
+#include "platform/time/CalendarDate.hpp"
 
 namespace kolva {
 
@@ -29,10 +30,11 @@ class Input;
 /// a crash; nothing is allocated per step.
 class InputRecorder final : public EngineSystem {
  public:
-  /// Creates `path` (replacing it) and writes the seed and size lines.
+  /// Creates `path` (replacing it) and writes the seed, size and date lines
+  /// (`today`: the day today's run is of, so a replay plays the same one).
   /// nullptr, with the reason in `error`, when it cannot be written.
-  static std::unique_ptr<InputRecorder> Open(const std::string& path, std::uint64_t seed, int width, int height,
-                                             std::string& error);
+  static std::unique_ptr<InputRecorder> Open(const std::string& path, std::uint64_t seed, const CalendarDate& today,
+                                             int width, int height, std::string& error);
   /// Made by Open only.
   class OpenKey final {
     friend class InputRecorder;

@@ -95,9 +95,12 @@ class LineReader final {
     if (first == "size") {
       return ReadSize();
     }
+    if (first == "date") {
+      return ReadDate();
+    }
     ScriptAction action;
     if (!InputScript::ParseStep(first, action.step)) {
-      return "expected a step number (1 or more), 'seed' or 'size' at the start of the line, got '" +
+      return "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '" +
              std::string(first) + "'";
     }
     if (m_Words.size() < 2) {
@@ -164,6 +167,18 @@ class LineReader final {
     }
     m_Script.size = std::make_pair(width, height);
     return ExpectEnd(3, "the size");
+  }
+
+  std::string ReadDate() {
+    CalendarDate date;
+    if (m_Words.size() < 2 || !CalendarDate::Parse(m_Words[1], date)) {
+      return "expected a date after 'date' as YYYY-MM-DD (2025-06-01)";
+    }
+    if (m_Script.date) {
+      return "expected one date line only";
+    }
+    m_Script.date = date;
+    return ExpectEnd(2, "the date");
   }
 
   std::string ReadPosition(ScriptAction& action) const {

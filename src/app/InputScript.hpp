@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input/Key.hpp"
+#include "platform/time/CalendarDate.hpp"
 
 namespace kolva {
 
@@ -40,6 +41,7 @@ struct ScriptAction final {
 ///
 ///     seed 42              # optional: the run's random seed (wins over --seed)
 ///     size 1280 720        # optional: the output size in pixels (wins over --windowed)
+///     date 2025-06-01      # optional: today's date, UTC (wins over --date; today's run is its)
 ///     120 tap 0.50 0.62    # a primary-pointer press and release at x, y
 ///     130 down 0.50 0.62   # the pointer held down from here...
 ///     150 up 0.52 0.62     # ...until here, where it comes up
@@ -54,6 +56,8 @@ struct InputScript final {
   std::optional<std::uint64_t> seed;
   /// Output width and height in pixels, when the script names them.
   std::optional<std::pair<int, int>> size;
+  /// Today, when the script names it (the day today's run is of).
+  std::optional<CalendarDate> date;
   /// In the order of the lines.
   std::vector<ScriptAction> actions;
 

@@ -76,7 +76,8 @@ bool PlaytestSession::Install(Engine& engine, int width, int height) {
   }
   if (!m_Options.recordFile.empty()) {
     std::string error;
-    auto recorder = InputRecorder::Open(m_Options.recordFile, m_Options.seed, width, height, error);
+    auto recorder =
+        InputRecorder::Open(m_Options.recordFile, m_Options.seed, engine.GetDevice().GetToday(), width, height, error);
     if (recorder == nullptr) {
       Log::Error("Cannot write the recording {0}: {1}", m_Options.recordFile, error);
       return false;

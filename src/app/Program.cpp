@@ -267,6 +267,9 @@ void Program::MakeEngine() {
   if (!m_Options.deviceLanguage.empty()) {
     device.SetLocale(m_Options.deviceLanguage);
   }
+  if (m_Options.today) {
+    device.SetToday(*m_Options.today);
+  }
   if (m_Options.headless) {
     device.SetModel("Headless");
   }

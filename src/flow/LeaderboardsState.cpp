@@ -3,6 +3,8 @@
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "flow/DailyRun.hpp"
+#include "flow/GameplayState.hpp"
 #include "flow/LeaderboardsCard.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
 #include "flow/WorldRasters.hpp"
@@ -12,6 +14,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "services/PlatformManager.hpp"
+#include "services/SettingsManager.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
 
@@ -33,6 +36,12 @@ void LeaderboardsState::HandleEnter(AState* /*prevState*/) {
     screen->OnRetryClicked.Subscribe<&LeaderboardsState::HandleRetryClicked>(this);
     screen->OnLeaderboardsClicked.Subscribe<&LeaderboardsState::HandleLeaderboardsClicked>(this);
     screen->OnReturnClicked.Subscribe<&LeaderboardsState::HandleReturnClicked>(this);
+    screen->OnWatchClicked.Subscribe<&LeaderboardsState::HandleWatchClicked>(this);
+    if (const GameplayState* gameplay = Gameplay()) {
+      const std::optional<CalendarDate>& daily = gameplay->GetDailyDate();
+      screen->ShowTodaysBest(daily ? std::optional<int>(DailyRun::BestOf(Game::Settings(), *daily)) : std::nullopt);
+      screen->ShowWatch(gameplay->HasEndedRun());
+    }
   } else {
     Log::Error("LeaderboardsState: there is no results panel (UILeaderboardsScreen); the results cannot be left");
   }
@@ -65,11 +74,31 @@ void LeaderboardsState::HandleUpdate() {
   }
 }
 
+GameplayState* LeaderboardsState::Gameplay() const {
+  FiniteStateMachine* machine = GetParent();
+  return machine != nullptr ? dynamic_cast<GameplayState*>(machine->GetState(EState::Gameplay)) : nullptr;
+}
+
 void LeaderboardsState::HandleRetryClicked() {
   if (!m_Interactable) {
     return;
   }
   m_Interactable = false;
+  // After today's run (played or watched) the retry is today's run again.
+  if (GameplayState* gameplay = Gameplay(); gameplay != nullptr && gameplay->IsDailyRun()) {
+    gameplay->PlayDailyNext(Game::Instance()->GetEngine().GetDevice().GetToday());
+  }
+  Game::Audio().StopMusic(RETRY_MUSIC_FADE);
+  LeaveFor(static_cast<int>(EState::Gameplay));
+}
+
+void LeaderboardsState::HandleWatchClicked() {
+  GameplayState* gameplay = Gameplay();
+  if (!m_Interactable || gameplay == nullptr || !gameplay->HasEndedRun()) {
+    return;
+  }
+  m_Interactable = false;
+  gameplay->WatchNext(gameplay->GetRecorder().GetRecording());
   Game::Audio().StopMusic(RETRY_MUSIC_FADE);
   LeaveFor(static_cast<int>(EState::Gameplay));
 }
@@ -109,6 +138,7 @@ void LeaderboardsState::HandleLeave(AState* /*nextState*/) {
     screen->OnReturnClicked.Unsubscribe<&LeaderboardsState::HandleReturnClicked>(this);
     screen->OnLeaderboardsClicked.Unsubscribe<&LeaderboardsState::HandleLeaderboardsClicked>(this);
     screen->OnRetryClicked.Unsubscribe<&LeaderboardsState::HandleRetryClicked>(this);
+    screen->OnWatchClicked.Unsubscribe<&LeaderboardsState::HandleWatchClicked>(this);
   }
   Game::UI().DestroyPanel(EUIPanel::LeaderboardsScreen);
   m_LeaderboardsScreen.Reset();

@@ -5,6 +5,7 @@
 
 namespace kolva {
 
+class GameplayState;
 class LeaderboardsCard;
 class UILeaderboardsScreen;
 
@@ -19,7 +20,10 @@ class UILeaderboardsScreen;
 /// runs still), then enters gameplay; return (also Escape or the pad's east
 /// button) fades to black, keeping the music, then enters the title. Each
 /// acts once: the buttons do nothing from a press on until the next visit.
-/// Leave destroys the scene, unsubscribes and destroys the panel.
+/// After today's run the panel says the day's best, and retry plays today's
+/// run again; Watch (once a run has ended) plays the last run again from its
+/// recording, as retry leaves. Leave destroys the scene, unsubscribes and
+/// destroys the panel.
 class LeaderboardsState final : public AState {
  public:
   /// Seconds the music fades out over on retry.
@@ -35,12 +39,17 @@ class LeaderboardsState final : public AState {
   void HandleRetryClicked();
   void HandleLeaderboardsClicked();
   void HandleReturnClicked();
+  /// Watch: the run that ended plays again from its recording (no score is
+  /// kept), then the results come back.
+  void HandleWatchClicked();
 
   /// The panel and the scene while the state is active (none otherwise).
   UILeaderboardsScreen* GetScreen() const { return m_LeaderboardsScreen.Get(); }
   LeaderboardsCard* GetCard() const { return m_LeaderboardsCard.Get(); }
 
  private:
+  /// The run's state, whose last run the results are of.
+  GameplayState* Gameplay() const;
   /// Fades to black, then enters `next` (unless the state was left meanwhile).
   void LeaveFor(int next);
 

@@ -10,6 +10,13 @@ namespace kolva {
 
 namespace {
 
+/// The shadow's animator, once it is awake with its controller (the first
+/// step it shows, it is not yet).
+Animator* Ready(const Handle<Animator>& handle) {
+  Animator* animator = handle.Get();
+  return animator != nullptr && animator->GetController() != nullptr ? animator : nullptr;
+}
+
 /// Two touching physics boxes are this far apart: the sensor touches the
 /// ground a little before its box reaches the line.
 constexpr float SENSOR_SKIN = 0.04f;
@@ -51,7 +58,7 @@ void ShadowSteed::Show(bool shown) {
 void ShadowSteed::Launch() {
   m_V = m_Rules.jumpVelocity;
   ++m_Jumps;
-  if (Animator* animator = m_Animator.Get()) {
+  if (Animator* animator = Ready(m_Animator)) {
     animator->SetTrigger(Triggers::Jump);
   }
 }
@@ -64,7 +71,7 @@ void ShadowSteed::Fall() {
     return;
   }
   m_Jumps = 0;
-  if (Animator* animator = m_Animator.Get()) {
+  if (Animator* animator = Ready(m_Animator)) {
     animator->ResetTrigger(Triggers::Jump);
     animator->SetTrigger(Triggers::Run);
   }
@@ -119,7 +126,7 @@ void ShadowSteed::Step(std::uint32_t runStep, bool inPlay) {
   }
   Show(inPlay);
   GetTransform().SetPosition({m_Rules.steedX, m_Y});
-  if (Animator* animator = m_Animator.Get()) {
+  if (Animator* animator = Ready(m_Animator)) {
     animator->SetFloat(Triggers::Velocity, m_V);
   }
 }

@@ -3,6 +3,7 @@
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "flow/GameplayState.hpp"
 #include "flow/TitleCard.hpp"
 #include "flow/UITitleCard.hpp"
 #include "flow/WorldRasters.hpp"
@@ -61,6 +62,7 @@ void TitleScreenState::HandleEnter(AState* /*prevState*/) {
   }
   if (UITitleCard* card = m_UITitleCard.Get()) {
     card->OnStartClicked.Subscribe<&TitleScreenState::HandleStartGameClicked>(this);
+    card->OnDailyClicked.Subscribe<&TitleScreenState::HandleDailyClicked>(this);
     card->OnOptionsClicked.Subscribe<&TitleScreenState::HandleOptionsClicked>(this);
     card->OnLeaderboardsClicked.Subscribe<&TitleScreenState::HandleLeaderboardsClicked>(this);
   } else {
@@ -117,6 +119,18 @@ void TitleScreenState::HandleStartGameClicked() {
   }
 }
 
+void TitleScreenState::HandleDailyClicked() {
+  if (!m_Interactable) {
+    return;
+  }
+  FiniteStateMachine* machine = GetParent();
+  if (auto* gameplay =
+          machine != nullptr ? dynamic_cast<GameplayState*>(machine->GetState(EState::Gameplay)) : nullptr) {
+    gameplay->PlayDailyNext(Game::Instance()->GetEngine().GetDevice().GetToday());
+  }
+  HandleStartGameClicked();
+}
+
 void TitleScreenState::HandleLogoHidden() {
   Game::UI().DestroyPanel(EUIPanel::TitleScreen);
   if (TitleCard* title = m_TitleCard.Get()) {
@@ -166,6 +180,7 @@ void TitleScreenState::HandleLeave(AState* /*nextState*/) {
   }
   if (UITitleCard* card = m_UITitleCard.Get()) {
     card->OnStartClicked.Unsubscribe<&TitleScreenState::HandleStartGameClicked>(this);
+    card->OnDailyClicked.Unsubscribe<&TitleScreenState::HandleDailyClicked>(this);
     card->OnOptionsClicked.Unsubscribe<&TitleScreenState::HandleOptionsClicked>(this);
     card->OnLeaderboardsClicked.Unsubscribe<&TitleScreenState::HandleLeaderboardsClicked>(this);
   }

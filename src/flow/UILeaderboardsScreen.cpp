@@ -33,6 +33,8 @@ void UILeaderboardsScreen::Register(ComponentRegistry& registry) {
     data.GetComponentRef("m_ScoreLabel", panel.m_ScoreLabel);
     data.GetComponentRef("m_HighScoreLabel", panel.m_HighScoreLabel);
     data.GetObjectRef("m_LeaderboardsButton", panel.m_LeaderboardsButton);
+    data.GetComponentRef("m_TodaysBestLabel", panel.m_TodaysBestLabel);
+    data.GetObjectRef("m_WatchButton", panel.m_WatchButton);
   });
 }
 
@@ -54,12 +56,15 @@ void UILeaderboardsScreen::Awake() {
   handlers->Add("HandleRetryClicked", bind(&UILeaderboardsScreen::HandleRetryClicked));
   handlers->Add("HandleLeaderboardsClicked", bind(&UILeaderboardsScreen::HandleLeaderboardsClicked));
   handlers->Add("HandleReturnClicked", bind(&UILeaderboardsScreen::HandleReturnClicked));
+  handlers->Add("HandleWatchClicked", bind(&UILeaderboardsScreen::HandleWatchClicked));
 }
 
 void UILeaderboardsScreen::Init() {
   if (GameObject* leaderboards = m_LeaderboardsButton.Get()) {
     leaderboards->SetActive(false);
   }
+  ShowTodaysBest(std::nullopt);
+  ShowWatch(false);
   const int last = LoadScore(SettingsManager::LASTSCORE);
   const int high = LoadScore(SettingsManager::HIGHSCORE);
   if (Text* score = m_ScoreLabel.Get()) {
@@ -74,6 +79,23 @@ void UILeaderboardsScreen::Init() {
     PlayHighScoreAnimation();
   } else {
     label->SetText(Game::L10N().GetText(BESTSCORE_KEY) + " : " + std::to_string(high));
+  }
+}
+
+void UILeaderboardsScreen::ShowTodaysBest(std::optional<int> best) {
+  Text* label = m_TodaysBestLabel.Get();
+  if (label == nullptr) {
+    return;
+  }
+  label->GetGameObject().SetActive(best.has_value());
+  if (best) {
+    label->SetText(Game::L10N().GetText(TODAYSBEST_KEY) + " : " + std::to_string(*best));
+  }
+}
+
+void UILeaderboardsScreen::ShowWatch(bool shown) {
+  if (GameObject* watch = m_WatchButton.Get()) {
+    watch->SetActive(shown);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Event.hpp"
 #include "platform/scene/Handle.hpp"
 #include "platform/tween/Sequence.hpp"
@@ -16,10 +18,15 @@ class Text;
 /// retry, leaderboards (hidden: the online service is not in this game) and
 /// return only raise their events; the results state decides.
 ///
+/// After a daily run a line under them says the day's best ("Today's best :
+/// 140", ShowTodaysBest), and the Watch button plays the run again
+/// (ShowWatch: shown once there is a run to watch).
+///
 /// The template carries a ButtonHandlers, on which the panel puts
-/// "HandleRetryClicked", "HandleLeaderboardsClicked" and
-/// "HandleReturnClicked", and the fields m_ScoreLabel and m_HighScoreLabel
-/// (Text) and m_LeaderboardsButton (an object).
+/// "HandleRetryClicked", "HandleLeaderboardsClicked", "HandleReturnClicked"
+/// and "HandleWatchClicked", and the fields m_ScoreLabel, m_HighScoreLabel
+/// and m_TodaysBestLabel (Text), m_LeaderboardsButton and m_WatchButton
+/// (objects).
 class UILeaderboardsScreen final : public AUIPanel {
  public:
   KOLVA_COMPONENT(UILeaderboardsScreen, AUIPanel)
@@ -33,6 +40,7 @@ class UILeaderboardsScreen final : public AUIPanel {
   Event OnRetryClicked;
   Event OnLeaderboardsClicked;
   Event OnReturnClicked;
+  Event OnWatchClicked;
 
   /// Hides the leaderboards button and fills the labels from the settings
   /// "lastscore" and "highscore" (a stored value that is not a decimal
@@ -45,10 +53,20 @@ class UILeaderboardsScreen final : public AUIPanel {
   void HandleRetryClicked() { OnRetryClicked.Raise(); }
   void HandleLeaderboardsClicked() { OnLeaderboardsClicked.Raise(); }
   void HandleReturnClicked() { OnReturnClicked.Raise(); }
+  void HandleWatchClicked() { OnWatchClicked.Raise(); }
+
+  static constexpr const char* TODAYSBEST_KEY = "results_todaysbest";
+  /// The day's best line: "Today's best : `best`"; none: the line is hidden
+  /// (the run was no daily run).
+  void ShowTodaysBest(std::optional<int> best);
+  /// Shows or hides the Watch button.
+  void ShowWatch(bool shown);
 
   Text* GetScoreLabel() const { return m_ScoreLabel.Get(); }
   Text* GetHighScoreLabel() const { return m_HighScoreLabel.Get(); }
   GameObject* GetLeaderboardsButton() const { return m_LeaderboardsButton.Get(); }
+  Text* GetTodaysBestLabel() const { return m_TodaysBestLabel.Get(); }
+  GameObject* GetWatchButton() const { return m_WatchButton.Get(); }
   const Sequence& GetHighScoreAnimation() const { return m_HighScoreAnimation; }
 
   /// Binds the button handlers.
@@ -61,6 +79,8 @@ class UILeaderboardsScreen final : public AUIPanel {
   Handle<Text> m_ScoreLabel;
   Handle<Text> m_HighScoreLabel;
   Handle<GameObject> m_LeaderboardsButton;
+  Handle<Text> m_TodaysBestLabel;
+  Handle<GameObject> m_WatchButton;
   Sequence m_HighScoreAnimation;
 };
 

@@ -35,6 +35,7 @@ void UITitleCard::Awake() {
       };
     };
     handlers->Add("HandleStartClicked", bind(&UITitleCard::HandleStartClicked));
+    handlers->Add("HandleDailyClicked", bind(&UITitleCard::HandleDailyClicked));
     handlers->Add("HandleOptionsClicked", bind(&UITitleCard::HandleOptionsClicked));
     handlers->Add("HandleLeaderboardsClicked", bind(&UITitleCard::HandleLeaderboardsClicked));
   } else {
@@ -78,6 +79,11 @@ void UITitleCard::MoveLogo(float y, std::function<void()> done) {
 void UITitleCard::HandleStartClicked() {
   Game::Audio().PlaySound(ESound::Game_Start);
   OnStartClicked.Raise();
+}
+
+void UITitleCard::HandleDailyClicked() {
+  Game::Audio().PlaySound(ESound::Game_Start);
+  OnDailyClicked.Raise();
 }
 
 void UITitleCard::HandleOptionsClicked() {

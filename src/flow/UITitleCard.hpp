@@ -13,14 +13,14 @@ class RectTransform;
 class VerticalLayoutGroup;
 
 /// The title screen's panel (EUIPanel::TitleScreen): the game's logo, which
-/// slides in from above and out again, and the buttons start, options and
-/// leaderboards. Each button makes its sound, then raises its event; the
+/// slides in from above and out again, and the buttons start, today's run,
+/// options and leaderboards. Each button makes its sound, then raises its event; the
 /// title state decides whether to act. The leaderboards button is hidden
 /// when the card is made (the online service is not in this game), and the
 /// remaining buttons stack closer (the holder's spacing becomes −100).
 ///
 /// The template carries a ButtonHandlers, on which the card puts
-/// "HandleStartClicked", "HandleOptionsClicked" and
+/// "HandleStartClicked", "HandleDailyClicked", "HandleOptionsClicked" and
 /// "HandleLeaderboardsClicked", and the fields m_Logo (a RectTransform),
 /// m_ButtonHolder (a VerticalLayoutGroup) and m_LeaderboardsButton (an
 /// object).
@@ -37,6 +37,8 @@ class UITitleCard final : public AUIPanel {
 
   /// Raised by the start button, after its sound.
   Event OnStartClicked;
+  /// Raised by today's run's button, after the start sound.
+  Event OnDailyClicked;
   /// Raised by the leaderboards button, after its sound.
   Event OnLeaderboardsClicked;
   /// Raised by the options button, after its sound.
@@ -47,9 +49,11 @@ class UITitleCard final : public AUIPanel {
   /// Moves the logo above the screen, then calls `onLogoHidden` (if any).
   void HideLogo(std::function<void()> onLogoHidden);
 
-  /// The buttons' handlers: start plays Game_Start, the others UI_Click;
+  /// The buttons' handlers: start and today's run play Game_Start, the
+  /// others UI_Click;
   /// then each raises its event.
   void HandleStartClicked();
+  void HandleDailyClicked();
   void HandleOptionsClicked();
   void HandleLeaderboardsClicked();
 

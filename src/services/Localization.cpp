@@ -341,7 +341,7 @@ const std::vector<std::string>& Localization::CodeKeys() {
   static const std::vector<std::string> KEYS{
       "game_score",     "game_points",   "results_highscore", "results_bestscore", "options_volume",
       "options_sounds", "options_music", "options_border",    "options_language",  "options_reduced_motion",
-      "options_on",     "options_off"};
+      "options_on",     "options_off",   "results_todaysbest"};
   return KEYS;
 }
 

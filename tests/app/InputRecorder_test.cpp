@@ -125,7 +125,7 @@ std::vector<Latch> Record(const std::vector<Raw>& events, const std::string& pat
   engine.AddSystem(std::make_unique<RawInput>(events), StepPhase::Input);
   auto& probe = engine.AddSystem(std::make_unique<LatchProbe>(), StepPhase::EndOfStep);
   std::string error;
-  auto recorder = InputRecorder::Open(path, 9, WIDTH, HEIGHT, error);
+  auto recorder = InputRecorder::Open(path, 9, CalendarDate{2025, 6, 1}, WIDTH, HEIGHT, error);
   EXPECT_NE(recorder, nullptr) << error;
   InputRecorder& added = engine.AddSystem(std::move(recorder), StepPhase::EndOfStep);
   engine.RunSteps(STEPS);
@@ -216,6 +216,7 @@ TEST(InputRecorderTest, WritesATapAsOneLineAndAHoldAsDownAndUp) {
             "# What the player did, step by step; replay it with --input.\n"
             "seed 9\n"
             "size 1280 720\n"
+            "date 2025-06-01\n"
             "5 tap 0.5 0.5\n"
             "10 down 0.25 0.25\n"
             "20 up 0.75 0.25\n"
@@ -231,7 +232,8 @@ TEST(InputRecorderTest, PositionsAreFractionsOfTheOutputAtTheTimeOfThePress) {
   engine.AddSystem(std::make_unique<RawInput>(std::vector<Raw>{{2, Raw::Down, 100, 100}, {3, Raw::Up, 100, 100}}),
                    StepPhase::Input);
   std::string error;
-  InputRecorder& recorder = engine.AddSystem(InputRecorder::Open(path, 1, WIDTH, HEIGHT, error), StepPhase::EndOfStep);
+  InputRecorder& recorder = engine.AddSystem(
+      InputRecorder::Open(path, 1, CalendarDate{2025, 6, 1}, WIDTH, HEIGHT, error), StepPhase::EndOfStep);
   recorder.SetOutputSize(400, 200);  // the window was made smaller
   engine.RunSteps(3);
   ASSERT_TRUE(recorder.Close(error)) << error;
@@ -240,7 +242,7 @@ TEST(InputRecorderTest, PositionsAreFractionsOfTheOutputAtTheTimeOfThePress) {
 
 TEST(InputRecorderTest, OpeningAFileThatCannotBeWrittenSaysWhy) {
   std::string error;
-  EXPECT_EQ(InputRecorder::Open("/no/such/folder/rec.txt", 1, WIDTH, HEIGHT, error), nullptr);
+  EXPECT_EQ(InputRecorder::Open("/no/such/folder/rec.txt", 1, CalendarDate{}, WIDTH, HEIGHT, error), nullptr);
   EXPECT_FALSE(error.empty());
 }
 

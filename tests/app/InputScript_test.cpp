@@ -47,6 +47,7 @@ TEST(InputScriptTest, ReadsEveryKindOfLineInOrderSkippingCommentsAndBlankLines) 
       "seed 42              # the seed\n"
       "\n"
       "size 800 600\n"
+      "date 2025-06-01\n"
       "120 tap 0.50 0.62\n"
       "   \t\n"
       "130\tdown 0 1\n"
@@ -67,6 +68,7 @@ TEST(InputScriptTest, ReadsEveryKindOfLineInOrderSkippingCommentsAndBlankLines) 
   ASSERT_TRUE(InputScript::Parse(text, "run.txt", script, error)) << error;
   EXPECT_EQ(script.seed, 42u);
   EXPECT_EQ(script.size, std::make_pair(800, 600));
+  EXPECT_EQ(script.date, (CalendarDate{2025, 6, 1}));
   const std::vector<ScriptAction> expected = {
       Pointer(120, Kind::Tap, 0.5, 0.62),
       Pointer(130, Kind::PointerDown, 0.0, 1.0),
@@ -91,9 +93,11 @@ TEST(InputScriptTest, RefusesAMalformedLineNamingTheFileTheLineAndWhatWasExpecte
     const char* line;
     const char* message;
   } cases[] = {
-      {"2x tap 0.5 0.5", "expected a step number (1 or more), 'seed' or 'size' at the start of the line, got '2x'"},
-      {"-3 key Space", "expected a step number (1 or more), 'seed' or 'size' at the start of the line, got '-3'"},
-      {"0 key Space", "expected a step number (1 or more), 'seed' or 'size' at the start of the line, got '0'"},
+      {"2x tap 0.5 0.5",
+       "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '2x'"},
+      {"-3 key Space",
+       "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '-3'"},
+      {"0 key Space", "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '0'"},
       {"99999999999999999999 key Space", "expected a step number"},
       {"1.5 key Space", "expected a step number"},
       {"120", "expected an action after the step: tap, down, up, key, pad or focus"},
@@ -123,6 +127,10 @@ TEST(InputScriptTest, RefusesAMalformedLineNamingTheFileTheLineAndWhatWasExpecte
       {"size 1280", "expected a width and a height in pixels (1 to 16384) after 'size'"},
       {"size 0 720", "expected a width and a height in pixels"},
       {"size 1280x720", "expected a width and a height in pixels"},
+      {"date", "expected a date after 'date' as YYYY-MM-DD (2025-06-01)"},
+      {"date 2025-02-30", "expected a date after 'date' as YYYY-MM-DD"},
+      {"date 25-06-01", "expected a date after 'date' as YYYY-MM-DD"},
+      {"date 2025-06-01 2025-06-02", "expected the end of the line after the date, got '2025-06-02'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

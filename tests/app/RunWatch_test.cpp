@@ -4,18 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "app/BuildVersion.hpp"
 #include "app/HeadlessGame.hpp"
 #include "app/PlaytestSession.hpp"
 #include "core/EState.hpp"
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "devtools/AutoplayBot.hpp"
+#include "flow/DailyRun.hpp"
 #include "flow/GameplayState.hpp"
 #include "flow/RunRecording.hpp"
+#include "flow/ShadowSteed.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/io/LogCapture.hpp"
+#include "player/Player.hpp"
+#include "services/SettingsManager.hpp"
 #include "testkit/TempDir.hpp"
 
 namespace kolva::testing {
@@ -74,6 +83,135 @@ TEST(RunWatchTest, ARunWatchedAgainInTheSameGameComesOutTheSame) {
     Gameplay().WatchNext(played);
     ASSERT_TRUE(RunUntilARunEnds(*game, static_cast<int>(played.endStep) + 60 * 60));
     EXPECT_TRUE(Gameplay().GetRecorder().MatchesRecording());
+  }
+}
+
+/// The steed's height at every run step it was in play, while `game` steps
+/// until a run ends (at most `steps`); empty when none ended.
+std::map<std::uint32_t, float> TraceARun(HeadlessGame& game, int steps, std::map<std::uint32_t, float>* shadow) {
+  const GameplayState& gameplay = Gameplay();
+  std::map<std::uint32_t, float> heights;
+  bool running = false;
+  for (int i = 0; i < steps; ++i) {
+    game.GetEngine().Step();
+    const bool now = gameplay.GetRecorder().IsRunning();
+    if (running && !now) {
+      return heights;
+    }
+    running = now;
+    const Player* steed = Game::Player();
+    if (running && steed != nullptr && !steed->IsDead()) {
+      heights[gameplay.GetRecorder().GetRunStep()] = steed->GetTransform().GetPosition().y;
+    }
+    const ShadowSteed* ghost = gameplay.GetShadow();
+    if (shadow != nullptr && running && ghost != nullptr && ghost->IsShown()) {
+      (*shadow)[gameplay.GetRecorder().GetRunStep()] = ghost->GetTransform().GetPosition().y;
+    }
+  }
+  return {};
+}
+
+TEST(RunWatchTest, TodaysBestRunIsKeptPlaysAgainToItsHashAndRunsBesideTheNextAsItsShadow) {
+  const TempDir home;
+  const CalendarDate day{2025, 6, 1};
+  AppOptions options = Options(home.Path() + "/prefs", 5, "casual");
+  options.today = day;
+  std::map<std::uint32_t, float> played;
+  RunRecording best;
+  {
+    const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
+    ASSERT_NE(game, nullptr);
+    // The bot presses Start; the run it starts is today's.
+    Gameplay().PlayDailyNext(game->GetEngine().GetDevice().GetToday());
+    played = TraceARun(*game, 60 * 60 * 20, nullptr);
+    ASSERT_FALSE(played.empty());
+    EXPECT_TRUE(Gameplay().IsDailyRun());
+    const int points = Gameplay().Points();
+    EXPECT_EQ(DailyRun::BestOf(Game::Settings(), day), points);
+    std::string error;
+    ASSERT_TRUE(RunRecording::Load(GameplayState::BestDailyRunPath(), best, error)) << error;
+    EXPECT_EQ(best.daily, day);
+    EXPECT_EQ(best.seed, DailyRun::SeedFor(day));
+    EXPECT_EQ(best.points, points);
+    EXPECT_EQ(best.hash, Gameplay().GetRecorder().GetDigest());
+
+    // The retry is today's run again, with the best run's shadow beside the
+    // steed: where it was in play, the shadow stands where the steed stood.
+    std::map<std::uint32_t, float> shadow;
+    ASSERT_FALSE(TraceARun(*game, 60 * 60 * 20, &shadow).empty());
+    EXPECT_TRUE(Gameplay().IsDailyRun());
+    ASSERT_GT(shadow.size(), 600u);
+    // (Around a change of level the two runs may leave play a few steps
+    // apart: the level ends once the steed is on the ground.)
+    int far = 0;
+    for (const auto& [step, y] : shadow) {
+      const auto it = played.find(step);
+      far += it == played.end() || std::fabs(it->second - y) > 0.02f ? 1 : 0;
+    }
+    EXPECT_LE(far, static_cast<int>(shadow.size()) / 100) << far << " of " << shadow.size() << " steps apart";
+  }
+  // In a game of its own, the stored best run plays again to its hash.
+  options.prefsDir = home.Path() + "/prefs-replay";
+  const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
+  ASSERT_NE(game, nullptr);
+  Gameplay().WatchNext(best);
+  ASSERT_TRUE(RunUntilARunEnds(*game, static_cast<int>(best.endStep) + 60 * 60));
+  EXPECT_TRUE(Gameplay().GetRecorder().MatchesRecording());
+  EXPECT_EQ(Gameplay().GetRecorder().GetDigest(), best.hash);
+  EXPECT_EQ(DailyRun::BestOf(Game::Settings(), day), 0) << "a watched run keeps no score";
+}
+
+TEST(RunWatchTest, AShadowFileMissingDamagedOrOfAnotherVersionIsIgnoredWithOneLineAndTheRunPlays) {
+  const TempDir home;
+  const CalendarDate day{2025, 6, 1};
+  RunRecording other;
+  other.version = "0.0.1";
+  other.daily = day;
+  other.endStep = 100;
+  RunRecording yesterday = other;
+  yesterday.daily = CalendarDate{2025, 5, 31};
+  const struct {
+    const char* name;
+    std::string file;  // empty: none
+    bool version;      // the game's own version
+  } cases[] = {
+      {"missing", "", false},
+      {"damaged", "version 1\nrun daily 2025-06-01\n12 key Spa", false},
+      {"of another version", other.ToText(), false},
+      {"of another day", yesterday.ToText(), true},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppOptions options = Options(home.Path() + "/prefs-" + std::to_string(i++), 4, "expert");
+    options.today = day;
+    const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
+    ASSERT_NE(game, nullptr);
+    std::string text = c.file;
+    if (c.version) {
+      RunRecording run;
+      std::string error;
+      ASSERT_TRUE(RunRecording::FromText(text, run, error)) << error;
+      run.version = BuildVersion();
+      text = run.ToText();
+    }
+    if (!text.empty()) {
+      std::ofstream(GameplayState::BestDailyRunPath()) << text;
+    }
+    LogCapture log;
+    Gameplay().PlayDailyNext(day);
+    bool inPlay = false;
+    for (int step = 0; step < 60 * 60 && !inPlay; ++step) {
+      game->GetEngine().Step();
+      inPlay = Gameplay().GetRecorder().IsRunning() && Game::Player() != nullptr && !Game::Player()->IsDead();
+    }
+    EXPECT_TRUE(inPlay) << "the run never started";
+    int lines = 0;
+    for (const LogCapture::Line& line : log.GetLines()) {
+      lines += line.text.find("[DAILY] No shadow") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(Gameplay().GetShadow() == nullptr || !Gameplay().GetShadow()->IsShown());
   }
 }
 

@@ -7,10 +7,15 @@
 #include "core/RunJournal.hpp"
 #include "daynight/SunMoonController.hpp"
 #include "flow/CheatHooks.hpp"
+#include "flow/DailyRun.hpp"
 #include "flow/LeaderboardsState.hpp"
+#include "flow/TitleScreenState.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
+#include "flow/UITitleCard.hpp"
 #include "platform/io/LogCapture.hpp"
+#include "platform/math/Random.hpp"
 #include "platform/ui/Text.hpp"
+#include "services/SettingsManager.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "services/audio/MusicTrack.hpp"
 
@@ -255,6 +260,64 @@ TEST_F(GameplayStateTest, FocusLossPausesOnlyInTheGameLoop) {
   LoseFocus();
   EXPECT_FALSE(Game::IsPaused()) << "the game over cannot be paused";
   EXPECT_FALSE(Hud().GetPauseButton()->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace kolva::testing
+
+namespace kolva::testing {
+namespace {
+
+// Through the buttons: the title's "Today's run" plays the day's seed (the
+// device's date), the results say the day's best, retry plays today's run
+// again, and Watch plays the run that ended again, keeping no score.
+TEST_F(GameplayStateTest, TodaysRunFromTheTitleTheDaysBestOnTheResultsRetryAndWatch) {
+  StartRun();
+  GetEngine().GetDevice().SetToday({2025, 6, 1});
+  ASSERT_TRUE(RunUntil([&] { return Steed().IsDead() == false; }, 300));
+  Steed().Death();  // a first run as it comes
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+  auto* results = static_cast<LeaderboardsState*>(States().GetState(EState::Leaderboards));
+  EXPECT_FALSE(results->GetScreen()->GetTodaysBestLabel()->GetGameObject().IsActiveSelf());
+  EXPECT_TRUE(results->GetScreen()->GetWatchButton()->IsActiveSelf());
+  results->GetScreen()->HandleReturnClicked();
+  ASSERT_TRUE(RunUntilState(EState::TitleScreen, 3.0f));
+  auto& title = static_cast<TitleScreenState&>(*States().GetState(EState::TitleScreen));
+  ASSERT_TRUE(RunUntil([&] { return title.IsInteractable(); }, 600));
+  title.GetTitleCard()->HandleDailyClicked();
+  ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
+  EXPECT_TRUE(Run().IsDailyRun());
+  EXPECT_EQ(Run().GetDailyDate(), (CalendarDate{2025, 6, 1}));
+  EXPECT_EQ(Run().GetRecorder().GetRecording().randomState, Random(DailyRun::SeedFor({2025, 6, 1})).GetState());
+  // No press: the first obstacle ends it (a death the recording can play
+  // again, as a death of the developer panel's could not be).
+  ASSERT_TRUE(RunUntil([&] { return Steed().IsDead() == false; }, 300));
+  ASSERT_TRUE(RunUntilSub(EGameState::GameOver, 20.0f));
+  const int points = Run().Points();
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+  results = static_cast<LeaderboardsState*>(States().GetState(EState::Leaderboards));
+  const Text* best = results->GetScreen()->GetTodaysBestLabel();
+  EXPECT_TRUE(best->GetGameObject().IsActiveSelf());
+  EXPECT_EQ(best->GetText(), "Today's best : " + std::to_string(points));
+  const std::string stored = Game::Settings().LoadSetting(SettingsManager::HIGHSCORE);
+
+  // Watch: the run again, and the results again with nothing stored.
+  results->GetScreen()->HandleWatchClicked();
+  ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
+  EXPECT_TRUE(Run().IsWatching());
+  EXPECT_TRUE(Run().IsDailyRun());
+  ASSERT_TRUE(RunUntil([&] { return !Run().GetRecorder().IsRunning(); }, 60 * 60));
+  EXPECT_TRUE(Run().GetRecorder().MatchesRecording());
+  EXPECT_EQ(Run().Points(), points);
+  EXPECT_EQ(Game::Settings().LoadSetting(SettingsManager::HIGHSCORE), stored);
+  ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
+  results = static_cast<LeaderboardsState*>(States().GetState(EState::Leaderboards));
+  // Retry after today's run is today's run again.
+  ASSERT_TRUE(RunUntil([&] { return results->IsInteractable(); }, 120));
+  results->GetScreen()->HandleRetryClicked();
+  ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
+  EXPECT_TRUE(Run().IsDailyRun());
+  EXPECT_FALSE(Run().IsWatching());
 }
 
 }  // namespace
