@@ -49,7 +49,7 @@ class DailyScoresTest : public EngineFixture {
     GameObject& root = GetScene().CreateObject("Game");
     auto& platform = root.AddComponent<PlatformManager>(std::make_unique<PreferenceStore>(dir.Path()));
     settings = &root.AddComponent<SettingsManager>(Handle<PlatformManager>(platform),
-                                                     std::vector<DefaultSettingEntry>{{DailyRun::SCORES_KEY, ""}});
+                                                   std::vector<DefaultSettingEntry>{{DailyRun::SCORES_KEY, ""}});
     platform.Init();
     settings->Init();
   }
@@ -62,7 +62,7 @@ TEST_F(DailyScoresTest, EachDayKeepsItsBestForThirtyDays) {
   const CalendarDate first{2025, 6, 1};
   EXPECT_EQ(DailyRun::BestOf(*settings, first), 0);
   EXPECT_TRUE(DailyRun::Record(*settings, first, 120));
-  EXPECT_FALSE(DailyRun::Record(*settings, first, 80));  // not the day's best
+  EXPECT_FALSE(DailyRun::Record(*settings, first, 80));   // not the day's best
   EXPECT_FALSE(DailyRun::Record(*settings, first, 120));  // an equal one neither
   EXPECT_EQ(DailyRun::BestOf(*settings, first), 120);
   // Each of the next days has its own best; the first is kept 30 days.
