@@ -24,7 +24,8 @@
 #
 # --size may be given more than once (default 1280x720). --loops L plays L
 # whole loops of the level cycle with the bot (--autoplay is added) instead
-# of S seconds: the CPU figure then covers the whole run after the settle,
+# of S seconds (should the bot lose a run, L × 5 worlds over the runs it
+# retries): the CPU figure then covers the whole run after the settle,
 # and the resident memory after each world of each loop is printed too
 # (sampled as the next level begins). The X server's own work (Xvfb copying
 # frames) is not counted in either program. Needs Xvfb, taskset and /proc
@@ -110,6 +111,9 @@ wait_play() {
       line=$(grep -m"$seen" -o 'Level [0-9]* of loop [0-9]* begins' "$log" | tail -n1)
       echo "$line $(awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")" >>"$rsslog"
       case "$line" in *"of loop $((loops + 1)) begins") return ;; esac
+      # A run the bot lost is retried from level 1: then L loops' worth of
+      # worlds (five each) are enough.
+      [ "$seen" -ge $((loops * 5)) ] && return
     done
     grep -q 'Presented [0-9]* frames' "$log" && return  # the run ended (the bot died)
     sleep 0.2

@@ -53,13 +53,12 @@ std::vector<std::uint32_t> StretchLinear(const std::vector<std::uint32_t>& argb,
   return out;
 }
 
-/// The worker yields to everything else: the frame on the main thread, the
-/// renderer's threads. A picture is only waited for when it is needed now,
-/// which prefetching makes rare.
+/// The worker yields to the frame on the main thread, which is never kept
+/// waiting for it (Take makes a picture being made itself).
 void LowerThisThreadsPriority() {
 #if defined(__linux__)
   const auto tid = static_cast<id_t>(syscall(SYS_gettid));
-  setpriority(PRIO_PROCESS, tid, 19);
+  setpriority(PRIO_PROCESS, tid, 10);
 #endif
 }
 
@@ -137,7 +136,10 @@ void RasterWorker::Loop() {
     Rasterise(m_Rasterizer, *job.sprite, job.width, job.height, pixels);
     lock.lock();
     m_Busy = nullptr;
-    m_Done.push_back(std::move(pixels));
+    if (!m_BusyDropped) {
+      m_Done.push_back(std::move(pixels));
+    }
+    m_BusyDropped = false;
     m_Finished.notify_all();
   }
 }
@@ -186,8 +188,15 @@ bool RasterWorker::IsPending(const Sprite& sprite, int width, int height) const 
 
 bool RasterWorker::Take(const Sprite& sprite, int width, int height, RasterPixels& out) {
   std::unique_lock<std::mutex> lock(m_Mutex);
-  // Being made: wait for it, it is on its way.
-  m_Finished.wait(lock, [&] { return !(m_Busy == &sprite && m_BusyWidth == width && m_BusyHeight == height); });
+  if (m_Busy == &sprite && m_BusyWidth == width && m_BusyHeight == height) {
+    // Being made by a thread that yields to everything else, and on a busy
+    // machine may wait long for a core: it is made here instead, the same
+    // pixels, and the worker's copy is dropped when it is done.
+    m_BusyDropped = true;
+    lock.unlock();
+    Rasterise(m_Rasterizer, sprite, width, height, out);
+    return true;
+  }
   for (auto it = m_Done.begin(); it != m_Done.end(); ++it) {
     if (it->sprite == &sprite && it->width == width && it->height == height) {
       out = std::move(*it);

@@ -29,8 +29,8 @@ struct RasterPixels final {
 
 /// Turns sprites into pixels ahead of their first drawing, so a world or a
 /// screen about to show does not stall the frame that shows it. Where the
-/// build has threads (KOLVA_THREADS), one worker thread of the lowest
-/// priority does it
+/// build has threads (KOLVA_THREADS), one worker thread of a low priority
+/// does it
 /// (SDL_image's SVG engine is re-entrant; the textures are still made on
 /// the main thread, from the finished pixels); without threads (the web
 /// build) or when asked (the constructor's `threaded`), RunQueued does it
@@ -38,10 +38,8 @@ struct RasterPixels final {
 /// thread, a job at a time, so the work spreads over frames.
 ///
 /// Whichever path runs, a picture's pixels are the same: only when they are
-/// ready changes, and Take waits for (or does) a job whose picture is
-/// needed now. Owned by the SpriteAtlas; every call is from the main thread.
-/// The rasteriser and the sprites queued must outlive the worker (or the
-/// next Clear).
+/// ready changes, and Take does a job whose picture is needed now. Owned by the SpriteAtlas; every call is from the
+/// main thread. The rasteriser and the sprites queued must outlive the worker (or the next Clear).
 class RasterWorker final {
  public:
   /// Whether this build can run a worker thread at all.
@@ -69,9 +67,10 @@ class RasterWorker final {
   void Submit(const Sprite& sprite, int width, int height);
   /// Whether that picture is queued, being made or finished and not taken.
   bool IsPending(const Sprite& sprite, int width, int height) const;
-  /// The pixels of that picture, now: a finished job is handed over, a job
-  /// being made is waited for, a queued one is done here. False when it was
-  /// never submitted (or was taken already).
+  /// The pixels of that picture, now: a finished job is handed over, a
+  /// queued one or one being made is done here (the worker's copy of the
+  /// latter is dropped): the caller never waits for the worker. False when
+  /// it was never submitted (or was taken already).
   bool Take(const Sprite& sprite, int width, int height, RasterPixels& out);
   /// Hands over the oldest finished job. False when none is finished.
   bool TakeFinished(RasterPixels& out);
@@ -109,6 +108,7 @@ class RasterWorker final {
   std::deque<Job> m_Queue;
   std::deque<RasterPixels> m_Done;
   const Sprite* m_Busy = nullptr;  // the job the worker makes now
+  bool m_BusyDropped = false;      // Take made it meanwhile: the worker's copy goes
   int m_BusyWidth = 0;
   int m_BusyHeight = 0;
   bool m_Stop = false;

@@ -172,8 +172,9 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
     raster->lastUsed = m_Frame;
     return raster->texture.get();
   }
-  // Not made yet: made ahead (waited for, or done here when the worker has
-  // not started on it), or made now. Either way the same pixels.
+  // Not made yet: taken from what was made ahead, or made now (the worker's
+  // job taken over when it is queued or under way). Either way the same
+  // pixels.
   RasterPixels pixels;
   RasterWorker* worker = WorkerFor(renderer);
   const auto start = std::chrono::steady_clock::now();
@@ -188,7 +189,7 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
     }
   }
   const Texture* texture = Adopt(renderer, pixels);
-  Log::Debug("Sprite {0} at {1}x{2} waited for: {3:.1f} ms", sprite.GetName(), width, height,
+  Log::Debug("Sprite {0} at {1}x{2} took {3:.1f} ms to reach", sprite.GetName(), width, height,
              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   return texture;
 }

@@ -31,7 +31,8 @@ class Texture;
 ///
 /// Rasters can be made ahead (Prepare), off the main thread where the
 /// build has threads (RasterWorker); a raster asked for before it is ready
-/// is waited for, so what is drawn never depends on timing.
+/// is made there and then (never waited for), so what is drawn never
+/// depends on timing.
 class SpriteAtlas final {
  public:
   SpriteAtlas();
@@ -73,8 +74,8 @@ class SpriteAtlas final {
   /// The sprite rasterised at `width` × `height` pixels (scaled down to fit
   /// SvgDocument::MAX_SIDE when bigger: drawing stretches it; stretched to
   /// the size asked where the document's aspect ratio differs) by the
-  /// renderer's SVG engine, made on first use (or taken from what Prepare
-  /// queued, waiting for it) and cached per asked size; counts as drawn in
+  /// renderer's SVG engine, made on first use (taken from what Prepare
+  /// made, or made now) and cached per asked size; counts as drawn in
   /// this frame. nullptr when it cannot be rasterised (logged once per
   /// size). Valid until the next BeginFrame.
   const Texture* GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height);
