@@ -9,6 +9,7 @@
 #include "flow/WorldRasters.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/render/Animator.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -73,6 +74,7 @@ void TitleScreenState::HandleEnter(AState* /*prevState*/) {
       glitching->SetActive(false);  // shown once the logo is in place
     }
   }
+  ApplyMotionChoice();
   ui.FadeIn(WhileVisit(this, m_Visit, &TitleScreenState::HandleFadedIn));
 }
 
@@ -164,7 +166,16 @@ void TitleScreenState::HandleReturnClicked() {
   }
   Game::UI().SetPanelVisibility(EUIPanel::TitleScreen, true);
   Game::UI().SetPanelVisibility(EUIPanel::OptionsScreen, false);
+  ApplyMotionChoice();
   SelectFirstButton(m_UITitleCard.Get());
+}
+
+void TitleScreenState::ApplyMotionChoice() {
+  TitleCard* title = m_TitleCard.Get();
+  GameObject* glitching = title != nullptr ? title->GlitchingKolva() : nullptr;
+  if (Animator* animator = glitching != nullptr ? glitching->GetComponent<Animator>() : nullptr) {
+    animator->SetBool("ReducedMotion", UI::ReducedMotionNow());
+  }
 }
 
 void TitleScreenState::HandleLeaderboardsClicked() {

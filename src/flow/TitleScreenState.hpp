@@ -58,6 +58,9 @@ class TitleScreenState final : public AState {
   TitleCard* GetScene() const { return m_TitleCard.Get(); }
 
  private:
+  /// The title steed glitches (its cyan and magenta burst) only without
+  /// the player's "Reduced motion"; applied on entry and back from options.
+  void ApplyMotionChoice();
   void HandleFadedIn();
   void HandleLogoShown();
   void HandleLogoHidden();
