@@ -7,9 +7,9 @@
 // when nothing piles up from run to run or level to level.
 //
 // BM_TenLoops: the steed invincible, ten loops of the five worlds at the
-// shipped level lengths; the objects, bodies and components at the start
-// of loop 1 and the most any later level start holds more (0: flat), and
-// the CPU per step of loop 1 and of loop 10.
+// shipped level lengths; the objects, bodies and components a second into
+// the play of level 1 and the most any later level holds more then (0:
+// flat), and the CPU of loop 10 against loop 1.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,8 @@
 
 #include "app/AppOptions.hpp"
 #include "app/HeadlessGame.hpp"
+#include "core/EGameState.hpp"
+#include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
 #include "flow/GameplayState.hpp"
 #include "platform/engine/Engine.hpp"
@@ -111,28 +113,38 @@ void BM_TenLoops(benchmark::State& state) {
     Player::invincibility = true;
     Game::Instance()->States->TransitionTo(EState::Gameplay);
     const auto& run = static_cast<const GameplayState&>(*Game::Instance()->States->GetState(EState::Gameplay));
-    engine.RunSteps(1);
-    first = CountsOf(engine);
-    most = first;
-    int level = run.Level();
+    const auto inLoop = [&run] { return run.SubStates()->CurrentStateId() == static_cast<int>(EGameState::GameLoop); };
+    // The counts are taken a second into each level's play, when nothing of
+    // its transition (the rider, the card) is left.
+    constexpr int SETTLE_STEPS = 60;
+    int settle = -1;
+    bool wasInLoop = false;
+    bool counted = false;
     int loop = run.Loop();
     double loopStart = CpuSeconds();
     while (run.Loop() <= LOOPS) {
       engine.RunSteps(1);
-      if (run.Level() == level && run.Loop() == loop) {
-        continue;
+      const bool nowInLoop = inLoop();
+      if (nowInLoop && !wasInLoop) {
+        settle = SETTLE_STEPS;
       }
-      const Counts now = CountsOf(engine);
-      most.objects = std::max(most.objects, now.objects);
-      most.bodies = std::max(most.bodies, now.bodies);
-      most.components = std::max(most.components, now.components);
+      wasInLoop = nowInLoop;
+      if (settle >= 0 && settle-- == 0) {
+        const Counts now = CountsOf(engine);
+        if (!counted) {
+          first = most = now;
+          counted = true;
+        }
+        most.objects = std::max(most.objects, now.objects);
+        most.bodies = std::max(most.bodies, now.bodies);
+        most.components = std::max(most.components, now.components);
+      }
       if (run.Loop() != loop) {
         const double cpu = CpuSeconds();
         (loop == 1 ? firstLoopCpu : lastLoopCpu) = cpu - loopStart;
         loopStart = cpu;
+        loop = run.Loop();
       }
-      level = run.Level();
-      loop = run.Loop();
     }
     Player::invincibility = false;
   }
