@@ -12,6 +12,9 @@ namespace spritesheet {
 
 namespace {
 
+/// Where a world template puts its night sky's centre.
+constexpr float NIGHT_SKY_Y = 2.75f;
+
 /// The UI canvas's height in its own units, whatever the window.
 constexpr float UI_CANVAS_HEIGHT = 1080.0f;
 
@@ -143,7 +146,9 @@ void PaintWorld(Painter& paint, int number, float scroll, bool bare, const std::
   const SpriteSpec sky = spec("sky");
   paint.Place(sky.name, 0.0f, sky.y, sky.anchor);
   if (!nightSky.empty()) {
-    paint.Place(nightSky, 0.0f, sky.y, sky.anchor);
+    // The night sky covers the sky above the far hills only: its top on
+    // the day sky's top, 9.5 units tall (as the world templates place it).
+    paint.Place(nightSky, 0.0f, NIGHT_SKY_Y, Anchor::Centre);
   }
   for (const char* strip : {"high", "far", "mid"}) {
     paint.Strip(spec(strip), JoinFor(spec(strip), scroll));
