@@ -47,6 +47,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const AppOptions& options, con
   if (!game->m_Session->Install(engine, WIDTH, HEIGHT) || !AssembleGame(engine, options, dataDir)) {
     return nullptr;
   }
+  game->m_Session->PrepareTips();
   if (options.world > 0 && !ShowWorldPreview(options.world, options.loop)) {
     return nullptr;
   }

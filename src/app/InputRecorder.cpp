@@ -75,6 +75,16 @@ void InputRecorder::SetOutputSize(int width, int height) {
   m_Height = height;
 }
 
+void InputRecorder::WriteHeaderLine(const std::string& line) {
+  if (m_File == nullptr) {
+    return;
+  }
+  if ((std::fprintf(m_File, "%s\n", line.c_str()) < 0 || std::fflush(m_File) != 0) && !m_Failed) {
+    m_Failed = true;
+    m_WriteErrno = errno;
+  }
+}
+
 bool InputRecorder::Close(std::string& error) {
   if (m_File == nullptr) {
     return true;

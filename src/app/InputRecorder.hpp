@@ -49,6 +49,10 @@ class InputRecorder final : public EngineSystem {
   /// change is logged, as the replay lays out at the size of the size line.
   void SetOutputSize(int width, int height);
 
+  /// Writes a line that belongs to no step (the `learnt` line of the run's
+  /// start, once the game is built) and flushes it. Before the first step.
+  void WriteHeaderLine(const std::string& line);
+
   /// Writes a press still waiting for its release (as a tap) and closes the
   /// file. False, with the reason in `error`, when any write failed. Later
   /// steps write nothing.

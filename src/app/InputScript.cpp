@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -98,9 +99,12 @@ class LineReader final {
     if (first == "date") {
       return ReadDate();
     }
+    if (first == "learnt") {
+      return ReadLearnt();
+    }
     ScriptAction action;
     if (!InputScript::ParseStep(first, action.step)) {
-      return "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '" +
+      return "expected a step number (1 or more), 'seed', 'size', 'date' or 'learnt' at the start of the line, got '" +
              std::string(first) + "'";
     }
     if (m_Words.size() < 2) {
@@ -179,6 +183,35 @@ class LineReader final {
     }
     m_Script.date = date;
     return ExpectEnd(2, "the date");
+  }
+
+  std::string ReadLearnt() {
+    constexpr const char* EXPECTED = "expected all, none or the names of tips (jump doublejump glitch bar carrot)";
+    if (m_Words.size() < 2) {
+      return std::string(EXPECTED) + " after 'learnt'";
+    }
+    if (m_Script.learnt) {
+      return "expected one learnt line only";
+    }
+    int mask = 0;
+    if (m_Words.size() == 2 && m_Words[1] == "all") {
+      mask = InputScript::ALL_TIPS;
+    } else if (!(m_Words.size() == 2 && m_Words[1] == "none")) {
+      for (std::size_t i = 1; i < m_Words.size(); ++i) {
+        int bit = -1;
+        for (int t = 0; t < static_cast<int>(std::size(InputScript::TIP_NAMES)); ++t) {
+          if (m_Words[i] == InputScript::TIP_NAMES[t]) {
+            bit = t;
+          }
+        }
+        if (bit < 0) {
+          return std::string(EXPECTED) + " after 'learnt', got '" + std::string(m_Words[i]) + "'";
+        }
+        mask |= 1 << bit;
+      }
+    }
+    m_Script.learnt = mask;
+    return {};
   }
 
   std::string ReadPosition(ScriptAction& action) const {
@@ -361,6 +394,24 @@ bool InputScript::PadFromScriptName(std::string_view name, GamepadButton& out) {
     }
   }
   return false;
+}
+
+std::string InputScript::FormatLearnt(int mask) {
+  mask &= ALL_TIPS;
+  if (mask == ALL_TIPS) {
+    return "learnt all";
+  }
+  if (mask == 0) {
+    return "learnt none";
+  }
+  std::string line = "learnt";
+  for (int t = 0; t < static_cast<int>(std::size(TIP_NAMES)); ++t) {
+    if ((mask & (1 << t)) != 0) {
+      line += ' ';
+      line += TIP_NAMES[t];
+    }
+  }
+  return line;
 }
 
 }  // namespace kolva

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ struct ScriptAction final {
 ///     seed 42              # optional: the run's random seed (wins over --seed)
 ///     size 1280 720        # optional: the output size in pixels (wins over --windowed)
 ///     date 2025-06-01      # optional: today's date, UTC (wins over --date; today's run is its)
+///     learnt all           # optional: the first-run tips the player knows when the run
+///                          #   starts: all (what a script without the line plays), none
+///                          #   (a new player), or names: jump doublejump glitch bar carrot
 ///     120 tap 0.50 0.62    # a primary-pointer press and release at x, y
 ///     130 down 0.50 0.62   # the pointer held down from here...
 ///     150 up 0.52 0.62     # ...until here, where it comes up
@@ -58,6 +62,16 @@ struct InputScript final {
   std::optional<std::pair<int, int>> size;
   /// Today, when the script names it (the day today's run is of).
   std::optional<CalendarDate> date;
+  /// The first-run tips learnt when the run starts, as a mask of
+  /// TIP_NAMES' bits (bit i: TIP_NAMES[i]), when the script has the line.
+  std::optional<int> learnt;
+  /// The tips' names in the `learnt` line, in the order of their bits (the
+  /// HUD's FirstRunTips::Tip).
+  static constexpr const char* TIP_NAMES[] = {"jump", "doublejump", "glitch", "bar", "carrot"};
+  static constexpr int ALL_TIPS = (1 << std::size(TIP_NAMES)) - 1;
+  /// The `learnt` line of `mask` (without a newline): "learnt all", "learnt
+  /// none", or the names of its bits.
+  static std::string FormatLearnt(int mask);
   /// In the order of the lines.
   std::vector<ScriptAction> actions;
 

@@ -5,12 +5,15 @@
 
 #include "app/BuildVersion.hpp"
 #include "app/InputRecorder.hpp"
+#include "core/Game.hpp"
 #include "core/RunJournal.hpp"
 #include "devtools/AutoplayBot.hpp"
 #include "devtools/RunReport.hpp"
 #include "platform/backend/headless/ScriptedInput.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "services/SettingsManager.hpp"
+#include "services/TipSettings.hpp"
 
 namespace kolva {
 
@@ -86,6 +89,22 @@ bool PlaytestSession::Install(Engine& engine, int width, int height) {
     Log::Info("Recording the input to {0}", m_Options.recordFile);
   }
   return true;
+}
+
+void PlaytestSession::PrepareTips() {
+  if (Game::Instance() == nullptr) {
+    return;  // a level preview's root, or none
+  }
+  SettingsManager& settings = Game::Settings();
+  const bool scripted = !m_Options.script.actions.empty() || m_Options.script.learnt || m_Options.autoplay;
+  if (scripted) {
+    TipSettings::SetLearnt(settings, m_Options.script.learnt.value_or(TipSettings::ALL_LEARNT));
+  } else if (settings.WasFirstStartUp()) {
+    TipSettings::SetLearnt(settings, 0);  // a new player knows nothing yet
+  }
+  if (m_Recorder != nullptr) {
+    m_Recorder->WriteHeaderLine(InputScript::FormatLearnt(TipSettings::GetLearnt(settings)));
+  }
 }
 
 void PlaytestSession::SetOutputSize(int width, int height) {

@@ -16,10 +16,10 @@ class InputRecorder;
 /// The play-testing tools of one run of the program, as the command line
 /// asked for them: the scripted input (--input, --press, --key), the
 /// autoplay bot (--autoplay), the recording (--record), the pictures of chosen steps (--shot) and the
-/// end-of-run report (--report). The Program calls it at four points:
-/// Install before the game is built, IsShotDue / TakeDueShots after every
-/// step, SetOutputSize after a resize, and Finish at every exit once the
-/// steps have run.
+/// end-of-run report (--report). The Program calls it at five points:
+/// Install before the game is built, PrepareTips once it is built,
+/// IsShotDue / TakeDueShots after every step, SetOutputSize after a resize,
+/// and Finish at every exit once the steps have run.
 class PlaytestSession final {
  public:
   /// `options` must outlive the session.
@@ -32,6 +32,15 @@ class PlaytestSession final {
   /// output of `width` x `height` pixels) and the recorder to `engine`.
   /// False, after logging why, when the recording cannot be written.
   bool Install(Engine& engine, int width, int height);
+
+  /// Once the game root has started (the settings are ready), before the
+  /// first step: what the player knows of the first-run tips. A run played
+  /// by a script or the bot knows what its script's `learnt` line says, and
+  /// everything without one (scripts and bots play as they did before the
+  /// tips); the player's own run on a store's first start-up (a new player)
+  /// knows nothing; any other run keeps what the store holds. The recording
+  /// gets the `learnt` line of the start, so its replay starts alike.
+  void PrepareTips();
 
   /// The output's size now, after a resize (the recording's fractions are
   /// of it).

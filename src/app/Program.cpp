@@ -292,6 +292,7 @@ bool Program::LoadGame(const std::string& dataDir) {
   if (!m_Session->Install(*m_Engine, m_Width, m_Height) || !AssembleGame(*m_Engine, m_Options, dataDir)) {
     return false;
   }
+  m_Session->PrepareTips();
   if (m_Options.world > 0 && !CheckWorldPreviewLevel(m_Options.world, m_Options.loop)) {
     m_ExitCode = 2;  // the cycle's length is known only once the data is in
     return false;

@@ -276,7 +276,12 @@ void Player::EnablePowerup() {
     animator->SetBool(Triggers::Powerup, true);
   }
   m_Powerup = true;
+  if (GameObject* popup = m_CarrotGetPopup.Get(); popup != nullptr && !m_PopupNoted) {
+    m_PopupRestY = popup->GetTransform().GetLocalPosition().y;
+    m_PopupNoted = true;
+  }
   Show(m_CarrotGetPopup.Get(), true);
+  KeepPopupLow();
   Game::Audio().PlaySound(ESound::Kolva_Powerup_Start);
   Game::Audio().PlaySound(ESound::Kolva_Powerup_Loop);
   if (World* world = Game::World()) {
@@ -450,8 +455,23 @@ JumpRules Player::GetJumpRules() const {
 
 // --- Hooks ------------------------------------------------------------------------------
 
+void Player::KeepPopupLow() {
+  GameObject* popup = m_CarrotGetPopup.Get();
+  if (popup == nullptr || !m_PopupNoted || !popup->IsActiveSelf()) {
+    return;
+  }
+  Transform& transform = popup->GetTransform();
+  const float steedY = GetTransform().GetPosition().y;
+  // Its own height above the steed, exactly, unless that is too high.
+  const float y = steedY + m_PopupRestY > CARROT_POPUP_HIGHEST ? CARROT_POPUP_HIGHEST - steedY : m_PopupRestY;
+  if (transform.GetLocalPosition().y != y) {
+    transform.SetLocalPosition({transform.GetLocalPosition().x, y});
+  }
+}
+
 void Player::Update() {
   StepBlink(GetEngine().GetClock().GetDeltaTime());
+  KeepPopupLow();
   if (m_IsDead) {
     return;
   }

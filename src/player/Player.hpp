@@ -71,6 +71,10 @@ class Player final : public ARunner {
 
   /// Factor on the world's scrolling while the powerup lasts.
   static constexpr float POWERUP_SPEED_BOOST = 1.35f;
+  /// The carrot popup's centre stays at or below this world height, below
+  /// the sun's path and the HUD's plates on every shape of screen, however
+  /// high the steed jumps.
+  static constexpr float CARROT_POPUP_HIGHEST = 1.6f;
   /// Seconds the carrot popup stays up after a carrot.
   static constexpr float CARROT_POPUP_TIME = 1.0f;
   /// Seconds the ghost stays up after a glitch.
@@ -257,6 +261,8 @@ class Player final : public ARunner {
   void MakeSteps();
   void HideGhost();
   void HidePopup();
+  /// Holds the carrot popup under CARROT_POPUP_HIGHEST while it shows.
+  void KeepPopupLow();
   /// Whether `event` is registered with the global timer (still to come).
   static bool IsPending(const std::shared_ptr<DelayedEvent>& event);
   /// Counts `event` down from `delay`, registering it when it is not.
@@ -294,6 +300,9 @@ class Player final : public ARunner {
   TweenHandle m_PitFall;
   TweenHandle m_PitTip;
   bool m_FellIntoPit = false;
+  /// The carrot popup's authored height above the steed, noted when it first shows.
+  float m_PopupRestY = 0.0f;
+  bool m_PopupNoted = false;
   float m_PitX = 0.0f;
   /// The picture's place and draw order at rest, noted when a fall starts.
   Vec2 m_SpriteRestPosition;

@@ -20,7 +20,8 @@ PlatformManager& SettingsManager::Platform() const {
 
 void SettingsManager::Init() {
   PreferenceStore& store = Platform().GetPreferenceStore();
-  if (!store.HasKey(LANGUAGE)) {
+  m_FirstStartUp = !store.HasKey(LANGUAGE);
+  if (m_FirstStartUp) {
     const std::string language = Platform().DetectSystemLanguage();
     store.SetString(LANGUAGE, language);
     Log::Info("[SETTINGS] First start-up: language set to {0}", language);

@@ -70,6 +70,11 @@ class SettingsManager final : public Component {
   /// would replace the stored best must know it could not be read.
   std::optional<int> LoadScoreSetting(const std::string& key, const std::string& ifUnreadable) const;
 
+  /// Whether the last Init found a store without a language: the game's
+  /// first start-up on this store (a new player; the program then forgets
+  /// the first-run tips, TipSettings).
+  bool WasFirstStartUp() const { return m_FirstStartUp; }
+
   /// The keys that have a default, each once.
   std::vector<std::string> Keys() const;
   /// The author's list, in order.
@@ -87,6 +92,7 @@ class SettingsManager final : public Component {
   Handle<PlatformManager> m_Platform;
   std::vector<DefaultSettingEntry> m_DefaultEntriesList;
   std::map<std::string, std::string> m_DefaultEntries;
+  bool m_FirstStartUp = false;
 };
 
 }  // namespace kolva

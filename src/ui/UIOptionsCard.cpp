@@ -17,6 +17,7 @@
 #include "platform/ui/VerticalLayoutGroup.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
+#include "services/TipSettings.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIOptionsHeader.hpp"
@@ -142,6 +143,12 @@ void UIOptionsCard::Init() {
     slot->SetValueCaptions({VALUE_OFF, VALUE_ON});
   }
   m_Options.emplace_back(motion);
+  GameObject* tips = CreateExplicitSlot(SLOT_TIPS, TipSettings::TIPS_SETTING, {"0", "1"}, true,
+                                        bind(&UIOptionsCard::HandleTipsChanged));
+  if (auto* slot = tips != nullptr ? tips->GetComponent<UIOptionsSlot>() : nullptr) {
+    slot->SetValueCaptions({VALUE_OFF, VALUE_ON});
+  }
+  m_Options.emplace_back(tips);
   if (GameObject* returnButton = m_ReturnButton.Get()) {
     returnButton->SetAsLastSibling();
   }
@@ -227,6 +234,10 @@ void UIOptionsCard::HandleLanguageChanged(const std::string& newVal) {
 
 void UIOptionsCard::HandleReducedMotionChanged(const std::string& newVal) {
   Game::UI().SetReducedMotion(newVal == "1");
+}
+
+void UIOptionsCard::HandleTipsChanged(const std::string& newVal) {
+  TipSettings::SetLearnt(Game::Settings(), newVal == "1" ? 0 : TipSettings::ALL_LEARNT);
 }
 
 void UIOptionsCard::HandleReturnClicked() {

@@ -28,6 +28,8 @@ class RectTransform;
 /// | spacer   |                    |            |                   |      |
 /// | slot (*) | "options_border"   | "border"   | 1 to the count    | wrap |
 /// | slot     | "options_language" | "language" | the languages     | wrap |
+/// | slot     | "options_reduced_motion" | "reducedMotion" | Off, On | wrap |
+/// | slot     | "options_tips"     | "tips"     | Off, On           | wrap |
 ///
 /// (*) only when the screen offers more than one border setting.
 ///
@@ -54,6 +56,9 @@ class UIOptionsCard final : public AUIPanel {
   /// Label key of the "Reduced motion" slot, and the keys its two values
   /// ("0", "1") are shown as.
   static constexpr const char* SLOT_REDUCED_MOTION = "options_reduced_motion";
+  /// Label key of the first-run tips' row: On while a tip is still to come;
+  /// turned On, every tip shows again, turned Off, none does.
+  static constexpr const char* SLOT_TIPS = "options_tips";
   static constexpr const char* VALUE_OFF = "options_off";
   static constexpr const char* VALUE_ON = "options_on";
   static constexpr const char* RETURN_HANDLER = "HandleReturnClicked";
@@ -85,6 +90,8 @@ class UIOptionsCard final : public AUIPanel {
   void HandleLanguageChanged(const std::string& newVal);
   /// Turns the run's effects, blinks and wipes' motion off ("1") or on ("0").
   void HandleReducedMotionChanged(const std::string& newVal);
+  /// "1": every tip is to be learnt again; "0": all are learnt.
+  void HandleTipsChanged(const std::string& newVal);
   /// Plays the click, then raises OnReturnClicked.
   void HandleReturnClicked();
 

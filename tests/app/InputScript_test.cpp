@@ -94,10 +94,10 @@ TEST(InputScriptTest, RefusesAMalformedLineNamingTheFileTheLineAndWhatWasExpecte
     const char* message;
   } cases[] = {
       {"2x tap 0.5 0.5",
-       "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '2x'"},
+       "expected a step number (1 or more), 'seed', 'size', 'date' or 'learnt' at the start of the line, got '2x'"},
       {"-3 key Space",
-       "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '-3'"},
-      {"0 key Space", "expected a step number (1 or more), 'seed', 'size' or 'date' at the start of the line, got '0'"},
+       "expected a step number (1 or more), 'seed', 'size', 'date' or 'learnt' at the start of the line, got '-3'"},
+      {"0 key Space", "expected a step number (1 or more), 'seed', 'size', 'date' or 'learnt' at the start of the line, got '0'"},
       {"99999999999999999999 key Space", "expected a step number"},
       {"1.5 key Space", "expected a step number"},
       {"120", "expected an action after the step: tap, down, up, key, pad or focus"},
@@ -131,6 +131,9 @@ TEST(InputScriptTest, RefusesAMalformedLineNamingTheFileTheLineAndWhatWasExpecte
       {"date 2025-02-30", "expected a date after 'date' as YYYY-MM-DD"},
       {"date 25-06-01", "expected a date after 'date' as YYYY-MM-DD"},
       {"date 2025-06-01 2025-06-02", "expected the end of the line after the date, got '2025-06-02'"},
+      {"learnt", "expected all, none or the names of tips (jump doublejump glitch bar carrot) after 'learnt'"},
+      {"learnt jump flip", "got 'flip'"},
+      {"learnt all jump", "got 'all'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -202,6 +205,33 @@ TEST(InputScriptTest, LoadNamesTheFileInItsErrorsAndRefusesAMissingOne) {
   ASSERT_TRUE(InputScript::Load(path, script, error)) << error;
   EXPECT_EQ(script.seed, 3u);
   EXPECT_EQ(script.actions, std::vector<ScriptAction>{KeyPress(5, Key::Space)});
+}
+
+TEST(InputScriptTest, TheLearntLineNamesTheTipsThePlayerKnowsAndReadsBackWhatItWrites) {
+  const struct {
+    const char* line;
+    int mask;
+  } cases[] = {{"learnt all", InputScript::ALL_TIPS},
+               {"learnt none", 0},
+               {"learnt jump glitch", 1 | 4},
+               {"learnt carrot bar doublejump", 2 | 8 | 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(std::string(c.line) + "\n10 key Space\n", "t.txt", script, error)) << error;
+    ASSERT_TRUE(script.learnt.has_value());
+    EXPECT_EQ(*script.learnt, c.mask);
+    InputScript again;
+    ASSERT_TRUE(InputScript::Parse(InputScript::FormatLearnt(c.mask), "t.txt", again, error)) << error;
+    EXPECT_EQ(again.learnt, script.learnt);
+  }
+  InputScript script;
+  std::string error;
+  EXPECT_TRUE(InputScript::Parse("10 key Space\n", "t.txt", script, error));
+  EXPECT_FALSE(script.learnt.has_value()) << "a script without the line says nothing";
+  EXPECT_FALSE(InputScript::Parse("learnt all\nlearnt none\n", "t.txt", script, error));
+  EXPECT_NE(error.find("t.txt:2: expected one learnt line only"), std::string::npos) << error;
 }
 
 }  // namespace

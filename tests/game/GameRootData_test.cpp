@@ -49,7 +49,7 @@ TEST_F(GameRootDataTest, ShippedDataLoads) {
   GameRootData data;
   DataReport report;
   ASSERT_TRUE(GameRootData::Load(KOLVA_TEST_DATA_DIR, data, report)) << report.ToString();
-  EXPECT_EQ(data.Defaults.size(), 8u);
+  EXPECT_EQ(data.Defaults.size(), 10u);
   EXPECT_FALSE(data.Data->Worlds.empty());
   EXPECT_EQ(data.LevelCycle.front(), EPrefab::World1Object);
   EXPECT_EQ(data.Telemetry.WorldTelemetryKeys.size(), 5u);

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.hpp"
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
+#include "services/TipSettings.hpp"
 #include "ui/UI.hpp"
 #include "ui/UIOptionsSlot.hpp"
 
@@ -60,11 +61,12 @@ TEST_F(UIOptionsCardTest, RowsFollowTheTableWithTheBorderRowOnlyWhenMoreThanOneS
   const Case cases[] = {
       {1920,  // 16:9: one setting offered
        {"UIOptionsHeader[OPTIONS_VOLUME]", "UIOptionSlot[options_sounds]", "UIOptionSlot[options_music]",
-        "UIOptionsSpacer", "UIOptionSlot[options_language]", "UIOptionSlot[options_reduced_motion]"}},
+        "UIOptionsSpacer", "UIOptionSlot[options_language]", "UIOptionSlot[options_reduced_motion]",
+        "UIOptionSlot[options_tips]"}},
       {2400,  // 20:9: every setting
        {"UIOptionsHeader[OPTIONS_VOLUME]", "UIOptionSlot[options_sounds]", "UIOptionSlot[options_music]",
         "UIOptionsSpacer", "UIOptionSlot[options_border]", "UIOptionSlot[options_language]",
-        "UIOptionSlot[options_reduced_motion]"}},
+        "UIOptionSlot[options_reduced_motion]", "UIOptionSlot[options_tips]"}},
   };
   for (const Case& c : cases) {
     ResetEngine();
@@ -221,6 +223,16 @@ TEST_F(UIOptionsCardTest, KeysAndTheGamepadWorkTheWholeCardWithoutAPointer) {
   TapKey(Key::Right);
   EXPECT_EQ(Game::Settings().LoadSetting("reducedMotion"), "0") << "the two values wrap";
   EXPECT_FALSE(Game::UI().IsReducedMotion());
+  // The tips: On shows every first-run tip again, Off learns them all.
+  TapKey(Key::Down);
+  EXPECT_EQ(events.GetSelected(), row("options_tips"));
+  EXPECT_EQ(Slot(card, "options_tips").GetShownValue(), "Off") << "this store's player knows the game";
+  TapKey(Key::Right);
+  EXPECT_EQ(Game::Settings().LoadSetting("tips"), "1");
+  EXPECT_EQ(TipSettings::GetLearnt(Game::Settings()), 0) << "every tip shows again";
+  EXPECT_EQ(Slot(card, "options_tips").GetShownValue(), "On");
+  TapKey(Key::Right);
+  EXPECT_EQ(TipSettings::GetLearnt(Game::Settings()), TipSettings::ALL_LEARNT);
   TapKey(Key::Down);
   EXPECT_EQ(events.GetSelected(), card.GetReturnButton()->GetComponent<Button>());
   TapKey(Key::Down);
