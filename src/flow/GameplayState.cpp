@@ -13,6 +13,7 @@
 #include "flow/GameloopSubState.hpp"
 #include "flow/ShadowSteed.hpp"
 #include "flow/WorldRasters.hpp"
+#include "hud/FirstRunTips.hpp"
 #include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -102,6 +103,11 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
   if (UIGameplayPanel* hud = m_GameplayPanel.Get()) {
     hud->SetPoints(Game::L10N().GetText("game_score"));
     hud->SetLevel(m_Loop, m_Level);
+    // A run watched again is shown as it was played, without the tips of
+    // today's player (it waits for no jump: the presses are the recording's).
+    if (auto* tips = hud->GetGameObject().GetComponent<FirstRunTips>(); tips != nullptr && m_Recorder.IsPlayingBack()) {
+      tips->SetEnabled(false);
+    }
   }
   if (Player* steed = steedObject != nullptr ? steedObject->GetComponent<Player>() : nullptr) {
     Subscribe(*steed);

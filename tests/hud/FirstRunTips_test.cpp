@@ -44,8 +44,8 @@ TEST_F(FirstRunTipsLayoutTest, EveryTipFitsItsCardInEveryLanguageOnEveryShapeOfS
     int height;
     UiMargins safeArea;
   };
-  for (const Screen& screen : {Screen{1280, 720, {}}, Screen{2400, 1080, {60.0f, 30.0f, 60.0f, 24.0f}},
-                               Screen{1024, 768, {}}}) {
+  for (const Screen& screen :
+       {Screen{1280, 720, {}}, Screen{2400, 1080, {60.0f, 30.0f, 60.0f, 24.0f}}, Screen{1024, 768, {}}}) {
     const std::string shape = std::to_string(screen.width) + "x" + std::to_string(screen.height);
     SCOPED_TRACE(shape);
     ResetEngine();
