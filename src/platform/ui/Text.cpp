@@ -19,6 +19,100 @@
 
 namespace kolva {
 
+namespace {
+
+/// The faces a label draws with: the regular one, and the bold one looked
+/// up the first time a bold run needs it (the regular one when there is
+/// none).
+class LabelFaces final {
+ public:
+  LabelFaces(FontCache& fonts, FontLibrary& library, const std::string& path, int pixelSize, const std::string& text)
+      : m_Fonts(fonts),
+        m_Library(library),
+        m_Path(path),
+        m_PixelSize(pixelSize),
+        m_Text(text),
+        m_Regular(fonts.GetFor(library, path, pixelSize, false, text)) {}
+
+  /// nullptr when the label's font cannot be had.
+  Font* Regular() const { return m_Regular; }
+  /// The face of a run; only after Regular() was found.
+  Font& For(bool bold) {
+    if (!bold) {
+      return *m_Regular;
+    }
+    if (m_Bold == nullptr) {
+      m_Bold = m_Fonts.GetFor(m_Library, m_Path, m_PixelSize, true, m_Text);
+    }
+    return m_Bold != nullptr ? *m_Bold : *m_Regular;
+  }
+
+ private:
+  FontCache& m_Fonts;
+  FontLibrary& m_Library;
+  const std::string& m_Path;
+  int m_PixelSize;
+  const std::string& m_Text;
+  Font* m_Regular;
+  Font* m_Bold = nullptr;
+};
+
+/// The label's pixels, straight-alpha ARGB, `width` × `height`.
+struct LabelRaster {
+  int width;
+  int height;
+  std::vector<std::uint32_t> pixels;
+};
+
+/// Where a line of `lineWidth` starts in a raster `width` wide.
+int LineLeft(TextAlignX align, int lineWidth, int width) {
+  if (align == TextAlignX::Center) {
+    return (width - lineWidth) / 2;
+  }
+  return align == TextAlignX::Right ? width - lineWidth : 0;
+}
+
+/// Copies a rendered run of `rw` × `rh` pixels into `raster` with its top
+/// left corner at (`left`, `top`), clipped to the raster. The glyphs are
+/// white: where two runs touch, the stronger coverage stays.
+void BlitRun(const std::vector<std::uint32_t>& run, int rw, int rh, int left, int top, LabelRaster& raster) {
+  for (int y = 0; y < rh && top + y < raster.height; ++y) {
+    for (int x = 0; x < rw; ++x) {
+      const int px = left + x;
+      if (px < 0 || px >= raster.width) {
+        continue;
+      }
+      const std::uint32_t src =
+          run[static_cast<std::size_t>(y) * static_cast<std::size_t>(rw) + static_cast<std::size_t>(x)];
+      std::uint32_t& dst = raster.pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(raster.width) +
+                                         static_cast<std::size_t>(px)];
+      if ((src >> 24) > (dst >> 24)) {
+        dst = src;
+      }
+    }
+  }
+}
+
+/// Renders every run of every line of `block` into `raster`, a line each
+/// `lineSkip` pixels, placed by `align`.
+void DrawLines(const TextBlock& block, LabelFaces& faces, int lineSkip, TextAlignX align, LabelRaster& raster) {
+  std::vector<std::uint32_t> run;
+  for (std::size_t li = 0; li < block.lines.size(); ++li) {
+    const TextLine& line = block.lines[li];
+    const int left = LineLeft(align, line.width, raster.width);
+    const int top = static_cast<int>(li) * lineSkip;
+    for (const TextRun& r : line.runs) {
+      int rw = 0;
+      int rh = 0;
+      if (faces.For(r.bold).Render(r.text, run, rw, rh)) {
+        BlitRun(run, rw, rh, left + r.x, top, raster);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 Text::Text() = default;
 Text::~Text() = default;
 
@@ -106,13 +200,7 @@ void Text::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect
 }
 
 void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWidth) {
-  m_RasterVersion = m_Version;
-  m_RasterPixelSize = pixelSize;
-  m_RasterWrapWidth = wrapWidth;
-  m_RasterRenderer = &renderer;
-  m_Texture.reset();
-  m_RasterWidth = 0;
-  m_RasterHeight = 0;
+  ForgetRaster(renderer, pixelSize, wrapWidth);
   if (m_Text.empty() || pixelSize <= 0) {
     return;
   }
@@ -122,71 +210,38 @@ void Text::Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWi
   if (library == nullptr) {
     return;  // a backend without text
   }
-  FontCache& fonts = ui.GetFonts();
-  Font* regular = fonts.GetFor(*library, m_FontPath, pixelSize, false, m_Text);
-  if (regular == nullptr) {
+  LabelFaces faces(ui.GetFonts(), *library, m_FontPath, pixelSize, m_Text);
+  if (faces.Regular() == nullptr) {
     return;  // reported once by the cache
   }
-  Font* bold = nullptr;
-  auto faceFor = [&](bool isBold) -> Font* {
-    if (!isBold) {
-      return regular;
-    }
-    if (bold == nullptr) {
-      bold = fonts.GetFor(*library, m_FontPath, pixelSize, true, m_Text);
-    }
-    return bold != nullptr ? bold : regular;
-  };
   const TextBlock block =
       TextLayout::Layout(m_Text, m_RichText, m_Bold, wrapWidth,
-                         [&](std::string_view text, bool isBold) { return faceFor(isBold)->MeasureWidth(text); });
-  const int lineSkip = std::max(regular->GetLineSkip(), 1);
-  const int lineCount = static_cast<int>(block.lines.size());
+                         [&](std::string_view text, bool isBold) { return faces.For(isBold).MeasureWidth(text); });
+  const int lineSkip = std::max(faces.Regular()->GetLineSkip(), 1);
   const int width = block.width;
-  const int height = lineSkip * (lineCount - 1) + regular->GetHeight();
+  const int height = lineSkip * (static_cast<int>(block.lines.size()) - 1) + faces.Regular()->GetHeight();
   if (width <= 0 || height <= 0) {
     return;
   }
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
-  std::vector<std::uint32_t> run;
-  for (int li = 0; li < lineCount; ++li) {
-    const TextLine& line = block.lines[static_cast<std::size_t>(li)];
-    int lineX = 0;
-    if (m_AlignX == TextAlignX::Center) {
-      lineX = (width - line.width) / 2;
-    } else if (m_AlignX == TextAlignX::Right) {
-      lineX = width - line.width;
-    }
-    for (const TextRun& r : line.runs) {
-      int rw = 0;
-      int rh = 0;
-      if (!faceFor(r.bold)->Render(r.text, run, rw, rh)) {
-        continue;
-      }
-      const int top = li * lineSkip;
-      for (int y = 0; y < rh && top + y < height; ++y) {
-        for (int x = 0; x < rw; ++x) {
-          const int px = lineX + r.x + x;
-          if (px < 0 || px >= width) {
-            continue;
-          }
-          const std::uint32_t src =
-              run[static_cast<std::size_t>(y) * static_cast<std::size_t>(rw) + static_cast<std::size_t>(x)];
-          std::uint32_t& dst = pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(px)];
-          // White glyphs: keep the stronger coverage where two runs touch.
-          if ((src >> 24) > (dst >> 24)) {
-            dst = src;
-          }
-        }
-      }
-    }
-  }
-  m_Texture = renderer.CreateTexture(pixels.data(), width, height, width * 4);
+  LabelRaster raster{
+      width, height,
+      std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u)};
+  DrawLines(block, faces, lineSkip, m_AlignX, raster);
+  m_Texture = renderer.CreateTexture(raster.pixels.data(), width, height, width * 4);
   if (m_Texture) {
     m_RasterWidth = width;
     m_RasterHeight = height;
   }
+}
+
+void Text::ForgetRaster(const Renderer& renderer, int pixelSize, int wrapWidth) {
+  m_RasterVersion = m_Version;
+  m_RasterPixelSize = pixelSize;
+  m_RasterWrapWidth = wrapWidth;
+  m_RasterRenderer = &renderer;
+  m_Texture.reset();
+  m_RasterWidth = 0;
+  m_RasterHeight = 0;
 }
 
 void Text::Register(ComponentRegistry& registry) {

@@ -88,7 +88,11 @@ class Text final : public Graphic {
 
  private:
   void Invalidate() { ++m_Version; }
+  /// Lays the label out and draws it into a new texture for `pixelSize` and
+  /// `wrapWidth` (0: no wrapping): the faces, the layout, the lines.
   void Rasterize(Renderer& renderer, UiSystem& ui, int pixelSize, int wrapWidth);
+  /// Notes what the next raster is made for and drops the current one.
+  void ForgetRaster(const Renderer& renderer, int pixelSize, int wrapWidth);
 
   std::string m_Text;
   std::string m_FontPath;
