@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-comfortaa
   espeak-ng ffmpeg vorbis-tools libstb-dev
   xvfb xauth util-linux libgl1-mesa-dri libglx-mesa0 xdotool
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   dpkg-dev file help2man lintian appstream desktop-file-utils
 )
 

@@ -21,11 +21,13 @@
 #if KOLVA_COUNT_MALLOCS
 extern "C" {
 // glibc's own entry points, so the replacements below can reach them.
+// NOLINTBEGIN(bugprone-reserved-identifier): their names are glibc's
 void* __libc_malloc(std::size_t size);
 void __libc_free(void* pointer);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 }
 #endif
 

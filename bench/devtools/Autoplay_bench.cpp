@@ -85,7 +85,8 @@ void BM_AutoplayTenMinutes(benchmark::State& state) {
     plans += game->GetSession().GetBot()->GetCounters().plans;
   }
   ReportRealTime(state, cpu, steps);
-  state.counters["plans_per_10_min"] = benchmark::Counter(static_cast<double>(plans) * TEN_MINUTES / steps);
+  state.counters["plans_per_10_min"] =
+      benchmark::Counter(static_cast<double>(plans) * TEN_MINUTES / static_cast<double>(steps));
 }
 BENCHMARK(BM_AutoplayTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -129,7 +130,7 @@ void BM_ReplaysAreBitExact(benchmark::State& state) {
   std::vector<std::uint64_t> recorded;
   std::vector<AppOptions> replays;
   for (int r = 0; r < RUNS; ++r) {
-    AppOptions record = Options(dir, static_cast<std::uint64_t>(100 + r));
+    AppOptions record = Options(dir, 100 + static_cast<std::uint64_t>(r));
     record.autoplay = true;
     record.recordFile = dir + "/bot-" + std::to_string(r) + ".txt";
     const std::unique_ptr<HeadlessGame> game = Start(record);

@@ -41,7 +41,8 @@ double FrameCounter::GetPercentileMs(double fraction) const {
   if (m_Intervals == 0) {
     return 0.0;
   }
-  const auto wanted = static_cast<std::uint64_t>(std::ceil(std::clamp(fraction, 0.0, 1.0) * m_Intervals));
+  const auto wanted =
+      static_cast<std::uint64_t>(std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(m_Intervals)));
   std::uint64_t seen = 0;
   for (int bin = 0; bin < BINS; ++bin) {
     seen += m_Bins[static_cast<std::size_t>(bin)];

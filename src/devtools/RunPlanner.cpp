@@ -195,7 +195,7 @@ RunPlanner::Result RunPlanner::Search(const Steed& steed, const Pass& pass) {
   int reached = 0;
   for (int k = 0; k < pass.steps; ++k) {
     ExpandLayer(steed, pass, k);
-    if (m_Layers[static_cast<std::size_t>(k + 1)].empty()) {
+    if (m_Layers[static_cast<std::size_t>(k) + 1].empty()) {
       break;
     }
     reached = k + 1;

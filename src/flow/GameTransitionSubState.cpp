@@ -85,7 +85,7 @@ void GameTransitionSubState::PlayTransitionSequence() {
       m_TransitionSequence.Insert(
           0.0f, tweens->MoveX(rider->GetTransform(), RUN_OUT_X, RIDER_RUN_OUT_SECONDS).SetEase(Ease::Linear));
     }
-    m_TransitionSequence.InsertCallback(WIPE_OUT_AT, std::move(wipeOut));
+    m_TransitionSequence.InsertCallback(WIPE_OUT_AT, wipeOut);
   }
 
   AudioManager& audio = Game::Audio();

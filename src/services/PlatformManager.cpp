@@ -28,8 +28,8 @@ void PlatformManager::ProcessAuthentication(bool status) {
   (void)status;
 }
 
-void PlatformManager::ReportScore(long long points, std::function<void()> onSuccessCallback,
-                                  std::function<void()> onFailureCallback) {
+void PlatformManager::ReportScore(long long points, const std::function<void()>& onSuccessCallback,
+                                  const std::function<void()>& onFailureCallback) {
   HandleReportScoreAsync(points, onSuccessCallback, onFailureCallback);
 }
 

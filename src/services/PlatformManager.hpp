@@ -34,7 +34,8 @@ class PlatformManager final : public Component {
   /// Receives the online service's sign-in status; does nothing.
   void ProcessAuthentication(bool status);
   /// Reports a score; completes at once, sends nothing and calls neither callback.
-  void ReportScore(long long points, std::function<void()> onSuccessCallback, std::function<void()> onFailureCallback);
+  void ReportScore(long long points, const std::function<void()>& onSuccessCallback,
+                   const std::function<void()>& onFailureCallback);
   /// Shows the online leaderboard screen; does nothing.
   void DisplayLeaderboards() { HandleDisplayLeaderboards(); }
 

@@ -190,7 +190,7 @@ GameObject* UIOptionsCard::CreateRangedSlot(const std::string& label, const std:
     return nullptr;
   }
   std::vector<std::string> values;
-  values.reserve(static_cast<std::size_t>(maxVal - minVal + 1));
+  values.reserve(static_cast<std::size_t>(maxVal - minVal) + 1);
   for (int v = minVal; v <= maxVal; ++v) {
     values.push_back(std::to_string(v));
   }

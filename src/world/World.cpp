@@ -333,7 +333,7 @@ Routine World::SpawnWithDelay(AObjectPoolControler<T>& controller, float minDela
   // running level starts no routine and allocates nothing.
   Random& random = GetEngine().GetRandom();
   const Clock& clock = GetEngine().GetClock();
-  do {
+  do {  // NOLINT(bugprone-infinite-loop): a looping routine runs until its owner stops it
     co_await WaitForSeconds{random.Range(minDelay, maxDelay)};
     if (safe) {
       while (clock.GetTime() < m_lastSpawn + SPAWN_SPACING) {

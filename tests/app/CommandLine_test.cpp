@@ -15,6 +15,7 @@ namespace {
 ParseResult Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "kolva");
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& arg : args) {
     argv.push_back(arg.data());
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "daynight/DayNightComponents.hpp"
@@ -55,7 +56,7 @@ class SunMoonControllerTest : public testing::EngineFixture {
   }
 
   /// Runs the steps of `seconds` of game time.
-  void Run(float seconds) { RunSteps(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  void Run(float seconds) { RunSteps(static_cast<int>(std::lround(seconds * 60.0f))); }
   Vec2 Sun() const { return sun->GetTransform().GetPosition(); }
   Vec2 Moon() const { return moon->GetTransform().GetPosition(); }
   /// How far the picture has gone from the day tint to the night tint (red).

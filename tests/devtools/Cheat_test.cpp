@@ -275,6 +275,7 @@ std::vector<std::string> AllHandlers() {
   std::vector<Button*> buttons;
   DeveloperGameFixture::CollectButtons(DeveloperGameFixture::PanelObject(), buttons);
   std::vector<std::string> names;
+  names.reserve(buttons.size());
   for (const Button* button : buttons) {
     names.push_back(button->GetHandlerName());
   }

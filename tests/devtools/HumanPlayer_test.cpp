@@ -35,7 +35,7 @@ TEST(HumanPlayerTest, EachSkillDrawsTheFiguresOfItsProfile) {
     std::sort(reactions.begin(), reactions.end());
     // The median reaction, and the slow tail of a skewed distribution.
     EXPECT_NEAR(reactions[DRAWS / 2] * STEP, p.reactionMedian, STEP);
-    const float slowTenth = reactions[DRAWS * 9 / 10] * STEP;
+    const float slowTenth = static_cast<float>(reactions[DRAWS * 9 / 10]) * STEP;
     EXPECT_NEAR(slowTenth / p.reactionMedian, std::exp(1.2816f * p.reactionSpread), 0.08f);
     EXPECT_GE(reactions.front() * STEP, HumanPlayer::REACTION_MIN - STEP);
     EXPECT_LE(reactions.back() * STEP, HumanPlayer::REACTION_MAX + STEP);

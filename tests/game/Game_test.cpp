@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -347,7 +348,7 @@ TEST_F(GameTest, ResetGameFadesToBlackBeforeEnteringTheTitleScreen) {
   UI& ui = Game::UI();
   EXPECT_EQ(ui.GetGameObject().GetParent(), &Game::Instance()->GetGameObject());
   Game::Instance()->ResetGame();
-  const int fadeSteps = static_cast<int>(ui.GetFadeOutDuration() * 60.0f + 0.5f);
+  const int fadeSteps = static_cast<int>(std::lround(ui.GetFadeOutDuration() * 60.0f));
   RunSteps(fadeSteps - 1);
   EXPECT_EQ(Game::Instance()->States->CurrentStateId(), static_cast<int>(EState::SplashScreen));
   RunSteps(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,7 +255,7 @@ TEST_F(UIGameplayPanelTest, ReturnWhilePausedRunsTimeAtOnceStopsTheWorldAndFades
   EXPECT_FALSE(hud.GetPauseLabel()->IsActiveSelf());
   EXPECT_FALSE(hud.GetPauseButton()->IsActiveSelf()) << "returning: both hidden";
   const int spawned = spawner->spawned;
-  const int fadeSteps = static_cast<int>(Game::UI().GetFadeOutDuration() * 60.0f + 0.5f);
+  const int fadeSteps = static_cast<int>(std::lround(Game::UI().GetFadeOutDuration() * 60.0f));
   RunSteps(fadeSteps - 1);
   EXPECT_EQ(spawner->spawned, spawned) << "the world's spawning stopped";
   EXPECT_EQ(Game::Instance()->States->CurrentStateId(), static_cast<int>(EState::Gameplay)) << "still fading";

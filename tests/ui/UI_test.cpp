@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -215,7 +216,7 @@ TEST_F(UITest, ASecondRowOfAPanelIdIsReportedAndReplacesTheFirst) {
 TEST_F(UITest, FadeOutLeavesTheImageOpaqueAndFadeInHidesItThenCallsBack) {
   UI& ui = Build();
   Image& fade = *ui.GetFadeOutImage();
-  const int fadeSteps = static_cast<int>(ui.GetFadeOutDuration() * 60.0f + 0.5f);
+  const int fadeSteps = static_cast<int>(std::lround(ui.GetFadeOutDuration() * 60.0f));
   int outDone = -1;
   int inDone = -1;
   ui.FadeOut([&] { outDone = static_cast<int>(GetEngine().GetStepCount()); });
@@ -313,7 +314,7 @@ TEST_F(UITest, WipeOutCoversFromTheLeftAndWipeInUncoversFromTheLeft) {
   GameObject& wipeObject = *Find("Overlay/Wipe");
   auto& wipe = *wipeObject.GetComponent<RectTransform>();
   const UiRect area = wipe.GetParentRect();
-  const int steps = static_cast<int>(ui.GetWipeDuration() * 60.0f + 0.5f);
+  const int steps = static_cast<int>(std::lround(ui.GetWipeDuration() * 60.0f));
   bool covered = false;
   ui.WipeOut([&] {
     covered = true;
@@ -352,7 +353,7 @@ TEST_F(UITest, WithReducedMotionTheWipesCoverWholeAndDoNotMove) {
   GameObject& wipeObject = *Find("Overlay/Wipe");
   auto& wipe = *wipeObject.GetComponent<RectTransform>();
   const UiRect area = wipe.GetParentRect();
-  const int steps = static_cast<int>(ui.GetWipeDuration() * 60.0f + 0.5f);
+  const int steps = static_cast<int>(std::lround(ui.GetWipeDuration() * 60.0f));
   for (const bool covering : {true, false}) {
     bool done = false;
     if (covering) {

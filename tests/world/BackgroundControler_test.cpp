@@ -16,10 +16,10 @@ class BackgroundControlerTest : public WorldTest {
     WorldTest::SetUp();
     for (int width : {10, 12, 24}) {
       const std::string w = std::to_string(width * 100);
-      Render().GetSprites().AddSvg("test/w" + std::to_string(width),
-                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w +
-                                       "\" height=\"100\" viewBox=\"0 0 " + w + " 100\"><rect width=\"" + w +
-                                       "\" height=\"100\"/></svg>");
+      std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+      svg.append(w).append("\" height=\"100\" viewBox=\"0 0 ").append(w).append(" 100\"><rect width=\"");
+      svg.append(w).append("\" height=\"100\"/></svg>");
+      Render().GetSprites().AddSvg("test/w" + std::to_string(width), svg);
     }
     layer.Parent = &GetScene().CreateObject("Layer");
     layer.xSpawnPosition = 12.0f;

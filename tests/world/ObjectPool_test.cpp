@@ -52,6 +52,7 @@ TEST_F(ObjectPoolTest, FirstObjectClonesTheTemplatesInTurn) {
     pool.AddNewPrefab(Library().GetRef(name), false, false);
   }
   std::vector<std::string> names;
+  names.reserve(4);
   for (int i = 0; i < 4; ++i) {
     names.push_back(NameOf(pool.GetFirstObject()));
   }

@@ -111,11 +111,12 @@ float Loudness::TruePeak(const float* stereo, std::size_t frames, bool circular)
   static const std::array<std::array<float, TAPS>, PHASES> KERNEL = [] {
     std::array<std::array<float, TAPS>, PHASES> k{};
     constexpr double PI = 3.14159265358979323846;
+    constexpr int CENTRE = TAPS / 2;
     for (int p = 0; p < PHASES; ++p) {
       for (int t = 0; t < TAPS; ++t) {
-        const double x = static_cast<double>(t - TAPS / 2 + 1) - static_cast<double>(p) / PHASES;
+        const double x = static_cast<double>(t - CENTRE + 1) - static_cast<double>(p) / PHASES;
         const double sinc = x == 0.0 ? 1.0 : std::sin(PI * x) / (PI * x);
-        const double window = 0.5 + 0.5 * std::cos(PI * x / (TAPS / 2));
+        const double window = 0.5 + 0.5 * std::cos(PI * x / CENTRE);
         k[static_cast<std::size_t>(p)][static_cast<std::size_t>(t)] = static_cast<float>(sinc * window);
       }
     }

@@ -452,7 +452,7 @@ bool ParseScore(const std::string& text, Score& out, std::string& error) {
   while (std::getline(in, line)) {
     ++number;
     if (!parser.Line(line, error)) {
-      error = "line " + std::to_string(number) + ": " + error;
+      error.insert(0, ": ").insert(0, std::to_string(number)).insert(0, "line ");
       return false;
     }
   }

@@ -25,6 +25,7 @@ bool Speak(const std::string& program, const SpeechLine& line, PcmData& out, std
   const std::string pitch = std::to_string(line.pitch);
   std::vector<std::string> args = {program, "-v", line.voice, "-s", speed, "-p", pitch, "--stdout", line.text};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) {
     argv.push_back(arg.data());
   }

@@ -11,7 +11,9 @@
 namespace spritesheet {
 
 Canvas::Canvas(int width, int height, float viewWidth)
-    : m_Image(MakeSurface(width, height)), m_ViewWidth(viewWidth), m_PixelsPerUnit(width / viewWidth) {}
+    : m_Image(MakeSurface(width, height)),
+      m_ViewWidth(viewWidth),
+      m_PixelsPerUnit(static_cast<float>(width) / viewWidth) {}
 
 float Canvas::GetViewHeight() const {
   return m_Image == nullptr ? 0.0f : static_cast<float>(m_Image->h) / m_PixelsPerUnit;

@@ -103,7 +103,9 @@ bool StripSeam::RenderJoins(const std::string& dataDir, const std::vector<std::s
   int height = GAP;
   for (const std::string& name : names) {
     SvgImage image;
-    if (!image.Load(dataDir + "/" + name + ".svg")) {
+    std::string path = dataDir;
+    path.append("/").append(name).append(".svg");
+    if (!image.Load(path)) {
       std::fprintf(stderr, "spritesheet: %s\n", image.Error().c_str());
       return false;
     }

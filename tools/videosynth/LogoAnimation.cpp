@@ -202,7 +202,7 @@ bool LogoAnimation::Parse(const std::string& text, std::string svg, std::string&
                     ReadKeys(entry, "y", part.Y, error) && ReadKeys(entry, "scale", part.Scale, error) &&
                     ReadKeys(entry, "rotate", part.Rotate, error) && ReadKeys(entry, "sweep", part.Sweep, error);
     if (!ok) {
-      error = "part " + part.Id + ": " + error;
+      error.insert(0, ": ").insert(0, part.Id).insert(0, "part ");
       return false;
     }
     if (entry.contains("arc")) {
@@ -284,7 +284,7 @@ bool LogoAnimation::FindTags(std::string& error) {
       } else if (name == "d") {
         tag.Path = value;
       } else if (name != "id") {
-        tag.Rest += " " + name + "=\"" + value + "\"";
+        tag.Rest.append(" ").append(name).append("=\"").append(value).append("\"");
       }
     }
     m_Tags.push_back(std::move(tag));

@@ -77,7 +77,8 @@ struct BusyLevel {
     for (int i = 0; i < SEQUENCE_COUNT; ++i) {
       Sequence s = tweens.CreateSequence();
       for (int k = 0; k < TWEENS_PER_SEQUENCE; ++k) {
-        GameObject& o = *objects[static_cast<std::size_t>(LONE_TWEEN_COUNT + i * TWEENS_PER_SEQUENCE + k)];
+        GameObject& o = *objects[static_cast<std::size_t>(LONE_TWEEN_COUNT) +
+                                 static_cast<std::size_t>(i * TWEENS_PER_SEQUENCE + k)];
         s.Append(tweens.LocalMoveY(o.GetTransform(), 3.0f, 0.4f).SetEase(Ease::OutQuint));
       }
       s.AppendCallback([this] { ++ticks; }).SetLoops(-1);

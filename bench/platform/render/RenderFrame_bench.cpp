@@ -30,6 +30,11 @@
 namespace kolva {
 namespace {
 
+/// The row of item `i` in a grid `columns` wide.
+int RowOf(int i, int columns) {
+  return i / columns;
+}
+
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 constexpr int SPRITES = 200;
@@ -52,7 +57,7 @@ struct BenchWorld final {
     for (int i = 0; i < SPRITES; ++i) {
       GameObject& o = scene.CreateObject("Sprite");
       o.GetTransform().SetPosition(
-          {-10.0f + static_cast<float>(i % 20) * 1.05f, -5.5f + static_cast<float>(i / 20) * 1.1f});
+          {-10.0f + static_cast<float>(i % 20) * 1.05f, -5.5f + static_cast<float>(RowOf(i, 20)) * 1.1f});
       auto& sr = o.AddComponent<SpriteRenderer>();
       sr.SetSprite(sprites[static_cast<std::size_t>(i) % sprites.size()]);
       sr.SetSortingLayer(i % 4);

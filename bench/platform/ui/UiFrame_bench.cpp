@@ -31,6 +31,11 @@
 namespace kolva {
 namespace {
 
+/// The row of item `i` in a grid `columns` wide.
+int RowOf(int i, int columns) {
+  return i / columns;
+}
+
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 constexpr const char* BADGE_SVG =
@@ -60,7 +65,7 @@ struct BenchUi final {
       scene.CreateObject("Camera").AddComponent<Camera>();
       for (int i = 0; i < 200; ++i) {
         GameObject& o = scene.CreateObject("Sprite");
-        o.GetTransform().SetPosition({-10.0f + static_cast<float>(i % 20), -5.0f + static_cast<float>(i / 20)});
+        o.GetTransform().SetPosition({-10.0f + static_cast<float>(i % 20), -5.0f + static_cast<float>(RowOf(i, 20))});
         o.AddComponent<SpriteRenderer>().SetSprite(badge);
       }
     }
@@ -74,7 +79,7 @@ struct BenchUi final {
       rt.SetAnchors({0, 0}, {0, 0});
       rt.SetPivot({0, 0});
       rt.SetAnchoredPosition(
-          {40.0f + static_cast<float>(i % 10) * 180.0f, 40.0f + static_cast<float>(i / 10) * 130.0f});
+          {40.0f + static_cast<float>(i % 10) * 180.0f, 40.0f + static_cast<float>(RowOf(i, 10)) * 130.0f});
       rt.SetSizeDelta({150.0f, 100.0f});
       auto& image = o.AddComponent<Image>();
       image.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
@@ -90,7 +95,8 @@ struct BenchUi final {
       auto& rt = o.AddComponent<RectTransform>();
       rt.SetAnchors({0, 1}, {0, 1});
       rt.SetPivot({0, 1});
-      rt.SetAnchoredPosition({40.0f + static_cast<float>(i % 2) * 900.0f, -20.0f - static_cast<float>(i / 2) * 52.0f});
+      rt.SetAnchoredPosition(
+          {40.0f + static_cast<float>(i % 2) * 900.0f, -20.0f - static_cast<float>(RowOf(i, 2)) * 52.0f});
       rt.SetSizeDelta({850.0f, 50.0f});
       auto& text = o.AddComponent<Text>();
       text.SetText(SAMPLES[i % 6]);

@@ -162,8 +162,8 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-bool DataFile::Load(const std::string& path, DataReport& report, std::string displayName) {
-  std::string name = displayName.empty() ? path : std::move(displayName);
+bool DataFile::Load(const std::string& path, DataReport& report, const std::string& displayName) {
+  std::string name = displayName.empty() ? path : displayName;
   std::error_code ec;
   const bool regular = std::filesystem::is_regular_file(path, ec);
   std::ifstream in;

@@ -29,7 +29,7 @@ class DataFile final {
 
   /// Reads and parses the file at `path`; messages name it `displayName`
   /// (`path` itself when empty). False, after adding to `report`, on failure.
-  bool Load(const std::string& path, DataReport& report, std::string displayName = {});
+  bool Load(const std::string& path, DataReport& report, const std::string& displayName = {});
   /// Parses `text`; messages name it `name`. False, after adding to `report`,
   /// on failure.
   bool Parse(std::string_view text, std::string name, DataReport& report);

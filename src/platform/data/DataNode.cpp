@@ -278,6 +278,7 @@ bool DataNode::Field(std::string_view key, Presence presence, std::string_view w
   return true;
 }
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Type is a type, which takes none
 #define KOLVA_DATA_GETTER(Name, Type, What)                                            \
   bool DataNode::Get##Name(std::string_view key, Type& out, Presence presence) const { \
     DataNode field;                                                                    \
@@ -294,6 +295,7 @@ KOLVA_DATA_GETTER(Vec2, Vec2, VEC2_EXPECTED)
 KOLVA_DATA_GETTER(Color, Color, COLOR_EXPECTED)
 
 #undef KOLVA_DATA_GETTER
+// NOLINTEND(bugprone-macro-parentheses)
 
 bool DataNode::GetChoice(std::string_view key, std::initializer_list<std::string_view> choices, int& out,
                          Presence presence) const {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -78,7 +80,15 @@ PreferenceStore::PreferenceStore(const std::string& directory)
 }
 
 PreferenceStore::~PreferenceStore() {
-  Flush();
+  // A destructor that threw would end the program: a save that fails here
+  // (out of memory, say) is reported and the settings stay as last saved.
+  try {
+    Flush();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kolva: the settings could not be saved on exit: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "kolva: the settings could not be saved on exit\n");
+  }
 }
 
 void PreferenceStore::RemoveLeftoverTemporaryFiles() const {

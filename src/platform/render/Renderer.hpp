@@ -59,11 +59,14 @@ class Renderer {
   virtual std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) = 0;
   /// The same, for pixels whose `coverage` was measured already (made
   /// ahead on another thread), so the renderer need not measure them again.
+  /// `coverage` is taken by value: a backend keeps it with the texture (this
+  /// default drops it).
+  // NOLINTBEGIN(performance-unnecessary-value-param)
   virtual std::unique_ptr<Texture> CreateMeasuredTexture(const std::uint32_t* argb, int width, int height,
-                                                         int pitchBytes, TextureCoverage coverage) {
-    (void)coverage;
+                                                         int pitchBytes, TextureCoverage /*coverage*/) {
     return CreateTexture(argb, width, height, pitchBytes);
   }
+  // NOLINTEND(performance-unnecessary-value-param)
   /// A texture that can be drawn into (SetRenderTarget), cleared transparent.
   virtual std::unique_ptr<Texture> CreateRenderTarget(int width, int height) = 0;
   /// A texture whose pixels are replaced often (a video's frames) by

@@ -19,7 +19,7 @@ namespace {
 std::string PathOf(const GameObject& object) {
   std::string path = object.GetName();
   for (const GameObject* p = object.GetParent(); p != nullptr; p = p->GetParent()) {
-    path = p->GetName() + "/" + path;
+    path.insert(0, "/").insert(0, p->GetName());
   }
   return path;
 }

@@ -145,7 +145,7 @@ class ClipLoadingTest : public EngineFixture {
  protected:
   /// A 16-bit stereo file of `seconds` of a steady 0.25.
   std::string WriteTone(const std::string& name, double seconds) {
-    const std::string path = m_Dir.Path() + "/" + name;
+    std::string path = m_Dir.Path() + "/" + name;
     const auto samples = static_cast<std::size_t>(seconds * 48000.0) * 2;
     WriteFile(path, MakeWav(WavSpec{}, Pcm16(std::vector<std::int16_t>(samples, 8192))));
     return path;

@@ -167,7 +167,8 @@ TEST(MixerTest, StartInThePastBeginsAtTheNextBlock) {
 TEST(MixerTest, PlayingVoiceRunsUntilItsBookedRestartThenRestartsExactlyThere) {
   std::vector<float> clip(2000 * 2);
   for (std::size_t i = 0; i < clip.size(); ++i) {
-    clip[i] = static_cast<float>(i / 2) / 4096.0f;  // a ramp: the frame index is visible
+    const std::size_t frame = i / 2;
+    clip[i] = static_cast<float>(frame) / 4096.0f;  // a ramp: the frame index is visible
   }
   Mixer mixer;
   mixer.Push(PlayCommand(0, clip, 0, 1));

@@ -42,6 +42,7 @@ std::vector<float> Tone(std::uint32_t frames, std::uint32_t rate, int channels) 
 /// Encodes `samples` into an Ogg Vorbis file at `path`, as the build does.
 bool EncodeOgg(const std::string& path, const std::vector<float>& samples, std::uint32_t rate, int channels) {
   std::vector<std::int16_t> pcm;
+  pcm.reserve(samples.size());
   for (const float s : samples) {
     pcm.push_back(static_cast<std::int16_t>(std::lround(s * 32767.0f)));
   }

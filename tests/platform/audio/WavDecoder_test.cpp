@@ -52,6 +52,7 @@ std::string OpenError(const std::string& path) {
 TEST(WavDecoderTest, SixteenBitStereoAt48kIsCopiedExactlyInBlocks) {
   TempDir dir;
   std::vector<std::int16_t> samples;
+  samples.reserve(2 * 5000);
   for (int i = 0; i < 2 * 5000; ++i) {
     samples.push_back(static_cast<std::int16_t>(i * 7 - 30000));
   }

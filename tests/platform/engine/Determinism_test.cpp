@@ -94,7 +94,8 @@ std::uint64_t RunLevel(std::uint64_t seed) {
   GameObject& level = scene.CreateObject("Level");
   for (int i = 0; i < WANDERERS; ++i) {
     GameObject& o = scene.CreateObject("Wanderer " + std::to_string(i), &level);
-    o.GetTransform().SetLocalPosition({static_cast<float>(i % 8), static_cast<float>(i / 8)});
+    o.GetTransform().SetLocalPosition(
+        {static_cast<float>(i % 8), static_cast<float>(i / 8)});  // NOLINT(bugprone-integer-division): rows of eight
     o.AddComponent<Wanderer>();
   }
   GameObject& ground = scene.CreateObject("Ground");

@@ -16,6 +16,7 @@ class GameObjectTest : public EngineFixture {
 
 std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
   std::vector<std::string> names;
+  names.reserve(objects.size());
   for (const GameObject* o : objects) {
     names.push_back(o->GetName());
   }

@@ -64,7 +64,8 @@ class VideoPlayerTest : public EngineFixture {
       RenderTargetScope scope(renderer, target.GetTexture());
       renderer.ReadPixels(image);
     }
-    const Rgba8 p = image.pixels[static_cast<std::size_t>(image.height / 2 * image.width + image.width / 2)];
+    const Rgba8 p = image.pixels[static_cast<std::size_t>(image.height / 2) * static_cast<std::size_t>(image.width) +
+                                 static_cast<std::size_t>(image.width / 2)];
     return TestClip::IndexOf(0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
   }
 
@@ -72,7 +73,7 @@ class VideoPlayerTest : public EngineFixture {
   int FrameOnScreen() {
     PixelImage image;
     m_Offscreen->Capture(image);
-    const Rgba8 p = image.pixels[static_cast<std::size_t>(SCREEN_H / 2 * SCREEN_W + SCREEN_W / 2)];
+    const Rgba8 p = image.pixels[static_cast<std::size_t>(SCREEN_H / 2) * SCREEN_W + SCREEN_W / 2];
     return TestClip::IndexOf(0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
   }
 

@@ -41,7 +41,8 @@ class IncludeCheckTest : public ::testing::Test {
            const std::vector<std::string>& sources, std::vector<std::string> links) {
     Target target{name, type, root + "/" + folder, {}, std::move(links)};
     for (const std::string& source : sources) {
-      target.sources.push_back(root + "/" + folder + "/" + source);
+      target.sources.push_back(root);
+      target.sources.back().append("/").append(folder).append("/").append(source);
     }
     graph.AddTarget(std::move(target));
   }

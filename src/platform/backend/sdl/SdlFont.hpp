@@ -4,7 +4,7 @@
 
 #include "platform/render/Font.hpp"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace kolva {
 

@@ -134,7 +134,8 @@ TEST_F(SdlWindowTest, APictureHalfOpaqueHalfSeeThroughDrawsBothHalves) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(SIDE * SIDE));
   for (int y = 0; y < SIDE; ++y) {
     for (int x = 0; x < SIDE; ++x) {
-      pixels[static_cast<std::size_t>(y * SIDE + x)] = x < SIDE / 2 ? 0xFF0000FFu : 0x80FF0000u;
+      pixels[static_cast<std::size_t>(y) * SIDE + static_cast<std::size_t>(x)] =
+          x < SIDE / 2 ? 0xFF0000FFu : 0x80FF0000u;
     }
   }
   std::unique_ptr<Texture> texture = renderer.CreateTexture(pixels.data(), SIDE, SIDE, SIDE * 4);
