@@ -7,6 +7,7 @@
 #include "services/Localization.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/TipSettings.hpp"
+#include "testkit/AllocationCounter.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -38,6 +39,13 @@ class FirstRunTipsTest : public RunFixture {
 TEST_F(FirstRunTipsTest, ANewPlayersFirstRunWaitsAtTheFirstObstacleForTheJumpWhichClearsIt) {
   StartRunKnowing(0);
   EXPECT_TRUE(CardShows(Tip::Jump)) << "the jump tip while the steed runs";
+  // A tip on the card costs the step nothing (once the run's first steps
+  // have sized what they size).
+  RunSteps(30);
+  ASSERT_TRUE(CardShows(Tip::Jump));
+  const std::uint64_t before = AllocationCounter::OnThisThread();
+  RunSteps(30);
+  EXPECT_EQ(AllocationCounter::OnThisThread() - before, 0u);
   // Nothing is pressed: the first obstacle holds the game instead of killing.
   ASSERT_TRUE(RunUntil([&] { return Tips().IsHolding(); }, 20 * 60));
   EXPECT_TRUE(Game::IsPaused());

@@ -78,6 +78,27 @@ TEST_F(TitleScreenStateTest, OptionsAndReturnSwapTheCardsWhileTheSteedStaysShown
   EXPECT_TRUE(Shown(Title().GetScene()->GlitchingKolva()));
 }
 
+TEST_F(TitleScreenStateTest, EscapeOnTheTitleCardDoesNothingAndOnTheOptionsCardGoesBackToIt) {
+  StartOnTitle();
+  ASSERT_TRUE(RunUntil([&] { return Title().IsInteractable(); }, 120));
+  UITitleCard* card = Title().GetTitleCard();
+  UIOptionsCard* options = Title().GetOptionsCard();
+  for (int i = 0; i < 3; ++i) {
+    TapKey(Key::Escape);
+    TapPad(GamepadButton::East);
+  }
+  RunSteps(60);
+  EXPECT_EQ(CurrentState(), static_cast<int>(EState::TitleScreen)) << "nothing harmful: the title stays";
+  EXPECT_TRUE(Shown(&card->GetGameObject()));
+  EXPECT_TRUE(Title().IsInteractable());
+  EXPECT_EQ(Gameplay().Entered, 0);
+  card->HandleOptionsClicked();
+  RunSteps(1);
+  TapKey(Key::Escape);
+  EXPECT_TRUE(Shown(&card->GetGameObject())) << "back from the options card";
+  EXPECT_FALSE(Shown(&options->GetGameObject()));
+}
+
 TEST_F(TitleScreenStateTest, MusicAlreadyPlayingGoesOnWhenTheTitleComesBack) {
   StartGame(Only(EState::TitleScreen));
   Game::Audio().PlayMusic(EMusic::Tindravel);
