@@ -135,21 +135,23 @@ TEST_F(SplashScreenStateTest, TheShippedStudioLogoIsItsClipShownOnlyWhileItPlays
   ASSERT_NE(logo, nullptr);
   ASSERT_EQ(logo->Type, ELogoType::Video);
   ASSERT_NE(logo->VideoRawImage.Get(), nullptr);
-  GameObject& screen = logo->VideoRawImage.Get()->GetGameObject();
+  // A handle: the splash's panel goes with its state, the screen with it.
+  const Handle<GameObject> screen(&logo->VideoRawImage.Get()->GetGameObject());
   VideoPlayer* player = logo->Video.Get()->GetComponent<VideoPlayer>();
   const double length = player->GetLength();
   ASSERT_GT(length, 1.0) << "the clip the build made plays";
   EXPECT_NE(Splash().GetUILogos()->GetLogo(ELogo::NolvikLogo), nullptr) << "an image logo is defined as well";
 
   RunSteps(1);
-  EXPECT_TRUE(screen.IsActiveSelf()) << "shown as the sequence starts";
+  ASSERT_NE(screen.Get(), nullptr);
+  EXPECT_TRUE(screen->IsActiveSelf()) << "shown as the sequence starts";
   EXPECT_TRUE(player->IsPlaying());
   const std::shared_ptr<RenderTexture> target = player->GetTargetTexture();
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->GetWidth(), 1920);
   EXPECT_EQ(target->GetHeight(), 1440);
   int steps = 1;
-  RunUntil([&] { return ++steps, !screen.IsActiveSelf(); });
+  RunUntil([&] { return ++steps, screen.Get() == nullptr || !screen->IsActiveSelf(); });
   EXPECT_NEAR(steps, length * 60.0, 2.0) << "shown for the clip's length";
   EXPECT_FALSE(target->IsCreated()) << "its pixels are released";
   EXPECT_TRUE(RunUntilState(EState::TitleScreen, 0.1f)) << "then the title, at once";
