@@ -80,6 +80,7 @@ void SunMoonController::Hide() {
 void SunMoonController::StartSequence(float time) {
   GetGameObject().SetActive(true);
   Reset();
+  m_CycleTime = time;
   TweenManager* tweens = GetEngine().FindSystem<TweenManager>();
   GameObject* sun = m_SunObject.Get();
   GameObject* moon = m_MoonObject.Get();

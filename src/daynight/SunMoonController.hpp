@@ -57,6 +57,9 @@ class SunMoonController final : public Component {
   void SetSunShown(bool shown);
   bool IsSunShown() const { return m_SunShown; }
 
+  /// The length in seconds of the cycle last started (the level's length).
+  float GetCycleTime() const { return m_CycleTime; }
+
   /// Whether a cycle is running.
   bool IsRunning() const { return m_DayNightSequence.IsActive(); }
 
@@ -89,6 +92,7 @@ class SunMoonController final : public Component {
   Color m_DayOverlay = Color::White();
   Color m_NightOverlay = Color::White();
   float m_Night = 0.0f;
+  float m_CycleTime = 0.0f;
   bool m_SunShown = true;
   Handle<RawImage> m_GameImage;  // set for a game image of its own; else the UI's
 };

@@ -209,6 +209,8 @@ TEST_F(GameplayStateTest, EveryRunsFirstLevelTakesItsLengthFromItsOwnRecord) {
     States().TransitionTo(EState::Gameplay);
     ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
     EXPECT_FLOAT_EQ(Game::LevelLength(), 6.0f) << "level 1 is world 1's, whatever the last run reached";
+    ASSERT_NE(Run().GetSunMoonController(), nullptr);
+    EXPECT_FLOAT_EQ(Run().GetSunMoonController()->GetCycleTime(), 6.0f) << "its day and night last the level";
     // Level 1 ends when its own time is up.
     ASSERT_TRUE(RunUntilSub(EGameState::GameTransition, 8.0f));
     EXPECT_LT(Loop().GetLevelTimer(), 6.5f);
@@ -218,6 +220,7 @@ TEST_F(GameplayStateTest, EveryRunsFirstLevelTakesItsLengthFromItsOwnRecord) {
     ASSERT_TRUE(RunUntilSub(EGameState::GameLoop, 10.0f));
     EXPECT_EQ(Run().Level(), 3);
     EXPECT_FLOAT_EQ(Game::LevelLength(), 8.0f);
+    EXPECT_FLOAT_EQ(Run().GetSunMoonController()->GetCycleTime(), 8.0f);
     ASSERT_TRUE(RunUntil([&] { return !Steed().IsDead(); }, 300));
     Player::invincibility = false;
     Steed().Death();
