@@ -50,6 +50,11 @@ add_link_options(-mtail-call)
 # The page runs the game on the browser's main thread: no threads.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# As /usr/include is for the desktop build, the prefix's headers are every
+# file's (a library that includes fmt through another's header finds it).
+include_directories(SYSTEM "${KOLVA_WEB_PREFIX}/include")
+add_compile_definitions(FMT_HEADER_ONLY=1)
+
 add_library(fmt::fmt INTERFACE IMPORTED)
 set_target_properties(fmt::fmt PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${KOLVA_WEB_PREFIX}/include"

@@ -24,7 +24,13 @@ export EM_CACHE="${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kolva/em-cache}"
 CMAKE_DIR="$WEB/cmake"
 mkdir -p "$WEB"
 if [ ! -f "$CMAKE_DIR/build.ninja" ] || ! grep -qF "KOLVA_WEB_PREFIX:PATH=$PREFIX" "$CMAKE_DIR/CMakeCache.txt" 2>/dev/null; then
-  emcmake cmake -S . -B "$CMAKE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  # ccache, where the machine has it, keeps the compiled game's files too: a
+  # fresh checkout's web build (CI's) then compiles little.
+  launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  emcmake cmake -S . -B "$CMAKE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DKOLVA_WEB_PREFIX:PATH="$PREFIX" -DKOLVA_THREADS=OFF -DKOLVA_BUILD_TESTS=OFF -DKOLVA_BUILD_BENCH=OFF \
     -DKOLVA_WEB_OUT:PATH="$(realpath -m "$WEB")" -DKOLVA_HOST_GENERATED_DIR:PATH="$(realpath -m "$DESKTOP")/generated" \
     >"$CMAKE_DIR.configure.log" 2>&1 || { tail -30 "$CMAKE_DIR.configure.log" >&2; exit 1; }

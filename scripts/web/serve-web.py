@@ -56,6 +56,19 @@ class GzipCache:
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     gzip_cache = GzipCache()
+    # Bytes of response bodies sent, by path (the measurement reads them).
+    sent_lock = threading.Lock()
+    sent = {}
+
+    def count(self, size):
+        with self.sent_lock:
+            path = self.path.split("?", 1)[0]
+            self.sent[path] = self.sent.get(path, 0) + size
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        self.count(len(data))
+        outputfile.write(data)
 
     def log_message(self, fmt, *args):  # quiet unless asked
         if self.server.verbose:
@@ -72,6 +85,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         path = self.translate_path(self.path)
+        if os.path.isdir(path) and os.path.isfile(os.path.join(path, "index.html")) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
         ext = os.path.splitext(path)[1]
         accepts = "gzip" in self.headers.get("Accept-Encoding", "")
         if not accepts or ext not in COMPRESSIBLE or not os.path.isfile(path):
@@ -86,6 +101,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
+        self.count(len(body))
         self.wfile.write(body)
 
 

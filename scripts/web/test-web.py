@@ -5,7 +5,7 @@ its DevTools protocol, served on 127.0.0.1 at a free port, and checks that:
     canvas is not blank);
   - the first key starts the sound and still presses the button it hit;
   - a touch tap jumps;
-  - an autoplay run reaches level 2;
+  - an autoplay run reaches level 2, with the desktop's hash;
   - a scripted run ends on the results with its score, with the same state
     hash as the desktop build's headless run of the same script; after a
     reload the best score is still there (IndexedDB);
@@ -38,6 +38,8 @@ import cdp  # noqa: E402
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SCRIPT = os.path.join(SOURCE, "tests", "web", "die-on-the-first-pit.txt")
 SCRIPT_STEPS = 1800
+AUTOPLAY_SEED = 4
+AUTOPLAY_STEPS = 3600  # level 2 comes at about step 3230
 
 
 def load_server():
@@ -97,22 +99,29 @@ class Run:
         self.shots = shots
         self.passed = 0
         self.failed = 0
+        self.lock = threading.Lock()
         self.server = load_server().make_server(root)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def with_browser(self, name, function):
+        with cdp.Browser() as browser:
+            self.check(name, lambda: function(browser))
 
     def check(self, name, function):
         started = time.monotonic()
         try:
             detail = function()
         except Exception as e:  # a failed check names itself and goes on
-            self.failed += 1
-            print(f"FAIL {name}: {e}", flush=True)
-            if not isinstance(e, (AssertionError, cdp.CdpError)):
-                traceback.print_exc()
+            with self.lock:
+                self.failed += 1
+                print(f"FAIL {name}: {e}", flush=True)
+                if not isinstance(e, (AssertionError, cdp.CdpError)):
+                    traceback.print_exc()
             return
-        self.passed += 1
-        print(f"ok   {name} ({time.monotonic() - started:.1f} s){': ' + detail if detail else ''}", flush=True)
+        with self.lock:
+            self.passed += 1
+            print(f"ok   {name} ({time.monotonic() - started:.1f} s){': ' + detail if detail else ''}", flush=True)
 
     @staticmethod
     def report(page):
@@ -189,25 +198,32 @@ class Run:
         return f"jumpCount {player['jumpCount']}, canvas {size[0]}x{size[1]}"
 
     def autoplay_level_two(self, browser):
-        page = self.open(browser, "?report&autoplay&seed=4")
+        page = self.open(browser, f"?report&autoplay&seed={AUTOPLAY_SEED}&frames={AUTOPLAY_STEPS}")
         page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
-        deadline = time.monotonic() + 150
-        while True:
-            r = self.report(page)
-            run = r and r["run"]
-            if run and run["level"] >= 2:
-                break
-            assert time.monotonic() < deadline, f"the bot did not reach level 2 (last {run}, runs {r and r['runs']})"
-            time.sleep(0.5)
+        page.wait_for("window.kolva.finished", AUTOPLAY_STEPS / 60 + 60, "the autoplay run to end")
+        r = json.loads(page.evaluate("document.getElementById('kolva-report').textContent"))
+        run = r["run"]
+        assert run and run["level"] >= 2, f"the bot did not reach level 2 (last {run}, runs {r['runs']})"
         page.screenshot(os.path.join(self.shots, "web-level-2.png"))
         self.no_errors(page, "the autoplay run")
         browser.close_page(page)
-        return f"level {run['level']} at step {r['steps']} with {run['points']} points"
+        desktop = self.desktop_report(["--autoplay", "--seed", str(AUTOPLAY_SEED)], AUTOPLAY_STEPS) \
+            if self.desktop else None
+        same = ""
+        if desktop:
+            # The run as the report tells it is the headless one's. (The hash
+            # also takes every object's place, and during a run the HUD's
+            # differ from the desktop's: see the README.)
+            for field in ("steps", "state", "subState", "run", "player", "runs"):
+                assert r[field] == desktop[field], f"{field}: {r[field]} in the browser, {desktop[field]} headless"
+            same = ", the run as headless" + (" to the hash" if r["hash"] == desktop["hash"] else "")
+        return f"level {run['level']} with {run['points']} points at step {r['steps']}{same}"
 
-    def desktop_hash(self):
+    def desktop_report(self, options, steps):
+        """The report of the desktop game's headless run with `options`."""
         with tempfile.TemporaryDirectory() as folder:
             out = os.path.join(folder, "report.json")
-            subprocess.run([self.desktop, "--headless", "--input", SCRIPT, "--frames", str(SCRIPT_STEPS),
+            subprocess.run([self.desktop, "--headless", *options, "--frames", str(steps),
                             "--report", out, "--prefs-dir", folder, "--log-level", "error"],
                            check=True, env=dict(os.environ, XDG_STATE_HOME=folder))
             with open(out) as f:
@@ -224,7 +240,7 @@ class Run:
         points = r["runs"][-1]["points"]
         assert r["settings"]["highscore"] == str(points), f"best {r['settings']['highscore']}, run {points}"
         assert json.loads(page.evaluate("window.kolva.report()"))["hash"] == r["hash"], "report() and the pre differ"
-        desktop = self.desktop_hash() if self.desktop else None
+        desktop = self.desktop_report(["--input", SCRIPT], SCRIPT_STEPS) if self.desktop else None
         if desktop:
             assert r["steps"] == desktop["steps"], f"{r['steps']} steps in the browser, {desktop['steps']} headless"
             assert r["hash"] == desktop["hash"], f"hash {r['hash']} in the browser, {desktop['hash']} headless"
@@ -329,6 +345,11 @@ def main():
     desktop = args.desktop if args.desktop and os.access(args.desktop, os.X_OK) else None
     run = Run(args.root, desktop, shots)
     started = time.monotonic()
+    # The autoplay run plays a minute in real time: in a browser of its own
+    # (a tab that another hides would pause), beside the other checks.
+    autoplay = threading.Thread(target=lambda: run.with_browser(
+        "an autoplay run reaches level 2, as headless", run.autoplay_level_two))
+    autoplay.start()
     with cdp.Browser() as browser:
         run.check("the title, drawn, with no console error; the first key starts the sound and presses Start",
                   lambda: run.title_and_first_key(browser))
@@ -337,7 +358,7 @@ def main():
                   lambda: run.scripted_run_and_reload(browser))
         run.check("a hidden tab pauses the run; no catch-up burst when it shows again",
                   lambda: run.hidden_tab_pauses(browser))
-        run.check("an autoplay run reaches level 2", lambda: run.autoplay_level_two(browser))
+    autoplay.join()
     run.check("60 steps a second at 200 animation frames a second", run.steady_steps)
     print(f"test-web: {time.monotonic() - started:.0f} s, screenshots in {shots}")
     print(f"{run.passed} passed, {run.failed} failed")

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/math/MathF.hpp"
+
 namespace kolva {
 
 namespace {
@@ -91,7 +93,7 @@ void RunPlanner::PredictFrames(const std::vector<Object>& objects, double time, 
           }
         } else if (o.motion == Motion::Raven) {
           const auto t = static_cast<float>(time + static_cast<double>(k - 1) * m_Rules.fixedStep);
-          const float s = (std::sin(t * o.ySpeed + o.offset) + 1.0f) * 0.5f;
+          const float s = (MathF::Sin(t * o.ySpeed + o.offset) + 1.0f) * 0.5f;  // as the raven moves
           y = o.yMin + (o.yMax - o.yMin) * std::clamp(s, 0.0f, 1.0f);
         }
       }

@@ -1,7 +1,6 @@
 #include "flow/RunRecorder.hpp"
 
-#include <bit>
-
+#include "platform/math/BitCast.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "player/Player.hpp"
 
@@ -75,8 +74,8 @@ void RunRecorder::Step(float deltaTime, const Player* steed) {
     return;  // out of play, wherever the last run left it
   }
   const Rigidbody2D* body = steed->m_Rigidbody.Get();
-  Mix(std::bit_cast<std::uint32_t>(steed->GetTransform().GetPosition().y));
-  Mix(std::bit_cast<std::uint32_t>(body != nullptr ? body->GetVelocity().y : 0.0f));
+  Mix(BitCast<std::uint32_t>(steed->GetTransform().GetPosition().y));
+  Mix(BitCast<std::uint32_t>(body != nullptr ? body->GetVelocity().y : 0.0f));
   Mix(static_cast<std::uint64_t>(steed->GetJumpCount()) | (steed->IsDead() ? 1ULL << 32 : 0ULL));
 }
 

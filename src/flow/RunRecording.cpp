@@ -52,7 +52,8 @@ std::string RunRecording::ToText() const {
   }
   out << "random " << randomState << "\n";
   char number[40];
-  out << "clock " << std::string_view(number, NumberText::WriteShortest(number, number + sizeof number, clock)) << "\n";
+  const char* numberEnd = NumberText::WriteShortest(number, number + sizeof number, clock);
+  out << "clock " << std::string_view(number, static_cast<std::size_t>(numberEnd - number)) << "\n";
   out << "points " << points << "\n";
   out << "end " << endStep << "\n";
   char hex[17];

@@ -5,6 +5,7 @@
 
 #include "core/Game.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/math/MathF.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -138,7 +139,7 @@ void RunEffects::StepShake(float dt) {
   }
   const float t = m_ShakeTime / SHAKE_TIME;
   const float amplitude = SHAKE_AMPLITUDE * (1.0f - t) * (1.0f - t);
-  const Vec2 offset{amplitude * std::sin(m_ShakeTime * 83.0f), amplitude * std::cos(m_ShakeTime * 67.0f)};
+  const Vec2 offset{amplitude * MathF::Sin(m_ShakeTime * 83.0f), amplitude * MathF::Cos(m_ShakeTime * 67.0f)};
   camera->GetTransform().SetPosition(m_CameraRest + offset);
 }
 

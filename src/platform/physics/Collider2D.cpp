@@ -7,6 +7,7 @@
 #include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
+#include "platform/math/MathF.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/scene/GameObject.hpp"
@@ -123,8 +124,8 @@ void Collider2D::Attach() {
   const Vec2 scale{std::fabs(scaleWorld.x), std::fabs(scaleWorld.y)};
   const Vec2 delta = own.TransformPoint(m_Offset) - bodyTransform->GetPosition();
   const float bodyAngle = bodyTransform->GetRotation() * DEG_TO_RAD;
-  const float c = std::cos(-bodyAngle);
-  const float s = std::sin(-bodyAngle);
+  const float c = MathF::Cos(-bodyAngle);
+  const float s = MathF::Sin(-bodyAngle);
   const Vec2 center{c * delta.x - s * delta.y, s * delta.x + c * delta.y};
   const float angle = own.GetRotation() * DEG_TO_RAD - bodyAngle;
 

@@ -13,8 +13,8 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return v;
   }
   const float r = degrees * MathF::DEG_TO_RAD;
-  const float c = std::cos(r);
-  const float s = std::sin(r);
+  const float c = MathF::Cos(r);
+  const float s = MathF::Sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace

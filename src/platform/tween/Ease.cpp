@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/math/MathF.hpp"
+
 namespace kolva {
 
 float EvaluateEase(Ease ease, float t) {
@@ -24,9 +26,9 @@ float EvaluateEase(Ease ease, float t) {
       return 1.0f - u * u * u * u * u;
     }
     case Ease::InExpo:
-      return std::exp2(10.0f * (t - 1.0f));
+      return MathF::Exp2(10.0f * (t - 1.0f));
     case Ease::OutExpo:
-      return 1.0f - std::exp2(-10.0f * t);
+      return 1.0f - MathF::Exp2(-10.0f * t);
   }
   return t;
 }

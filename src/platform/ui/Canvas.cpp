@@ -5,6 +5,7 @@
 
 #include "platform/data/DataNode.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/math/MathF.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
@@ -30,9 +31,9 @@ float Canvas::ComputeScaleFactor(Vec2 screen, Vec2 reference, float match) {
   }
   // Blending in log space keeps a canvas matched half-way equally wrong on
   // both axes: a screen twice as wide and half as high keeps scale 1.
-  const float logWidth = std::log2(screen.x / reference.x);
-  const float logHeight = std::log2(screen.y / reference.y);
-  return std::exp2(logWidth + (logHeight - logWidth) * match);
+  const float logWidth = MathF::Log2(screen.x / reference.x);
+  const float logHeight = MathF::Log2(screen.y / reference.y);
+  return MathF::Exp2(logWidth + (logHeight - logWidth) * match);
 }
 
 Vec2 Canvas::GetScreenSize() const {

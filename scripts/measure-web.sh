@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Measures the web game (build-web/, made by make web) in headless Chromium:
+# what a phone downloads on its first visit (gzip, as make serve-web sends
+# it, the service worker's copy included), the first frame and the title
+# after navigation, animation frames a second in play and the main thread's
+# time per frame (median and p99). RUNS=3 runs, medians printed.
+#   bash scripts/measure-web.sh [build-web] [SCREEN]
+# SCREEN is CSS pixels and pixel ratio, 915x412@2.625 (a phone) by default.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exec /usr/bin/python3 scripts/web/measure-web.py --root "${1:-build-web}" --runs "${RUNS:-3}" --screen "${2:-915x412@2.625}"
