@@ -101,7 +101,7 @@ bool RunRecording::FromText(std::string_view text, RunRecording& out, std::strin
       haveRun = true;
     } else if (w[0] == "run" && w.size() == 1) {
       haveRun = true;
-    } else if (w[0] == "seed" && w.size() == 2 && ReadNumber(w[1], run.seed)) {  // NOLINT(bugprone-branch-clone)
+    } else if (w[0] == "seed" && w.size() == 2 && ReadNumber(w[1], run.seed)) {
     } else if (w[0] == "random" && w.size() == 2 && ReadNumber(w[1], run.randomState)) {
       haveRandom = true;
     } else if (w[0] == "clock" && w.size() == 2 && NumberText::ReadWhole(w[1], run.clock) && run.clock >= 0.0) {

@@ -45,7 +45,7 @@ void WorldRasters::Release(std::string_view key) {
 EPrefab WorldRasters::NextWorld(int level) {
   const std::vector<EPrefab>& cycle = Game::LevelCycle();
   if (cycle.empty()) {
-    return EPrefab::World1Object;
+    return WORLD_PREFABS.front();
   }
   const auto index = static_cast<std::size_t>(level < 1 ? 0 : level) % cycle.size();
   return cycle[index];
