@@ -20,6 +20,9 @@ fi
 cmake --build "$DESKTOP" -j "$JOBS" --target kolva_audio_assets
 
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+# Paths relative to the checkout in ccache's keys, so a fresh clone
+# elsewhere (CI's) finds what an earlier one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export EM_CACHE="${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kolva/em-cache}"
 CMAKE_DIR="$WEB/cmake"
 mkdir -p "$WEB"
