@@ -94,7 +94,7 @@ void BM_ShadowStep(benchmark::State& state) {
   double seconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    shadow.Play(best.presses, best.endStep + 1, rules);
+    shadow.Play(best.presses, best.inPlay, best.endStep + 1, rules);
     const std::uint64_t before = testing::AllocationCounter::OnThisThread();
     const auto start = std::chrono::steady_clock::now();
     state.ResumeTiming();

@@ -220,7 +220,7 @@ void GameplayState::StartShadow(const CalendarDate& date, const Player* steed) {
   GameObject* object = Game::Prefabs().TryGetInstance(EPrefab::ShadowSteedObject);
   m_Shadow = Handle<ShadowSteed>(object != nullptr ? object->GetComponent<ShadowSteed>() : nullptr);
   if (ShadowSteed* shadow = m_Shadow.Get()) {
-    shadow->Play(best.presses, best.endStep, steed != nullptr ? steed->GetJumpRules() : JumpRules{});
+    shadow->Play(best.presses, best.inPlay, best.endStep, steed != nullptr ? steed->GetJumpRules() : JumpRules{});
     Log::Info("[DAILY] The shadow of today's best run ({0} points) runs beside the steed", best.points);
   }
 }

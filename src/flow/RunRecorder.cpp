@@ -15,6 +15,7 @@ constexpr std::uint64_t FNV_PRIME = 0x100000001b3ULL;
 
 RunRecorder::RunRecorder() {
   m_Recording.presses.reserve(MAX_PRESSES);
+  m_Recording.inPlay.reserve(MAX_PLAY_CHANGES);
 }
 
 void RunRecorder::Begin() {
@@ -34,6 +35,7 @@ void RunRecorder::BeginRecording(std::uint64_t randomState, double clock, const 
   m_Recording.randomState = randomState;
   m_Recording.clock = clock;
   m_Recording.presses.clear();  // keeps what it reserved
+  m_Recording.inPlay.clear();
   m_Recording.endStep = 0;
   m_Recording.points = 0;
   m_Recording.hash = 0;
@@ -49,6 +51,7 @@ void RunRecorder::BeginPlayback(const RunRecording& recording) {
     m_Recording.randomState = recording.randomState;
     m_Recording.clock = recording.clock;
     m_Recording.presses.assign(recording.presses.begin(), recording.presses.end());
+    m_Recording.inPlay.assign(recording.inPlay.begin(), recording.inPlay.end());
     m_Recording.endStep = recording.endStep;
     m_Recording.points = recording.points;
     m_Recording.hash = recording.hash;
@@ -70,7 +73,11 @@ void RunRecorder::Step(float deltaTime, const Player* steed) {
     return;
   }
   ++m_Step;
-  if (steed == nullptr || steed->IsDead()) {
+  const bool inPlay = steed != nullptr && !steed->IsDead();
+  if (!m_PlayingBack && inPlay != (m_Recording.inPlay.size() % 2 == 1)) {
+    m_Recording.inPlay.push_back(m_Step);
+  }
+  if (!inPlay) {
     return;  // out of play, wherever the last run left it
   }
   const Rigidbody2D* body = steed->m_Rigidbody.Get();
@@ -111,7 +118,7 @@ bool RunRecorder::Press(bool playerPressed) {
     }
     return false;
   }
-  if (playerPressed && m_Recording.presses.size() < MAX_PRESSES) {
+  if (playerPressed) {
     m_Recording.presses.push_back(m_Step);
   }
   return playerPressed;

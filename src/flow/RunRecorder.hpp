@@ -20,15 +20,20 @@ class Player;
 /// back from the same start, a run comes out the same: its digest at the end
 /// is the recording's hash (MatchesRecording).
 ///
+/// It notes too the run steps at which the steed came into play and left it
+/// (between levels it is not), for the shadow.
+///
 /// GameplayState owns it and drives it: Begin… at the run's start (after it
 /// has set the random source), Step in every step of the run (before the
 /// late step, where InputManager asks Press), End when the steed dies.
-/// Nothing it does allocates once begun, up to MAX_PRESSES presses. Main
-/// thread.
+/// Nothing it does allocates once begun, up to MAX_PRESSES presses (past
+/// them it still notes them). Main thread.
 class RunRecorder final : public AJumpPresses {
  public:
-  /// Presses noted without allocating (hours of play).
+  /// Presses noted without allocating (hours of play), and the steed's
+  /// comings into play and goings (two a level).
   static constexpr std::size_t MAX_PRESSES = 16384;
+  static constexpr std::size_t MAX_PLAY_CHANGES = 1024;
 
   RunRecorder();
 

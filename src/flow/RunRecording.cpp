@@ -59,6 +59,11 @@ std::string RunRecording::ToText() const {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   out << "hash " << hex << "\n";
+  out << "play";
+  for (const std::uint32_t step : inPlay) {
+    out << " " << step;
+  }
+  out << "\n";
   for (const std::uint32_t step : presses) {
     out << step << " key Space\n";
   }
@@ -104,6 +109,14 @@ bool RunRecording::FromText(std::string_view text, RunRecording& out, std::strin
     } else if (w[0] == "seed" && w.size() == 2 && ReadNumber(w[1], run.seed)) {
     } else if (w[0] == "random" && w.size() == 2 && ReadNumber(w[1], run.randomState)) {
       haveRandom = true;
+    } else if (w[0] == "play") {
+      for (std::size_t i = 1; i < w.size(); ++i) {
+        std::uint32_t at = 0;
+        if (!ReadNumber(w[i], at) || (!run.inPlay.empty() && at <= run.inPlay.back())) {
+          return fail("the steps the steed came into play and left it, increasing, after 'play'");
+        }
+        run.inPlay.push_back(at);
+      }
     } else if (w[0] == "clock" && w.size() == 2 && NumberText::ReadWhole(w[1], run.clock) && run.clock >= 0.0) {
     } else if (w[0] == "points" && w.size() == 2 && ReadNumber(w[1], run.points)) {
     } else if (w[0] == "end" && w.size() == 2 && ReadNumber(w[1], run.endStep)) {
@@ -112,7 +125,8 @@ bool RunRecording::FromText(std::string_view text, RunRecording& out, std::strin
       haveHash = true;
     } else {
       return fail(
-          "a press ('14 key Space') or one of version, run, seed, random, clock, points, end, hash with its value");
+          "a press ('14 key Space') or one of version, run, seed, random, clock, points, end, hash, play with its "
+          "value");
     }
   }
   if (!haveRun || !haveRandom || !haveEnd || !haveHash || run.version.empty()) {

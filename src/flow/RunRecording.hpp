@@ -30,6 +30,7 @@ namespace kolva {
 ///     points 1234
 ///     end 5400                  # the run step it ended in
 ///     hash 0123456789abcdef     # RunRecorder's digest of the run then
+///     play 91 2890 3102 5880    # the steed in play from 91 to 2890, from 3102 to 5880 ...
 ///     14 key Space
 ///     ...
 ///
@@ -48,6 +49,9 @@ struct RunRecording final {
   double clock = 0.0;
   /// The run steps of the presses, increasing.
   std::vector<std::uint32_t> presses;
+  /// The run steps at which the steed came into play and left it, in turn
+  /// (it comes in at the first), increasing: between levels it is not.
+  std::vector<std::uint32_t> inPlay;
   /// The run step the run ended in (the steed's death).
   std::uint32_t endStep = 0;
   int points = 0;

@@ -17,9 +17,9 @@ Animator* Ready(const Handle<Animator>& handle) {
   return animator != nullptr && animator->GetController() != nullptr ? animator : nullptr;
 }
 
-/// Two touching physics boxes are this far apart: the sensor touches the
-/// ground a little before its box reaches the line.
-constexpr float SENSOR_SKIN = 0.04f;
+/// Two touching physics boxes are this far apart (each polygon's skin): the
+/// sensor touches the ground a little before its box reaches the line.
+constexpr float SENSOR_SKIN = 0.02f;
 
 }  // namespace
 
@@ -29,9 +29,13 @@ void ShadowSteed::Register(ComponentRegistry& registry) {
   });
 }
 
-void ShadowSteed::Play(const std::vector<std::uint32_t>& presses, std::uint32_t endStep, const JumpRules& rules) {
+void ShadowSteed::Play(const std::vector<std::uint32_t>& presses, const std::vector<std::uint32_t>& inPlay,
+                       std::uint32_t endStep, const JumpRules& rules) {
   m_Presses = presses;
   m_NextPress = 0;
+  m_InPlay = inPlay;
+  m_NextChange = 0;
+  m_InPlayNow = false;
   m_EndStep = endStep;
   m_Rules = rules;
   m_Playing = true;
@@ -40,6 +44,8 @@ void ShadowSteed::Play(const std::vector<std::uint32_t>& presses, std::uint32_t 
   m_Jumps = 0;
   m_Requested = false;
   m_Held = false;
+  m_NearGround = false;
+  m_SensorTouching = true;
   Show(false);
 }
 
@@ -56,6 +62,9 @@ void ShadowSteed::Show(bool shown) {
 }
 
 void ShadowSteed::Launch() {
+  if (m_Jumps == 0) {
+    m_NearGround = false;  // taking off: only the sensor's next touch counts
+  }
   m_V = m_Rules.jumpVelocity;
   ++m_Jumps;
   if (Animator* animator = Ready(m_Animator)) {
@@ -67,10 +76,19 @@ void ShadowSteed::Fall() {
   if (m_Jumps == 0 && m_V == 0.0f) {
     return;  // standing on the line
   }
+  // The contacts of a step begin where the last one left the steed: the
+  // sensor's touch counts from the step after its box reached the ground,
+  // and only coming down to it (a touch that begins).
+  const bool touching = m_Y - m_Rules.sensorDepth < m_Rules.ground + SENSOR_SKIN;
+  if (touching && !m_SensorTouching && m_Jumps > 0) {
+    m_NearGround = true;
+  }
+  m_SensorTouching = touching;
   if (!m_Rules.Fall(m_Y, m_V)) {
     return;
   }
   m_Jumps = 0;
+  m_NearGround = false;
   if (Animator* animator = Ready(m_Animator)) {
     animator->ResetTrigger(Triggers::Jump);
     animator->SetTrigger(Triggers::Run);
@@ -86,19 +104,19 @@ void ShadowSteed::Serve() {
     return;
   }
   m_Requested = false;
-  const bool nearGround = m_Jumps > 0 && m_V < 0.0f && m_Y - m_Rules.sensorDepth < m_Rules.ground + SENSOR_SKIN;
-  if (nearGround) {
+  if (m_NearGround && m_Jumps > 0) {
     m_Held = true;
   } else if (m_Jumps < m_Rules.maxJumps) {
     Launch();
   } else if (m_Jumps == m_Rules.maxJumps) {
     m_Y = m_Rules.ground;  // the glitch
-    m_V = 0.0f;
+    m_V = 0.0f;            // on the line at rest: it lands in the next step
+
     ++m_Jumps;
   }
 }
 
-void ShadowSteed::Step(std::uint32_t runStep, bool inPlay) {
+void ShadowSteed::Step(std::uint32_t runStep, bool shown) {
   if (!m_Playing) {
     return;
   }
@@ -106,6 +124,11 @@ void ShadowSteed::Step(std::uint32_t runStep, bool inPlay) {
     Stop();  // where its run ended
     return;
   }
+  while (m_NextChange < m_InPlay.size() && m_InPlay[m_NextChange] <= runStep) {
+    m_InPlayNow = m_NextChange % 2 == 0;
+    ++m_NextChange;
+  }
+  const bool inPlay = m_InPlayNow;
   if (!inPlay) {
     // Between levels the steed stands on the line and presses do nothing.
     m_Y = m_Rules.ground;
@@ -113,6 +136,8 @@ void ShadowSteed::Step(std::uint32_t runStep, bool inPlay) {
     m_Jumps = 0;
     m_Requested = false;
     m_Held = false;
+    m_NearGround = false;
+    m_SensorTouching = true;
   } else {
     Fall();
     Serve();
@@ -124,7 +149,7 @@ void ShadowSteed::Step(std::uint32_t runStep, bool inPlay) {
     m_Requested = inPlay;
     ++m_NextPress;
   }
-  Show(inPlay);
+  Show(inPlay && shown);
   GetTransform().SetPosition({m_Rules.steedX, m_Y});
   if (Animator* animator = Ready(m_Animator)) {
     animator->SetFloat(Triggers::Velocity, m_V);

@@ -24,20 +24,24 @@ class ComponentRegistry;
 /// template): Play at the start of a daily run with the stored best run's
 /// presses, then Step in every run step; Stop hides it. It is shown only
 /// while the player's steed is in play (a level transition sends both off
-/// and back on the ground together) and before its own run's end. Step
+/// and back on the ground together), while its own run's steed was in play,
+/// and before its own run's end. Step
 /// allocates nothing. Fields (template): m_Animator (the shadow's picture's
 /// Animator, with the steed's "Jump" and "Run" triggers and "Velocity").
 class ShadowSteed final : public Component {
  public:
   KOLVA_COMPONENT(ShadowSteed, Component)
 
-  /// Plays the run of `presses` (run steps, increasing) that ended at run
-  /// step `endStep`, jumping by `rules`. Copies the presses (allocates: at
-  /// the run's start, not in its steps).
-  void Play(const std::vector<std::uint32_t>& presses, std::uint32_t endStep, const JumpRules& rules);
-  /// Run step `runStep` (counted as the run counts them); `inPlay`: the
-  /// player's steed is in play now.
-  void Step(std::uint32_t runStep, bool inPlay);
+  /// Plays the run of `presses` (run steps, increasing), whose steed came
+  /// into play and left it at the run steps `inPlay` (in turn), and which
+  /// ended at run step `endStep`, jumping by `rules`. Copies them
+  /// (allocates: at the run's start, not in its steps).
+  void Play(const std::vector<std::uint32_t>& presses, const std::vector<std::uint32_t>& inPlay, std::uint32_t endStep,
+            const JumpRules& rules);
+  /// Run step `runStep` (counted as the run counts them); `shown`: the
+  /// player's steed is in play now (the shadow shows only then, and while
+  /// its own steed was).
+  void Step(std::uint32_t runStep, bool shown);
   /// Hidden until the next Play.
   void Stop();
 
@@ -62,14 +66,19 @@ class ShadowSteed final : public Component {
   JumpRules m_Rules;
   std::vector<std::uint32_t> m_Presses;
   std::size_t m_NextPress = 0;
+  std::vector<std::uint32_t> m_InPlay;
+  std::size_t m_NextChange = 0;  ///< the first of m_InPlay not passed
+  bool m_InPlayNow = false;      ///< its own run's steed is in play
   std::uint32_t m_EndStep = 0;
   bool m_Playing = false;
   bool m_Shown = false;
   float m_Y = -3.0f;
   float m_V = 0.0f;
   int m_Jumps = 0;
-  bool m_Requested = false;  ///< a press of the step before, to serve
-  bool m_Held = false;       ///< a press held for the landing
+  bool m_Requested = false;      ///< a press of the step before, to serve
+  bool m_Held = false;           ///< a press held for the landing
+  bool m_NearGround = false;     ///< the ground sensor's touch began since take-off
+  bool m_SensorTouching = true;  ///< the sensor's box on the ground where the last step left it
 };
 
 }  // namespace kolva

@@ -148,7 +148,7 @@ TEST(RunWatchTest, TodaysBestRunIsKeptPlaysAgainToItsHashAndRunsBesideTheNextAsI
       const auto it = played.find(step);
       far += it == played.end() || std::fabs(it->second - y) > 0.02f ? 1 : 0;
     }
-    EXPECT_LE(far, static_cast<int>(shadow.size()) / 100) << far << " of " << shadow.size() << " steps apart";
+    EXPECT_LE(far, static_cast<int>(shadow.size()) / 1000) << far << " of " << shadow.size() << " steps apart";
   }
   // In a game of its own, the stored best run plays again to its hash.
   options.prefsDir = home.Path() + "/prefs-replay";

@@ -17,6 +17,7 @@ RunRecording ADailyRun() {
   run.randomState = 0x0123456789abcdefULL;
   run.clock = 52.91666698455810546875;
   run.presses = {14, 90, 93, 400};
+  run.inPlay = {60, 3000, 3200};
   run.endStep = 5400;
   run.points = 1234;
   run.hash = 0xfedcba9876543210ULL;
@@ -30,6 +31,7 @@ void ExpectSame(const RunRecording& a, const RunRecording& b) {
   EXPECT_EQ(a.randomState, b.randomState);
   EXPECT_EQ(a.clock, b.clock);  // exactly: the ravens bob on it
   EXPECT_EQ(a.presses, b.presses);
+  EXPECT_EQ(a.inPlay, b.inPlay);
   EXPECT_EQ(a.endStep, b.endStep);
   EXPECT_EQ(a.points, b.points);
   EXPECT_EQ(a.hash, b.hash);
@@ -77,6 +79,7 @@ TEST(RunRecordingTest, ADamagedOrMissingRecordingIsRefusedSayingWhy) {
       {good + "run daily 2025-13-01\n", "a date YYYY-MM-DD"},
       {good + "hash xyz\n", "a press ('14 key Space') or one of"},
       {good + "clock -1\n", "a press ('14 key Space') or one of"},
+      {good + "play 90 80\n", "the steps the steed came into play and left it, increasing"},
       {good.substr(0, good.size() / 2) + "\x01\x02\n", "expected"},
   };
   for (const auto& c : cases) {
