@@ -10,6 +10,7 @@
 #include "flow/RunRecorder.hpp"
 #include "flow/RunRecording.hpp"
 #include "platform/scene/Handle.hpp"
+#include "ui/UIOptionsCard.hpp"
 
 namespace kolva {
 
@@ -99,8 +100,9 @@ class GameplayState final : public AState, public ARunSnapshotSource {
 
   /// The file of the best daily run, in the settings' folder.
   static constexpr const char* BEST_DAILY_RUN_FILE = "dailybest.txt";
-  /// The setting that hides the shadow ("0"); "Reduced motion" hides it too.
-  static constexpr const char* SHADOW_SETTING = "shadow";
+  /// The setting that hides the shadow ("0", the options card's row);
+  /// "Reduced motion" hides it too.
+  static constexpr const char* SHADOW_SETTING = UIOptionsCard::SHADOW_SETTING;
 
   /// The next run is today's run of `date`.
   void PlayDailyNext(const CalendarDate& date);

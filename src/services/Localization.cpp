@@ -338,16 +338,11 @@ int Localization::ReportGaps() const {
 }
 
 const std::vector<std::string>& Localization::CodeKeys() {
-  static const std::vector<std::string> KEYS{"game_score",         "game_points",
-                                             "results_highscore",  "results_bestscore",
-                                             "options_volume",     "options_sounds",
-                                             "options_music",      "options_border",
-                                             "options_language",   "options_reduced_motion",
-                                             "options_on",         "options_off",
-                                             "results_todaysbest", "options_tips",
-                                             "tip_jump",           "tip_doublejump",
-                                             "tip_glitch",         "tip_bar",
-                                             "tip_carrot"};
+  static const std::vector<std::string> KEYS{
+      "game_score",     "game_points",    "results_highscore",  "results_bestscore", "options_volume",
+      "options_sounds", "options_music",  "options_border",     "options_language",  "options_reduced_motion",
+      "options_on",     "options_off",    "results_todaysbest", "options_shadow",    "options_tips",
+      "tip_jump",       "tip_doublejump", "tip_glitch",         "tip_bar",           "tip_carrot"};
   return KEYS;
 }
 

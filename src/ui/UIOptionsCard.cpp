@@ -143,6 +143,13 @@ void UIOptionsCard::Init() {
     slot->SetValueCaptions({VALUE_OFF, VALUE_ON});
   }
   m_Options.emplace_back(motion);
+  // Read by the next daily run: nothing to apply at once.
+  GameObject* shadow =
+      CreateExplicitSlot(SLOT_SHADOW, SHADOW_SETTING, {"0", "1"}, true, [](const std::string& /*value*/) {});
+  if (auto* slot = shadow != nullptr ? shadow->GetComponent<UIOptionsSlot>() : nullptr) {
+    slot->SetValueCaptions({VALUE_OFF, VALUE_ON});
+  }
+  m_Options.emplace_back(shadow);
   GameObject* tips = CreateExplicitSlot(SLOT_TIPS, TipSettings::TIPS_SETTING, {"0", "1"}, true,
                                         bind(&UIOptionsCard::HandleTipsChanged));
   if (auto* slot = tips != nullptr ? tips->GetComponent<UIOptionsSlot>() : nullptr) {

@@ -29,6 +29,7 @@ class RectTransform;
 /// | slot (*) | "options_border"   | "border"   | 1 to the count    | wrap |
 /// | slot     | "options_language" | "language" | the languages     | wrap |
 /// | slot     | "options_reduced_motion" | "reducedMotion" | Off, On | wrap |
+/// | slot     | "options_shadow"   | "shadow"   | Off, On           | wrap |
 /// | slot     | "options_tips"     | "tips"     | Off, On           | wrap |
 ///
 /// (*) only when the screen offers more than one border setting.
@@ -59,6 +60,10 @@ class UIOptionsCard final : public AUIPanel {
   /// Label key of the first-run tips' row: On while a tip is still to come;
   /// turned On, every tip shows again, turned Off, none does.
   static constexpr const char* SLOT_TIPS = "options_tips";
+  /// Label key of the row of today's run's shadow (the best daily run beside
+  /// the steed), and its setting ("1" shows it).
+  static constexpr const char* SLOT_SHADOW = "options_shadow";
+  static constexpr const char* SHADOW_SETTING = "shadow";
   static constexpr const char* VALUE_OFF = "options_off";
   static constexpr const char* VALUE_ON = "options_on";
   static constexpr const char* RETURN_HANDLER = "HandleReturnClicked";

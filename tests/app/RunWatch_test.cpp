@@ -26,6 +26,7 @@
 #include "player/Player.hpp"
 #include "services/SettingsManager.hpp"
 #include "testkit/TempDir.hpp"
+#include "ui/UI.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -149,6 +150,17 @@ TEST(RunWatchTest, TodaysBestRunIsKeptPlaysAgainToItsHashAndRunsBesideTheNextAsI
       far += it == played.end() || std::fabs(it->second - y) > 0.02f ? 1 : 0;
     }
     EXPECT_LE(far, static_cast<int>(shadow.size()) / 1000) << far << " of " << shadow.size() << " steps apart";
+
+    // Turned off, or with "Reduced motion", the next daily runs have none.
+    Game::Settings().SaveSetting(GameplayState::SHADOW_SETTING, "0");
+    std::map<std::uint32_t, float> none;
+    ASSERT_FALSE(TraceARun(*game, 60 * 60 * 20, &none).empty());
+    EXPECT_TRUE(none.empty()) << "the shadow setting is off";
+    Game::Settings().SaveSetting(GameplayState::SHADOW_SETTING, "1");
+    Game::UI().SetReducedMotion(true);
+    ASSERT_FALSE(TraceARun(*game, 60 * 60 * 20, &none).empty());
+    EXPECT_TRUE(none.empty()) << "Reduced motion";
+    Game::UI().SetReducedMotion(false);
   }
   // In a game of its own, the stored best run plays again to its hash.
   options.prefsDir = home.Path() + "/prefs-replay";

@@ -62,11 +62,11 @@ TEST_F(UIOptionsCardTest, RowsFollowTheTableWithTheBorderRowOnlyWhenMoreThanOneS
       {1920,  // 16:9: one setting offered
        {"UIOptionsHeader[OPTIONS_VOLUME]", "UIOptionSlot[options_sounds]", "UIOptionSlot[options_music]",
         "UIOptionsSpacer", "UIOptionSlot[options_language]", "UIOptionSlot[options_reduced_motion]",
-        "UIOptionSlot[options_tips]"}},
+        "UIOptionSlot[options_shadow]", "UIOptionSlot[options_tips]"}},
       {2400,  // 20:9: every setting
        {"UIOptionsHeader[OPTIONS_VOLUME]", "UIOptionSlot[options_sounds]", "UIOptionSlot[options_music]",
         "UIOptionsSpacer", "UIOptionSlot[options_border]", "UIOptionSlot[options_language]",
-        "UIOptionSlot[options_reduced_motion]", "UIOptionSlot[options_tips]"}},
+        "UIOptionSlot[options_reduced_motion]", "UIOptionSlot[options_shadow]", "UIOptionSlot[options_tips]"}},
   };
   for (const Case& c : cases) {
     ResetEngine();
@@ -223,6 +223,14 @@ TEST_F(UIOptionsCardTest, KeysAndTheGamepadWorkTheWholeCardWithoutAPointer) {
   TapKey(Key::Right);
   EXPECT_EQ(Game::Settings().LoadSetting("reducedMotion"), "0") << "the two values wrap";
   EXPECT_FALSE(Game::UI().IsReducedMotion());
+  // The shadow of the best daily run: shown unless turned off.
+  TapKey(Key::Down);
+  EXPECT_EQ(events.GetSelected(), row("options_shadow"));
+  EXPECT_EQ(Slot(card, "options_shadow").GetShownValue(), "On");
+  TapKey(Key::Right);
+  EXPECT_EQ(Game::Settings().LoadSetting("shadow"), "0");
+  TapKey(Key::Left);
+  EXPECT_EQ(Game::Settings().LoadSetting("shadow"), "1");
   // The tips: On shows every first-run tip again, Off learns them all.
   TapKey(Key::Down);
   EXPECT_EQ(events.GetSelected(), row("options_tips"));
