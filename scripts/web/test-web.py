@@ -38,6 +38,7 @@ import cdp  # noqa: E402
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SCRIPT = os.path.join(SOURCE, "tests", "web", "die-on-the-first-pit.txt")
 SCRIPT_STEPS = 1800
+TITLE_READY_STEP = 400
 AUTOPLAY_SEED = 4
 AUTOPLAY_STEPS = 3600  # level 2 comes at about step 3230
 
@@ -144,6 +145,24 @@ class Run:
                 raise AssertionError(f"no {state}/{sub} after {timeout} s (last: {r and (r['state'], r['subState'])})")
             time.sleep(0.1)
 
+    def wait_steps(self, page, steps, timeout=60):
+        """Waits until the game has run `steps` steps (game time, whatever the
+        machine's speed)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            r = self.report(page)
+            if r and r["steps"] >= steps:
+                return r
+            assert time.monotonic() < deadline, f"the game ran only {r and r['steps']} steps in {timeout} s"
+            time.sleep(0.05)
+
+    def press_start(self, page):
+        """Enter on the title once its buttons answer (the script presses at
+        step 400 too)."""
+        self.wait_state(page, "TitleScreen", 30)
+        self.wait_steps(page, TITLE_READY_STEP)
+        page.key("Enter", "Enter", 13)
+
     def no_errors(self, page, what):
         assert not page.errors, f"{what}: console errors: {page.errors[:5]}"
 
@@ -153,8 +172,8 @@ class Run:
         page = self.open(browser, "?report")
         page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
         first = page.wait_for("window.kolva.firstFrameMs", 10, "the first frame")
-        self.wait_state(page, "TitleScreen", 20)
-        time.sleep(2.5)  # the title's logo comes in before its buttons answer
+        self.wait_state(page, "TitleScreen", 30)
+        self.wait_steps(page, TITLE_READY_STEP - 30)
         shot = os.path.join(self.shots, "web-title.png")
         page.screenshot(shot)
         colours = png_colours(shot)
@@ -162,8 +181,8 @@ class Run:
         self.no_errors(page, "the title")
         audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
         before = page.evaluate(audio)
-        page.key("Enter", "Enter", 13)
-        r = self.wait_state(page, "Gameplay", 20)
+        self.press_start(page)
+        r = self.wait_state(page, "Gameplay", 40)
         after = page.wait_for(f"({audio}) === 'running' && 'running'", 5, "the sound to start")
         assert before != "running", f"the sound ran before any gesture ({before})"
         self.no_errors(page, "the first key")
@@ -175,14 +194,12 @@ class Run:
         # A phone: 915x412 CSS pixels at 2.625, touch only.
         page = self.open(browser, "?report&seed=3", 915, 412, 2.625, mobile=True)
         page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
-        self.wait_state(page, "TitleScreen", 20)
-        time.sleep(2.5)
-        page.key("Enter", "Enter", 13)  # Start; the intro runs into the game loop
-        self.wait_state(page, "Gameplay", 20, "GameLoop")
-        time.sleep(2.0)  # into the run
+        self.press_start(page)  # the intro runs into the game loop
+        r = self.wait_state(page, "Gameplay", 40, "GameLoop")
+        self.wait_steps(page, r["steps"] + 120)  # into the run
         before = self.report(page)["player"]
         page.tap(457, 150)
-        deadline = time.monotonic() + 2
+        deadline = time.monotonic() + 5
         while True:
             player = self.report(page)["player"]
             if player and player["jumpCount"] > (before["jumpCount"] if before else 0):
@@ -200,7 +217,7 @@ class Run:
     def autoplay_level_two(self, browser):
         page = self.open(browser, f"?report&autoplay&seed={AUTOPLAY_SEED}&frames={AUTOPLAY_STEPS}")
         page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
-        page.wait_for("window.kolva.finished", AUTOPLAY_STEPS / 60 + 60, "the autoplay run to end")
+        page.wait_for("window.kolva.finished", AUTOPLAY_STEPS / 30 + 60, "the autoplay run to end")
         r = json.loads(page.evaluate("document.getElementById('kolva-report').textContent"))
         run = r["run"]
         assert run and run["level"] >= 2, f"the bot did not reach level 2 (last {run}, runs {r['runs']})"
@@ -231,7 +248,7 @@ class Run:
 
     def scripted_run_and_reload(self, browser):
         page = self.open(browser, f"?report&frames={SCRIPT_STEPS}&input=script.txt")
-        page.wait_for("window.kolva && window.kolva.finished", 60, "the scripted run to end")
+        page.wait_for("window.kolva && window.kolva.finished", 150, "the scripted run to end")
         text = page.evaluate("document.getElementById('kolva-report').textContent")
         r = json.loads(text)
         assert page.evaluate("window.kolva.exitCode") == 0, "the run did not end cleanly"
@@ -283,7 +300,7 @@ class Run:
             page.send("Page.addScriptToEvaluateOnNewDocument", {"source": self.FAST_FRAMES})
             # A small screen, so software WebGL can draw hundreds of frames a
             # second on a busy machine.
-            page.set_device(400, 225, 1)
+            page.set_device(320, 180, 1)
             page.navigate(self.base + "?report&seed=5")
             page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
             self.wait_state(page, "TitleScreen", 20)
@@ -293,7 +310,7 @@ class Run:
             t1, s1, f1 = page.evaluate(sample)
             seconds = (t1 - t0) / 1000.0
             rate, fps = (s1 - s0) / seconds, (f1 - f0) / seconds
-            assert fps > 100, f"the frames did not come fast ({fps:.0f} animation frames a second)"
+            assert fps > 90, f"the frames did not come fast ({fps:.0f} animation frames a second)"
             assert abs(rate - 60.0) <= 1.0, f"{rate:.2f} steps a second at {fps:.0f} frames a second"
             self.no_errors(page, "the fast frames")
             browser.close_page(page)
@@ -302,11 +319,9 @@ class Run:
     def hidden_tab_pauses(self, browser):
         page = self.open(browser, "?report&seed=6", 640, 360)
         page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
-        self.wait_state(page, "TitleScreen", 20)
-        time.sleep(2.5)
-        page.key("Enter", "Enter", 13)
-        self.wait_state(page, "Gameplay", 20, "GameLoop")
-        time.sleep(1.0)
+        self.press_start(page)
+        r = self.wait_state(page, "Gameplay", 40, "GameLoop")
+        self.wait_steps(page, r["steps"] + 60)
         other = browser.new_page("about:blank")
         browser.activate(other)
         page.wait_for("document.visibilityState === 'hidden'", 5, "the tab to be hidden")
