@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/InputScript.hpp"
+#include "flow/RunRecording.hpp"
 #include "platform/time/CalendarDate.hpp"
 
 namespace kolva {
@@ -31,7 +32,10 @@ struct AppOptions final {
   /// What to play: the --input script, then the --press and --key short
   /// forms appended to it. Its seed, when it has one, is in `seed` already.
   InputScript script;
-  std::string inputFile;   ///< --input, already read into `script`
+  std::string inputFile;  ///< --input, already read into `script` (or `watch`)
+  /// --input of a run's recording (the results' Watch, the stored best daily
+  /// run): the game goes straight into that run, played again.
+  std::optional<RunRecording> watch;
   std::string recordFile;  ///< --record: what the player did, as a script
   std::string reportFile;  ///< --report: the end-of-run report (JSON)
   /// --shot STEP:FILE: a PNG of the frame right after that step.

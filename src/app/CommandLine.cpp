@@ -352,7 +352,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     o.today = date;
   }
-  if (!o.inputFile.empty()) {
+  RunRecording recorded;
+  std::string notARun;
+  if (!o.inputFile.empty() && RunRecording::Load(o.inputFile, recorded, notARun)) {
+    o.watch = std::move(recorded);  // a run's recording: played again from its start
+  } else if (!o.inputFile.empty()) {
     std::string error;
     if (!InputScript::Load(o.inputFile, o.script, error)) {
       std::cerr << error << "\n";

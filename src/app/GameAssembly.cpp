@@ -7,6 +7,8 @@
 #include "app/GameContent.hpp"
 #include "app/GameDataCheck.hpp"
 #include "app/GameFolders.hpp"
+#include "core/FiniteStateMachine.hpp"
+#include "core/Game.hpp"
 #include "devtools/DeveloperTools.hpp"
 #include "flow/GameplayState.hpp"
 #include "flow/LeaderboardsState.hpp"
@@ -96,6 +98,20 @@ bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& 
     DeveloperTools::Install(engine.GetScene(), content.GetLibrary(), loadText);
   }
   return true;
+}
+
+void StartWatching(const RunRecording& run) {
+  Game* game = Game::Instance();
+  auto* gameplay = game != nullptr ? dynamic_cast<GameplayState*>(game->States->GetState(EState::Gameplay)) : nullptr;
+  if (gameplay == nullptr) {
+    return;
+  }
+  if (run.version != BuildVersion()) {
+    Log::Info("The run to watch was played by Kolva {0}, this is {1}: it may come out otherwise", run.version,
+              BuildVersion());
+  }
+  gameplay->WatchNext(run);
+  game->States->TransitionTo(EState::Gameplay);
 }
 
 bool IsDeveloperRun(const AppOptions& options) {

@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.hpp"
 #include "core/EState.hpp"
+#include "flow/RunRecording.hpp"
 
 namespace kolva {
 
@@ -25,6 +26,11 @@ std::unique_ptr<AState> MakeTopLevelState(EState id);
 /// game starts anyway: a missing sprite draws nothing. A developer run
 /// (IsDeveloperRun) also gets the FPS overlay and the hidden cheat panel.
 bool AssembleGame(Engine& engine, const AppOptions& options, const std::string& dataDir);
+
+/// Goes straight into `run` played again (after AssembleGame, leaving the
+/// splash and the title out), as the results' Watch plays one: its random
+/// source, clock and presses, none of the player's; then the results.
+void StartWatching(const RunRecording& run);
 
 /// Whether the run has the developer tools: `--developer`, or always in a
 /// build configured with -DKOLVA_DEVELOPER_BUILD=ON.

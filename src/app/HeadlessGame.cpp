@@ -48,6 +48,9 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(const AppOptions& options, con
     return nullptr;
   }
   game->m_Session->PrepareTips();
+  if (options.watch) {
+    StartWatching(*options.watch);
+  }
   if (options.world > 0 && !ShowWorldPreview(options.world, options.loop)) {
     return nullptr;
   }

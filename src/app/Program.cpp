@@ -293,6 +293,9 @@ bool Program::LoadGame(const std::string& dataDir) {
     return false;
   }
   m_Session->PrepareTips();
+  if (m_Options.watch) {
+    StartWatching(*m_Options.watch);
+  }
   if (m_Options.world > 0 && !CheckWorldPreviewLevel(m_Options.world, m_Options.loop)) {
     m_ExitCode = 2;  // the cycle's length is known only once the data is in
     return false;

@@ -42,7 +42,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 std::string RunRecording::ToText() const {
   std::ostringstream out;
-  out << "# Kolva: a run to watch again. Steps count from the run's start.\n";
+  out << "# Kolva: a run to watch again (kolva --input FILE). Steps count from the run's start.\n";
   out << "version " << version << "\n";
   if (daily) {
     out << "run daily " << daily->ToString() << "\n";

@@ -19,9 +19,10 @@ namespace kolva {
 /// and a stored best run replayed) and checks `hash`.
 ///
 /// As text it is the replay format (the --input script's), its steps
-/// counted from the run's start, with the run's own lines before them:
+/// counted from the run's start, with the run's own lines before them
+/// (`kolva --input FILE` plays it again, straight from its start):
 ///
-///     # Kolva: a run to watch again. Steps count from the run's start.
+///     # Kolva: a run to watch again (kolva --input FILE). Steps count from the run's start.
 ///     version 0.2.0+f5dcb5a
 ///     run daily 2025-06-01      # or: run (a run of no day)
 ///     seed 9876543210           # a daily run: the day's seed

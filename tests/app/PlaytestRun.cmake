@@ -11,6 +11,9 @@
 #              bot has pressed.
 # MODE death: a bot too slow to clear a fence (ARGS) plays FRAMES steps;
 #              the report lists its ended runs, each with what killed it.
+# MODE watch:  today's run of a fixed date (INPUT taps its button) is
+#              stored as the day's best; that file given to --input plays the
+#              run again straight from its start, and it comes out as played.
 # MODE difficulty: a short difficulty report (ARGS: what it plays) has the
 #              bot's table and the people's.
 cmake_minimum_required(VERSION 3.25)
@@ -112,6 +115,20 @@ elseif(MODE STREQUAL "death")
       message(FATAL_ERROR "run ${i} ended in level ${level} killed by '${killer}':\n${text}")
     endif()
   endforeach()
+elseif(MODE STREQUAL "watch")
+  play(daily --frames ${FRAMES} --date 2025-06-01 --input ${INPUT})
+  set(best ${WORK}/daily-prefs/dailybest.txt)
+  if(NOT EXISTS ${best})
+    message(FATAL_ERROR "today's run left no best run in ${best}")
+  endif()
+  execute_process(COMMAND ${KOLVA} --headless --prefs-dir ${WORK}/watch-prefs --log-level info --input ${best}
+                          --frames ${FRAMES}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(FIND "${out}${err}" "The watched run came out as it was played" at)
+  if(NOT code EQUAL 0 OR at LESS 0)
+    file(READ ${best} text)
+    message(FATAL_ERROR "the stored best run did not play again as recorded (exit ${code}):\n${out}${err}\n${text}")
+  endif()
 elseif(MODE STREQUAL "difficulty")
   separate_arguments(args UNIX_COMMAND "${ARGS}")
   play(report --difficulty-report ${WORK}/difficulty.md ${args})
