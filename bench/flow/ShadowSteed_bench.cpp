@@ -53,13 +53,13 @@ class ShadowGame {
     if (m_Game == nullptr || m_Output == nullptr) {
       std::abort();
     }
-    Gameplay().PlayDailyNext(*m_Options.today);
+    Gameplay().Runs().PlayDailyNext(*m_Options.today);
     // The first run ends (it is the day's best), the retry is today's run
     // again, with the shadow.
     bool ended = false;
     for (int i = 0; i < 60 * 60 * 30 && !(ended && Shadow() != nullptr && Shadow()->IsShown()); ++i) {
       GetEngine().Step();
-      ended = ended || Gameplay().HasEndedRun();
+      ended = ended || Gameplay().Runs().HasEndedRun();
     }
     if (Shadow() == nullptr || !Shadow()->IsShown()) {
       std::abort();
@@ -67,7 +67,7 @@ class ShadowGame {
   }
 
   Engine& GetEngine() { return m_Game->GetEngine(); }
-  ShadowSteed* Shadow() { return Gameplay().GetShadow(); }
+  ShadowSteed* Shadow() { return Gameplay().Runs().GetShadow(); }
   void Draw() { GetEngine().GetSystem<RenderSystem>().RenderFrame(m_Output->GetRenderer()); }
 
  private:
@@ -83,7 +83,7 @@ void BM_ShadowStep(benchmark::State& state) {
   ShadowGame game;
   RunRecording best;
   std::string error;
-  if (!RunRecording::Load(GameplayState::BestDailyRunPath(), best, error)) {
+  if (!RunRecording::Load(RunRecords::BestDailyRunPath(), best, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -110,7 +110,7 @@ void StartWatching(const RunRecording& run) {
     Log::Info("The run to watch was played by Kolva {0}, this is {1}: it may come out otherwise", run.version,
               BuildVersion());
   }
-  gameplay->WatchNext(run);
+  gameplay->Runs().WatchNext(run);
   game->States->TransitionTo(EState::Gameplay);
 }
 

@@ -50,7 +50,7 @@ void GameOverSubState::HandleEnter(AState* /*prevState*/) {
     world->StopSpawning();
   }
   // A watched run is a run played again: it keeps nothing.
-  const bool watched = run.IsWatching();
+  const bool watched = run.Runs().IsWatching();
   run.EndRun();
   if (!watched) {
     KeepTheRun(run);

@@ -33,7 +33,7 @@ class UIGameplayPanel;
 /// black the world is hidden and the results are entered. A press from
 /// SKIP_AFTER on skips the rest: the fade comes at once.
 ///
-/// A watched run (GameplayState::WatchNext) ends its recording and keeps
+/// A watched run (RunRecords::WatchNext) ends its recording and keeps
 /// nothing: no score, no event, no report; the outro plays as ever.
 ///
 /// Leaving destroys the rider and clears the world's objects into their

@@ -1,29 +1,21 @@
 #include "flow/GameplayState.hpp"
 
-#include <filesystem>
-
 #include "core/EGameState.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
 #include "daynight/SunMoonController.hpp"
 #include "flow/CheatHooks.hpp"
-#include "flow/DailyRun.hpp"
 #include "flow/GameOverSubState.hpp"
 #include "flow/GameTransitionSubState.hpp"
 #include "flow/GameloopSubState.hpp"
-#include "flow/ShadowSteed.hpp"
 #include "flow/WorldRasters.hpp"
 #include "hud/FirstRunTips.hpp"
 #include "hud/UIGameplayPanel.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
-#include "platform/io/PreferenceStore.hpp"
-#include "platform/math/Random.hpp"
 #include "platform/scene/GameObject.hpp"
-#include "player/InputManager.hpp"
 #include "player/Player.hpp"
 #include "services/Localization.hpp"
-#include "services/PlatformManager.hpp"
 #include "services/SettingsManager.hpp"
 #include "services/audio/AudioManager.hpp"
 #include "ui/UI.hpp"
@@ -92,7 +84,7 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
   WorldRasters::Release(WorldRasters::NEXT);
   WorldRasters::Release(WorldRasters::TITLE);  // a retry from the results
   WorldRasters::Release(WorldRasters::RESULTS);
-  BeginRun(engine, steedObject);
+  m_Runs.Begin(engine, steedObject, m_BuildVersion);
   if (GameObject* world = prefabs.GetInstance(game.CurrentWorldPrefab)) {
     world->SetActive(true);
   }
@@ -105,7 +97,7 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
     hud->SetLevel(m_Loop, m_Level);
     // A run watched again is shown as it was played, without the tips of
     // today's player (it waits for no jump: the presses are the recording's).
-    if (auto* tips = hud->GetGameObject().GetComponent<FirstRunTips>(); tips != nullptr && m_Recorder.IsPlayingBack()) {
+    if (auto* tips = hud->GetGameObject().GetComponent<FirstRunTips>(); tips != nullptr && m_Runs.IsWatching()) {
       tips->SetEnabled(false);
     }
   }
@@ -130,131 +122,6 @@ void GameplayState::HandleEnter(AState* /*prevState*/) {
     m_Journal->SetSnapshotSource(this);
   }
   m_IsCurrent = true;
-}
-
-void GameplayState::PlayDailyNext(const CalendarDate& date) {
-  m_NextRun = NextRun::Daily;
-  m_NextDailyDate = date;
-}
-
-void GameplayState::WatchNext(const RunRecording& recording) {
-  m_NextRun = NextRun::Watch;
-  if (&recording != &m_ToWatch) {
-    m_ToWatch = recording;
-  }
-}
-
-void GameplayState::BeginRun(Engine& engine, GameObject* steedObject) {
-  // Before the world is shown: everything the run draws from the random
-  // source comes after this.
-  Random& random = engine.GetRandom();
-  const NextRun kind = m_NextRun;
-  m_NextRun = NextRun::AsItComes;
-  m_Daily.reset();
-  if (ShadowSteed* shadow = m_Shadow.Get()) {
-    shadow->Stop();
-  }
-  const Player* steed = steedObject != nullptr ? steedObject->GetComponent<Player>() : nullptr;
-  const double clock = engine.GetClock().GetTime();
-  // A run played again reads the clock of the run it replays.
-  const double shift = kind == NextRun::Watch ? clock - m_ToWatch.clock : 0.0;
-  for (const EPrefab id : Game::LevelCycle()) {
-    if (World* world = Game::Prefabs().GetInstanceComponent<World>(id)) {
-      world->RunClockShift = shift;
-    }
-  }
-  switch (kind) {
-    case NextRun::Watch:
-      random.SetState(m_ToWatch.randomState);
-      m_Daily = m_ToWatch.daily;
-      m_Recorder.BeginPlayback(m_ToWatch);
-      Log::Info("Watching a run again ({0} points)", m_ToWatch.points);
-      break;
-    case NextRun::Daily: {
-      const std::uint64_t seed = DailyRun::SeedFor(m_NextDailyDate);
-      random.Seed(seed);
-      m_Daily = m_NextDailyDate;
-      m_Recorder.BeginRecording(random.GetState(), clock, m_Daily, seed, m_BuildVersion);
-      Log::Info("Today's run, {0}", m_NextDailyDate.ToString());
-      StartShadow(m_NextDailyDate, steed);
-      break;
-    }
-    case NextRun::AsItComes:
-      m_Recorder.BeginRecording(random.GetState(), clock, std::nullopt, 0, m_BuildVersion);
-      break;
-  }
-  if (InputManager* input = steedObject != nullptr ? steedObject->GetComponent<InputManager>() : nullptr) {
-    input->SetPresses(&m_Recorder);
-  }
-}
-
-std::string GameplayState::BestDailyRunPath() {
-  const std::filesystem::path settings(Game::Platform().GetPreferenceStore().GetPath());
-  return (settings.parent_path() / BEST_DAILY_RUN_FILE).string();
-}
-
-void GameplayState::StartShadow(const CalendarDate& date, const Player* steed) {
-  if (Game::Settings().LoadSetting(SHADOW_SETTING) == "0" || UI::ReducedMotionNow()) {
-    return;  // hidden by the player's choice
-  }
-  RunRecording best;
-  std::string error;
-  const std::string path = BestDailyRunPath();
-  if (!std::filesystem::exists(path)) {
-    Log::Info("[DAILY] No shadow: no best daily run is stored yet");
-    return;
-  }
-  if (!RunRecording::Load(path, best, error)) {
-    Log::Error("[DAILY] No shadow: the stored best daily run {0} cannot be read ({1}); it is ignored", path, error);
-    return;
-  }
-  if (best.version != m_BuildVersion) {
-    Log::Info("[DAILY] No shadow: the stored best daily run is of another version of the game ({0})", best.version);
-    return;
-  }
-  if (!best.daily || *best.daily != date) {
-    Log::Info("[DAILY] No shadow: the stored best daily run is of another day ({0})",
-              best.daily ? best.daily->ToString() : std::string("none"));
-    return;
-  }
-  GameObject* object = Game::Prefabs().TryGetInstance(EPrefab::ShadowSteedObject);
-  m_Shadow = Handle<ShadowSteed>(object != nullptr ? object->GetComponent<ShadowSteed>() : nullptr);
-  if (ShadowSteed* shadow = m_Shadow.Get()) {
-    shadow->Play(best.presses, best.inPlay, best.endStep, steed != nullptr ? steed->GetJumpRules() : JumpRules{});
-    Log::Info("[DAILY] The shadow of today's best run ({0} points) runs beside the steed", best.points);
-  }
-}
-
-ShadowSteed* GameplayState::GetShadow() const {
-  return m_Shadow.Get();
-}
-
-void GameplayState::EndRun() {
-  if (!m_Recorder.IsRunning()) {
-    return;
-  }
-  m_Recorder.End(m_Points);
-  m_HasEndedRun = true;
-  if (ShadowSteed* shadow = m_Shadow.Get()) {
-    shadow->Stop();
-  }
-  if (m_Recorder.IsPlayingBack()) {
-    if (m_Recorder.MatchesRecording()) {
-      Log::Info("The watched run came out as it was played ({0} points)", m_Points);
-    } else {
-      Log::Error("The watched run came out otherwise than it was played ({0} points, not {1})", m_Points,
-                 m_Recorder.GetRecording().points);
-    }
-    return;
-  }
-  if (!m_Daily || !DailyRun::Record(Game::Settings(), *m_Daily, m_Points)) {
-    return;
-  }
-  std::string error;
-  const std::string path = BestDailyRunPath();
-  if (!m_Recorder.GetRecording().Save(path, error)) {
-    Log::Error("[DAILY] Cannot store today's best run in {0}: {1}", path, error);
-  }
 }
 
 void GameplayState::HandleFadedIn() {
@@ -315,12 +182,7 @@ void GameplayState::HandleLeave(AState* /*nextState*/) {
     m_Journal->SetSnapshotSource(nullptr);
   }
   Unsubscribe();
-  if (ShadowSteed* shadow = m_Shadow.Get()) {
-    shadow->Stop();
-  }
-  if (InputManager* input = Game::Prefabs().GetInstanceComponent<InputManager>(EPrefab::PlayerObject)) {
-    input->SetPresses(nullptr);
-  }
+  m_Runs.Leave();
   // A direct call, not a transition: the machine keeps its id, and the next
   // run's first transition leaves this sub-state once more. Before the first
   // fade-in of all has ended there is none to leave.
@@ -348,11 +210,7 @@ void GameplayState::HandleLeave(AState* /*nextState*/) {
 void GameplayState::HandleUpdate() {
   // The run's step is counted before the late step, where the steed's
   // presses go through the recorder.
-  const Player* steed = Game::Player();
-  m_Recorder.Step(Game::Instance()->GetEngine().GetClock().GetDeltaTime(), steed);
-  if (ShadowSteed* shadow = m_Shadow.Get()) {
-    shadow->Step(m_Recorder.GetRunStep(), steed != nullptr && !steed->IsDead());
-  }
+  m_Runs.Step(Game::Instance()->GetEngine().GetClock().GetDeltaTime(), Game::Player());
   m_SubStates->Update();
 }
 

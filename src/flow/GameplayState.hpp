@@ -7,18 +7,13 @@
 #include "core/AState.hpp"
 #include "core/FiniteStateMachine.hpp"
 #include "core/RunJournal.hpp"
-#include "flow/RunRecorder.hpp"
-#include "flow/RunRecording.hpp"
+#include "flow/RunRecords.hpp"
 #include "platform/scene/Handle.hpp"
-#include "ui/UIOptionsCard.hpp"
 
 namespace kolva {
 
-class Engine;
-class GameObject;
 class Player;
 class RunJournal;
-class ShadowSteed;
 class SunMoonController;
 class UIGameplayPanel;
 class World;
@@ -48,17 +43,8 @@ class World;
 /// While the state is current it is the run journal's look at the run in
 /// play (the end-of-run report's "run" and "player").
 ///
-/// Every run is recorded (RunRecorder: the random source at its start, the
-/// presses by run step), so that it can be watched again. A run is one of
-/// three kinds, asked for before it starts (a request lasts one run): a run
-/// as it comes (the random source as it stands), today's run (PlayDailyNext:
-/// the random source seeded from the date, the shadow of the day's best run
-/// beside the steed when one is stored and neither the "shadow" setting is
-/// "0" nor "Reduced motion" is on), or a recorded run watched (WatchNext:
-/// its random source and presses, none of the player's; it stores no
-/// score). At the game over (EndRun) a daily run's points go to the day's
-/// best, and a new best of the day is stored, for the next daily run's
-/// shadow, in the settings' folder (BEST_DAILY_RUN_FILE, the replay format).
+/// Its runs are recorded to be played again, one of three kinds (as they
+/// come, today's, a run watched): RunRecords, reached through Runs().
 class GameplayState final : public AState, public ARunSnapshotSource {
  public:
   /// Makes the sub-state machine with its three sub-states.
@@ -98,48 +84,22 @@ class GameplayState final : public AState, public ARunSnapshotSource {
   /// Game-clock time at which the current (or last) run started.
   double GetRunStartTime() const { return m_RunStartTime; }
 
-  /// The file of the best daily run, in the settings' folder.
-  static constexpr const char* BEST_DAILY_RUN_FILE = "dailybest.txt";
-  /// The setting that hides the shadow ("0", the options card's row);
-  /// "Reduced motion" hides it too.
-  static constexpr const char* SHADOW_SETTING = UIOptionsCard::SHADOW_SETTING;
-
-  /// The next run is today's run of `date`.
-  void PlayDailyNext(const CalendarDate& date);
-  /// The next run plays `recording` back.
-  void WatchNext(const RunRecording& recording);
-  /// The kind of the run in play (or the last one).
-  bool IsDailyRun() const { return m_Daily.has_value(); }
-  bool IsWatching() const { return m_Recorder.IsPlayingBack(); }
-  /// The day of the daily run in play (or the last one), if it is one.
-  const std::optional<CalendarDate>& GetDailyDate() const { return m_Daily; }
-  /// The run in play (or the last one) as it is recorded or played back.
-  const RunRecorder& GetRecorder() const { return m_Recorder; }
-  /// Whether a run has ended since the program started (its recording is
-  /// whole: it can be watched).
-  bool HasEndedRun() const { return m_HasEndedRun; }
-  /// The steed died: the recording ends; a daily run's points go to the
-  /// day's best, and a new best is stored as the best daily run; a watched
-  /// run says whether it came out as recorded. Called by the game over.
-  void EndRun();
-  /// The shadow of the run in play; nullptr when none plays.
-  ShadowSteed* GetShadow() const;
+  /// The runs as they are recorded and played again: the next run's kind
+  /// (today's, a run watched), the run in play's recording, the shadow.
+  RunRecords& Runs() { return m_Runs; }
+  const RunRecords& Runs() const { return m_Runs; }
+  /// The steed died: the run's record ends (a daily run keeps its best).
+  /// Called by the game over.
+  void EndRun() { m_Runs.End(m_Points); }
   /// The build's version ("0.2.0+f5dcb5a"), written into the recordings: a
   /// stored run of another build is no shadow.
   void SetBuildVersion(std::string version) { m_BuildVersion = std::move(version); }
-  /// Where the best daily run is stored (beside the settings).
-  static std::string BestDailyRunPath();
 
   /// The run in play while the state is current.
   bool GetRunSnapshot(RunSnapshot& out) const override;
 
  private:
   void HandleFadedIn();
-  /// Sets the random source for the run that starts and begins recording
-  /// (or playing back) it, the steed's presses going through the recorder.
-  void BeginRun(Engine& engine, GameObject* steedObject);
-  /// The shadow of the day's best stored run, when there is one to show.
-  void StartShadow(const CalendarDate& date, const Player* steed);
   void Subscribe(Player& steed);
   void Unsubscribe();
 
@@ -159,14 +119,7 @@ class GameplayState final : public AState, public ARunSnapshotSource {
   RunJournal* m_Journal = nullptr;
   bool m_IsCurrent = false;
 
-  enum class NextRun { AsItComes, Daily, Watch };
-  NextRun m_NextRun = NextRun::AsItComes;
-  CalendarDate m_NextDailyDate;
-  RunRecording m_ToWatch;
-  std::optional<CalendarDate> m_Daily;
-  RunRecorder m_Recorder;
-  bool m_HasEndedRun = false;
-  Handle<ShadowSteed> m_Shadow;
+  RunRecords m_Runs;
   std::string m_BuildVersion = "unknown";
 };
 

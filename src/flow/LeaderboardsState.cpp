@@ -38,9 +38,9 @@ void LeaderboardsState::HandleEnter(AState* /*prevState*/) {
     screen->OnReturnClicked.Subscribe<&LeaderboardsState::HandleReturnClicked>(this);
     screen->OnWatchClicked.Subscribe<&LeaderboardsState::HandleWatchClicked>(this);
     if (const GameplayState* gameplay = Gameplay()) {
-      const std::optional<CalendarDate>& daily = gameplay->GetDailyDate();
+      const std::optional<CalendarDate>& daily = gameplay->Runs().GetDailyDate();
       screen->ShowTodaysBest(daily ? std::optional<int>(DailyRun::BestOf(Game::Settings(), *daily)) : std::nullopt);
-      screen->ShowWatch(gameplay->HasEndedRun());
+      screen->ShowWatch(gameplay->Runs().HasEndedRun());
     }
   } else {
     Log::Error("LeaderboardsState: there is no results panel (UILeaderboardsScreen); the results cannot be left");
@@ -85,8 +85,8 @@ void LeaderboardsState::HandleRetryClicked() {
   }
   m_Interactable = false;
   // After today's run (played or watched) the retry is today's run again.
-  if (GameplayState* gameplay = Gameplay(); gameplay != nullptr && gameplay->IsDailyRun()) {
-    gameplay->PlayDailyNext(Game::Instance()->GetEngine().GetDevice().GetToday());
+  if (GameplayState* gameplay = Gameplay(); gameplay != nullptr && gameplay->Runs().IsDailyRun()) {
+    gameplay->Runs().PlayDailyNext(Game::Instance()->GetEngine().GetDevice().GetToday());
   }
   Game::Audio().StopMusic(RETRY_MUSIC_FADE);
   LeaveFor(static_cast<int>(EState::Gameplay));
@@ -94,11 +94,11 @@ void LeaderboardsState::HandleRetryClicked() {
 
 void LeaderboardsState::HandleWatchClicked() {
   GameplayState* gameplay = Gameplay();
-  if (!m_Interactable || gameplay == nullptr || !gameplay->HasEndedRun()) {
+  if (!m_Interactable || gameplay == nullptr || !gameplay->Runs().HasEndedRun()) {
     return;
   }
   m_Interactable = false;
-  gameplay->WatchNext(gameplay->GetRecorder().GetRecording());
+  gameplay->Runs().WatchNext(gameplay->Runs().GetRecorder().GetRecording());
   Game::Audio().StopMusic(RETRY_MUSIC_FADE);
   LeaveFor(static_cast<int>(EState::Gameplay));
 }

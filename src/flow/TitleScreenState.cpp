@@ -128,7 +128,7 @@ void TitleScreenState::HandleDailyClicked() {
   FiniteStateMachine* machine = GetParent();
   if (auto* gameplay =
           machine != nullptr ? dynamic_cast<GameplayState*>(machine->GetState(EState::Gameplay)) : nullptr) {
-    gameplay->PlayDailyNext(Game::Instance()->GetEngine().GetDevice().GetToday());
+    gameplay->Runs().PlayDailyNext(Game::Instance()->GetEngine().GetDevice().GetToday());
   }
   HandleStartGameClicked();
 }

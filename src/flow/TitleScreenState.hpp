@@ -45,7 +45,7 @@ class TitleScreenState final : public AState {
   /// The handlers of the cards' events.
   void HandleStartGameClicked();
   /// Today's run's button: as start, the run that follows being today's
-  /// (GameplayState::PlayDailyNext with the device's date).
+  /// (RunRecords::PlayDailyNext with the device's date).
   void HandleDailyClicked();
   void HandleOptionsClicked();
   void HandleReturnClicked();

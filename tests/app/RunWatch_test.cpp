@@ -41,7 +41,7 @@ bool RunUntilARunEnds(HeadlessGame& game, int steps) {
   bool running = false;
   for (int i = 0; i < steps; ++i) {
     game.GetEngine().Step();
-    const bool now = gameplay.GetRecorder().IsRunning();
+    const bool now = gameplay.Runs().GetRecorder().IsRunning();
     if (running && !now) {
       return true;
     }
@@ -64,26 +64,31 @@ TEST(RunWatchTest, ARunWatchedAgainInTheSameGameComesOutTheSame) {
   const TempDir home;
   // People of every skill and the bot, whose runs reach later loops.
   const char* players[] = {"novice", "casual", "skilled", "expert", ""};
-  for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+#ifdef KOLVA_SANITIZED
+  constexpr std::uint64_t SEEDS = 2;  // the sanitizers' build plays ten times slower
+#else
+  constexpr std::uint64_t SEEDS = 5;
+#endif
+  for (std::uint64_t seed = 1; seed <= SEEDS; ++seed) {
     const char* player = players[seed % std::size(players)];
     SCOPED_TRACE(std::to_string(seed) + " " + player);
     const AppOptions options = Options(home.Path() + "/prefs-" + std::to_string(seed), seed, player);
     const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(RunUntilARunEnds(*game, 60 * 60 * 40));
-    const RunRecording played = Gameplay().GetRecorder().GetRecording();
+    const RunRecording played = Gameplay().Runs().GetRecorder().GetRecording();
     EXPECT_GT(played.presses.size(), 5u);
     // The bot retries from the results; that run is the watched one.
-    Gameplay().WatchNext(played);
+    Gameplay().Runs().WatchNext(played);
     ASSERT_TRUE(RunUntilARunEnds(*game, static_cast<int>(played.endStep) + 60 * 60));
-    EXPECT_TRUE(Gameplay().GetRecorder().IsPlayingBack());
-    EXPECT_TRUE(Gameplay().GetRecorder().MatchesRecording())
-        << "ended at run step " << Gameplay().GetRecorder().GetRunStep() << " of " << played.endStep << " with "
+    EXPECT_TRUE(Gameplay().Runs().GetRecorder().IsPlayingBack());
+    EXPECT_TRUE(Gameplay().Runs().GetRecorder().MatchesRecording())
+        << "ended at run step " << Gameplay().Runs().GetRecorder().GetRunStep() << " of " << played.endStep << " with "
         << Gameplay().Points() << " points of " << played.points;
     // And once more, after the run that was watched.
-    Gameplay().WatchNext(played);
+    Gameplay().Runs().WatchNext(played);
     ASSERT_TRUE(RunUntilARunEnds(*game, static_cast<int>(played.endStep) + 60 * 60));
-    EXPECT_TRUE(Gameplay().GetRecorder().MatchesRecording());
+    EXPECT_TRUE(Gameplay().Runs().GetRecorder().MatchesRecording());
   }
 }
 
@@ -95,18 +100,18 @@ std::map<std::uint32_t, float> TraceARun(HeadlessGame& game, int steps, std::map
   bool running = false;
   for (int i = 0; i < steps; ++i) {
     game.GetEngine().Step();
-    const bool now = gameplay.GetRecorder().IsRunning();
+    const bool now = gameplay.Runs().GetRecorder().IsRunning();
     if (running && !now) {
       return heights;
     }
     running = now;
     const Player* steed = Game::Player();
     if (running && steed != nullptr && !steed->IsDead()) {
-      heights[gameplay.GetRecorder().GetRunStep()] = steed->GetTransform().GetPosition().y;
+      heights[gameplay.Runs().GetRecorder().GetRunStep()] = steed->GetTransform().GetPosition().y;
     }
-    const ShadowSteed* ghost = gameplay.GetShadow();
+    const ShadowSteed* ghost = gameplay.Runs().GetShadow();
     if (shadow != nullptr && running && ghost != nullptr && ghost->IsShown()) {
-      (*shadow)[gameplay.GetRecorder().GetRunStep()] = ghost->GetTransform().GetPosition().y;
+      (*shadow)[gameplay.Runs().GetRecorder().GetRunStep()] = ghost->GetTransform().GetPosition().y;
     }
   }
   return {};
@@ -123,24 +128,24 @@ TEST(RunWatchTest, TodaysBestRunIsKeptPlaysAgainToItsHashAndRunsBesideTheNextAsI
     const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
     ASSERT_NE(game, nullptr);
     // The bot presses Start; the run it starts is today's.
-    Gameplay().PlayDailyNext(game->GetEngine().GetDevice().GetToday());
+    Gameplay().Runs().PlayDailyNext(game->GetEngine().GetDevice().GetToday());
     played = TraceARun(*game, 60 * 60 * 20, nullptr);
     ASSERT_FALSE(played.empty());
-    EXPECT_TRUE(Gameplay().IsDailyRun());
+    EXPECT_TRUE(Gameplay().Runs().IsDailyRun());
     const int points = Gameplay().Points();
     EXPECT_EQ(DailyRun::BestOf(Game::Settings(), day), points);
     std::string error;
-    ASSERT_TRUE(RunRecording::Load(GameplayState::BestDailyRunPath(), best, error)) << error;
+    ASSERT_TRUE(RunRecording::Load(RunRecords::BestDailyRunPath(), best, error)) << error;
     EXPECT_EQ(best.daily, day);
     EXPECT_EQ(best.seed, DailyRun::SeedFor(day));
     EXPECT_EQ(best.points, points);
-    EXPECT_EQ(best.hash, Gameplay().GetRecorder().GetDigest());
+    EXPECT_EQ(best.hash, Gameplay().Runs().GetRecorder().GetDigest());
 
     // The retry is today's run again, with the best run's shadow beside the
     // steed: where it was in play, the shadow stands where the steed stood.
     std::map<std::uint32_t, float> shadow;
     ASSERT_FALSE(TraceARun(*game, 60 * 60 * 20, &shadow).empty());
-    EXPECT_TRUE(Gameplay().IsDailyRun());
+    EXPECT_TRUE(Gameplay().Runs().IsDailyRun());
     ASSERT_GT(shadow.size(), 600u);
     // (Around a change of level the two runs may leave play a few steps
     // apart: the level ends once the steed is on the ground.)
@@ -152,11 +157,11 @@ TEST(RunWatchTest, TodaysBestRunIsKeptPlaysAgainToItsHashAndRunsBesideTheNextAsI
     EXPECT_LE(far, static_cast<int>(shadow.size()) / 1000) << far << " of " << shadow.size() << " steps apart";
 
     // Turned off, or with "Reduced motion", the next daily runs have none.
-    Game::Settings().SaveSetting(GameplayState::SHADOW_SETTING, "0");
+    Game::Settings().SaveSetting(RunRecords::SHADOW_SETTING, "0");
     std::map<std::uint32_t, float> none;
     ASSERT_FALSE(TraceARun(*game, 60 * 60 * 20, &none).empty());
     EXPECT_TRUE(none.empty()) << "the shadow setting is off";
-    Game::Settings().SaveSetting(GameplayState::SHADOW_SETTING, "1");
+    Game::Settings().SaveSetting(RunRecords::SHADOW_SETTING, "1");
     Game::UI().SetReducedMotion(true);
     ASSERT_FALSE(TraceARun(*game, 60 * 60 * 20, &none).empty());
     EXPECT_TRUE(none.empty()) << "Reduced motion";
@@ -166,10 +171,10 @@ TEST(RunWatchTest, TodaysBestRunIsKeptPlaysAgainToItsHashAndRunsBesideTheNextAsI
   options.prefsDir = home.Path() + "/prefs-replay";
   const std::unique_ptr<HeadlessGame> game = HeadlessGame::Start(options, KOLVA_TEST_DATA_DIR);
   ASSERT_NE(game, nullptr);
-  Gameplay().WatchNext(best);
+  Gameplay().Runs().WatchNext(best);
   ASSERT_TRUE(RunUntilARunEnds(*game, static_cast<int>(best.endStep) + 60 * 60));
-  EXPECT_TRUE(Gameplay().GetRecorder().MatchesRecording());
-  EXPECT_EQ(Gameplay().GetRecorder().GetDigest(), best.hash);
+  EXPECT_TRUE(Gameplay().Runs().GetRecorder().MatchesRecording());
+  EXPECT_EQ(Gameplay().Runs().GetRecorder().GetDigest(), best.hash);
   EXPECT_EQ(DailyRun::BestOf(Game::Settings(), day), 0) << "a watched run keeps no score";
 }
 
@@ -208,14 +213,14 @@ TEST(RunWatchTest, AShadowFileMissingDamagedOrOfAnotherVersionIsIgnoredWithOneLi
       text = run.ToText();
     }
     if (!text.empty()) {
-      std::ofstream(GameplayState::BestDailyRunPath()) << text;
+      std::ofstream(RunRecords::BestDailyRunPath()) << text;
     }
     LogCapture log;
-    Gameplay().PlayDailyNext(day);
+    Gameplay().Runs().PlayDailyNext(day);
     bool inPlay = false;
     for (int step = 0; step < 60 * 60 && !inPlay; ++step) {
       game->GetEngine().Step();
-      inPlay = Gameplay().GetRecorder().IsRunning() && Game::Player() != nullptr && !Game::Player()->IsDead();
+      inPlay = Gameplay().Runs().GetRecorder().IsRunning() && Game::Player() != nullptr && !Game::Player()->IsDead();
     }
     EXPECT_TRUE(inPlay) << "the run never started";
     int lines = 0;
@@ -223,7 +228,7 @@ TEST(RunWatchTest, AShadowFileMissingDamagedOrOfAnotherVersionIsIgnoredWithOneLi
       lines += line.text.find("[DAILY] No shadow") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(lines, 1);
-    EXPECT_TRUE(Gameplay().GetShadow() == nullptr || !Gameplay().GetShadow()->IsShown());
+    EXPECT_TRUE(Gameplay().Runs().GetShadow() == nullptr || !Gameplay().Runs().GetShadow()->IsShown());
   }
 }
 

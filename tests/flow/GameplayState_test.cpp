@@ -289,9 +289,9 @@ TEST_F(GameplayStateTest, TodaysRunFromTheTitleTheDaysBestOnTheResultsRetryAndWa
   ASSERT_TRUE(RunUntil([&] { return title.IsInteractable(); }, 600));
   title.GetTitleCard()->HandleDailyClicked();
   ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
-  EXPECT_TRUE(Run().IsDailyRun());
-  EXPECT_EQ(Run().GetDailyDate(), (CalendarDate{2025, 6, 1}));
-  EXPECT_EQ(Run().GetRecorder().GetRecording().randomState, Random(DailyRun::SeedFor({2025, 6, 1})).GetState());
+  EXPECT_TRUE(Run().Runs().IsDailyRun());
+  EXPECT_EQ(Run().Runs().GetDailyDate(), (CalendarDate{2025, 6, 1}));
+  EXPECT_EQ(Run().Runs().GetRecorder().GetRecording().randomState, Random(DailyRun::SeedFor({2025, 6, 1})).GetState());
   // No press: the first obstacle ends it (a death the recording can play
   // again, as a death of the developer panel's could not be).
   ASSERT_TRUE(RunUntil([&] { return Steed().IsDead() == false; }, 300));
@@ -307,10 +307,10 @@ TEST_F(GameplayStateTest, TodaysRunFromTheTitleTheDaysBestOnTheResultsRetryAndWa
   // Watch: the run again, and the results again with nothing stored.
   results->GetScreen()->HandleWatchClicked();
   ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
-  EXPECT_TRUE(Run().IsWatching());
-  EXPECT_TRUE(Run().IsDailyRun());
-  ASSERT_TRUE(RunUntil([&] { return !Run().GetRecorder().IsRunning(); }, 60 * 60));
-  EXPECT_TRUE(Run().GetRecorder().MatchesRecording());
+  EXPECT_TRUE(Run().Runs().IsWatching());
+  EXPECT_TRUE(Run().Runs().IsDailyRun());
+  ASSERT_TRUE(RunUntil([&] { return !Run().Runs().GetRecorder().IsRunning(); }, 60 * 60));
+  EXPECT_TRUE(Run().Runs().GetRecorder().MatchesRecording());
   EXPECT_EQ(Run().Points(), points);
   EXPECT_EQ(Game::Settings().LoadSetting(SettingsManager::HIGHSCORE), stored);
   ASSERT_TRUE(RunUntilState(EState::Leaderboards, 8.0f));
@@ -319,8 +319,8 @@ TEST_F(GameplayStateTest, TodaysRunFromTheTitleTheDaysBestOnTheResultsRetryAndWa
   ASSERT_TRUE(RunUntil([&] { return results->IsInteractable(); }, 120));
   results->GetScreen()->HandleRetryClicked();
   ASSERT_TRUE(RunUntilState(EState::Gameplay, 10.0f));
-  EXPECT_TRUE(Run().IsDailyRun());
-  EXPECT_FALSE(Run().IsWatching());
+  EXPECT_TRUE(Run().Runs().IsDailyRun());
+  EXPECT_FALSE(Run().Runs().IsWatching());
 }
 
 }  // namespace
