@@ -15,6 +15,7 @@
 #include "core/EGameState.hpp"
 #include "core/Game.hpp"
 #include "core/PrefabDatabase.hpp"
+#include "devtools/Cheat.hpp"
 #include "flow/GameplayState.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -53,7 +54,7 @@ class HeadlessGame {
       std::abort();
     }
   }
-  ~HeadlessGame() { Player::invincibility = false; }
+  ~HeadlessGame() { Cheat::ResetSwitches(); }
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 

@@ -24,6 +24,7 @@
 #include "core/EGameState.hpp"
 #include "core/FiniteStateMachine.hpp"
 #include "core/Game.hpp"
+#include "devtools/Cheat.hpp"
 #include "flow/GameplayState.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
@@ -146,7 +147,7 @@ void BM_TenLoops(benchmark::State& state) {
         loop = run.Loop();
       }
     }
-    Player::invincibility = false;
+    Cheat::ResetSwitches();
   }
   state.counters["objects"] = first.objects;
   state.counters["bodies"] = first.bodies;
