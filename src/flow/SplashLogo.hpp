@@ -38,6 +38,10 @@ struct SplashLogo final {
   ELogoType Type = ELogoType::Image;
   /// Seconds an image or text logo stays fully visible.
   float Duration = 2.0f;
+  /// Seconds a video logo's last frame stays once the clip has played; when
+  /// above 0 it then fades out over UILogos::FADE_SECONDS (0: the logo ends
+  /// with its clip).
+  float Hold = 0.0f;
   Handle<kolva::Image> Image;
   Handle<kolva::Text> Text;
   /// The object that plays the clip (its VideoPlayer), for Video logos.

@@ -19,12 +19,14 @@ void SplashScreenState::HandleEnter(AState* /*prevState*/) {
   WorldRasters::Hold(WorldRasters::TITLE, EPrefab::TitleScreenObjects);
   UI& ui = Game::UI();
   m_UILogos = Handle<UILogos>(dynamic_cast<UILogos*>(ui.InstantiatePanel(EUIPanel::SplashScreen, false)));
-  // The logo shows over the full-screen black, which then fades away.
+  // The logo shows over the full-screen black (in the colour of the logo's
+  // surroundings, so the clip reaches every edge of any screen), which
+  // then fades away over the title.
+  UILogos* logos = m_UILogos.Get();
   if (Image* black = ui.GetFullScreenFadeOutImage()) {
-    black->SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    black->SetColor(logos != nullptr ? logos->GetBackdropColor() : Color{0.0f, 0.0f, 0.0f, 1.0f});
     black->GetGameObject().SetActive(true);
   }
-  UILogos* logos = m_UILogos.Get();
   if (logos == nullptr) {
     Log::Error("SplashScreenState: there is no splash panel (UILogos); going on to the title screen");
     // The black fades away first: the title is not entered from inside this entry.

@@ -81,6 +81,8 @@ std::string_view ToString(ELogo logo) {
 
 void UILogos::Register(ComponentRegistry& registry) {
   registry.Register<UILogos>("UILogos", [](UILogos& panel, ComponentData& data) {
+    data.GetNode().GetColor("m_BackdropColor", panel.m_BackdropColor, Presence::Optional);
+    panel.m_BackdropColor.a = 1.0f;
     DataNode list;
     if (!data.GetNode().GetArray("m_Logos", list)) {
       return;
@@ -97,6 +99,7 @@ void UILogos::Register(ComponentRegistry& registry) {
       logo.Logo = static_cast<ELogo>(logoId);
       logo.Type = static_cast<ELogoType>(type);
       entry.GetFloatInRange("Duration", 0.0f, 60.0f, logo.Duration, Presence::Optional);
+      entry.GetFloatInRange("Hold", 0.0f, 60.0f, logo.Hold, Presence::Optional);
       entry.GetString("Image", logo.ImagePath, Presence::Optional);
       entry.GetString("Text", logo.TextPath, Presence::Optional);
       entry.GetString("Video", logo.VideoPath, Presence::Optional);
@@ -246,15 +249,20 @@ bool UILogos::BuildVideoSequence(const SplashLogo& logo, bool report) {
         screen->GetGameObject().SetActive(true);
         player->Play();
       })
-      .AppendInterval(length)
-      .AppendCallback([video = Handle<VideoPlayer>(video), rawImage = Handle<RawImage>(rawImage)]() {
-        if (RawImage* screen = rawImage.Get()) {
-          screen->GetGameObject().SetActive(false);
-        }
-        if (VideoPlayer* player = video.Get(); player != nullptr && player->GetTargetTexture() != nullptr) {
-          player->GetTargetTexture()->Release();
-        }
-      });
+      .AppendInterval(length);
+  if (logo.Hold > 0.0f) {
+    // The last frame stays (nothing more is decoded), then fades away.
+    TweenManager& tweens = *GetEngine().FindSystem<TweenManager>();
+    m_Sequence.AppendInterval(logo.Hold).Append(UiTween::Alpha(tweens, *rawImage, 0.0f, FADE_SECONDS));
+  }
+  m_Sequence.AppendCallback([video = Handle<VideoPlayer>(video), rawImage = Handle<RawImage>(rawImage)]() {
+    if (RawImage* screen = rawImage.Get()) {
+      screen->GetGameObject().SetActive(false);
+    }
+    if (VideoPlayer* player = video.Get(); player != nullptr && player->GetTargetTexture() != nullptr) {
+      player->GetTargetTexture()->Release();
+    }
+  });
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flow/SplashLogo.hpp"
+#include "platform/math/Color.hpp"
 #include "platform/tween/Sequence.hpp"
 #include "ui/AUIPanel.hpp"
 
@@ -58,6 +59,10 @@ class UILogos final : public AUIPanel {
 
   /// The logo sequence playing now (inactive when none).
   const Sequence& GetSequence() const { return m_Sequence; }
+  /// The colour the screen shows around the logos ("m_BackdropColor",
+  /// default black): the splash paints the full-screen black with it, so a
+  /// clip whose sides are that colour fills any shape of screen.
+  Color GetBackdropColor() const { return m_BackdropColor; }
   /// The entry the last PlayLogoSequence showed (nullptr when none could be).
   const SplashLogo* GetShownLogo() const { return m_Shown; }
   /// The source the stings play on (made with the first one); nullptr when
@@ -86,6 +91,7 @@ class UILogos final : public AUIPanel {
   Sequence m_Sequence;
   std::vector<SplashLogo> m_Logos;
   const SplashLogo* m_Shown = nullptr;
+  Color m_BackdropColor{0.0f, 0.0f, 0.0f, 1.0f};
   Handle<AudioSource> m_StingSource;
 };
 

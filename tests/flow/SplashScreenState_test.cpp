@@ -140,6 +140,7 @@ TEST_F(SplashScreenStateTest, TheShippedStudioLogoIsItsClipShownOnlyWhileItPlays
   VideoPlayer* player = logo->Video.Get()->GetComponent<VideoPlayer>();
   const double length = player->GetLength();
   ASSERT_GT(length, 1.0) << "the clip the build made plays";
+  const double hold = logo->Hold;  // (the panel goes with the splash)
   EXPECT_NE(Splash().GetUILogos()->GetLogo(ELogo::NolvikLogo), nullptr) << "an image logo is defined as well";
 
   RunSteps(1);
@@ -151,8 +152,12 @@ TEST_F(SplashScreenStateTest, TheShippedStudioLogoIsItsClipShownOnlyWhileItPlays
   EXPECT_EQ(target->GetWidth(), 1920);
   EXPECT_EQ(target->GetHeight(), 1440);
   int steps = 1;
+  RunUntil([&] { return ++steps, !player->IsPlaying(); });
+  EXPECT_NEAR(steps, length * 60.0, 2.0) << "played for the clip's length";
+  ASSERT_NE(screen.Get(), nullptr);
+  EXPECT_TRUE(screen->IsActiveSelf()) << "its last frame stays...";
   RunUntil([&] { return ++steps, screen.Get() == nullptr || !screen->IsActiveSelf(); });
-  EXPECT_NEAR(steps, length * 60.0, 2.0) << "shown for the clip's length";
+  EXPECT_NEAR(steps, (length + hold + UILogos::FADE_SECONDS) * 60.0, 2.0) << "... then fades away";
   EXPECT_FALSE(target->IsCreated()) << "its pixels are released";
   EXPECT_TRUE(RunUntilState(EState::TitleScreen, 0.1f)) << "then the title, at once";
   EXPECT_NEAR(steps, 3.1 * 60.0, 2.0) << "as long as the clip and the fade lasted when the fade came first";

@@ -102,9 +102,9 @@ TEST_F(VideoPlayerTest, TheGeneratedLogoIsTwoAndAHalfSecondsThatDecodeToTheEnd) 
   const std::string logo = std::string(KOLVA_GENERATED_VIDEO_DIR) + "/TarselLogo.mp4";
   VideoPlayer& player = MakePlayer(logo);
   const VideoInfo info = player.GetClipInfo();
-  EXPECT_EQ(info.FrameCount, 93);
+  EXPECT_EQ(info.FrameCount, 69);
   EXPECT_DOUBLE_EQ(info.FrameRate, 30.0);
-  EXPECT_DOUBLE_EQ(player.GetLength(), 3.1);
+  EXPECT_DOUBLE_EQ(player.GetLength(), 2.3);
   EXPECT_EQ(info.Width, 960);
   EXPECT_EQ(info.Height, 720);
   std::string error;
