@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kolva needs to build, run and test.
+# Installs the Debian packages Kolva needs to build, run and test; with
+# --web also what the web build needs: Debian's emscripten, Chromium for the
+# browser tests, a Python client of Chromium's DevTools protocol, and the
+# tools that unpack Debian source packages.
 # Quick no-op when everything is already there.
 set -euo pipefail
 
@@ -16,6 +19,9 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format clang-tidy
   dpkg-dev file help2man lintian appstream desktop-file-utils
 )
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten nodejs chromium python3 python3-websocket xz-utils)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -35,5 +41,5 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

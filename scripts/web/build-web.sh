@@ -11,7 +11,7 @@ DESKTOP="${1:-build}"
 WEB="${2:-build-web}"
 JOBS="${3:-$(nproc)}"
 
-bash scripts/install-web-deps.sh
+bash scripts/install-deps.sh --web
 PREFIX="$(JOBS="$JOBS" bash scripts/web/build-web-libs.sh | tail -1)"
 
 if [ ! -f "$DESKTOP/build.ninja" ]; then

@@ -25,7 +25,7 @@ class CdpError(RuntimeError):
 def find_chromium():
     path = os.environ.get("KOLVA_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
     if not path:
-        raise CdpError("no chromium on PATH (scripts/install-web-deps.sh installs it; or set KOLVA_CHROMIUM)")
+        raise CdpError("no chromium on PATH (scripts/install-deps.sh --web installs it; or set KOLVA_CHROMIUM)")
     return path
 
 
