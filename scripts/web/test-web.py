@@ -5,7 +5,8 @@ its DevTools protocol, served on 127.0.0.1 at a free port, and checks that:
     canvas is not blank);
   - the first key starts the sound and still presses the button it hit;
   - a touch tap jumps;
-  - an autoplay run reaches level 2, with the desktop's hash;
+  - an autoplay run reaches level 2, with the desktop's headless run's
+    state hash at its end (every object's place);
   - a scripted run ends on the results with its score, with the same state
     hash as the desktop build's headless run of the same script; after a
     reload the best score is still there (IndexedDB);
@@ -228,12 +229,11 @@ class Run:
             if self.desktop else None
         same = ""
         if desktop:
-            # The run as the report tells it is the headless one's. (The hash
-            # also takes every object's place, and during a run the HUD's
-            # differ from the desktop's: see the README.)
-            for field in ("steps", "state", "subState", "run", "player", "runs"):
+            # The run is the headless one's, to every object's place (the
+            # hash); the fields first, as they say more when they differ.
+            for field in ("steps", "state", "subState", "run", "player", "runs", "hash"):
                 assert r[field] == desktop[field], f"{field}: {r[field]} in the browser, {desktop[field]} headless"
-            same = ", the run as headless" + (" to the hash" if r["hash"] == desktop["hash"] else "")
+            same = ", as headless to the hash " + r["hash"]
         return f"level {run['level']} with {run['points']} points at step {r['steps']}{same}"
 
     def desktop_report(self, options, steps):

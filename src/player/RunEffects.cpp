@@ -221,8 +221,9 @@ void RunEffects::Update() {
   if (justDied) {
     Emit(Kind::Hit, hooves + Vec2{0.55f, 0.75f}, {0.0f, 0.0f}, 0.5f, 1.0f);
     for (int i = 0; i < 4; ++i) {
-      Emit(Kind::Dust, hooves + Vec2{0.3f + Random01() * 0.6f, 0.1f}, {1.0f + Random01(), 0.5f + Random01() * 0.6f},
-           0.5f, 0.8f);
+      const Vec2 velocity{1.0f + Random01(), 0.5f + Random01() * 0.6f};
+      const Vec2 at = hooves + Vec2{0.3f + Random01() * 0.6f, 0.1f};
+      Emit(Kind::Dust, at, velocity, 0.5f, 0.8f);
     }
     if (m_Camera.Get() == nullptr) {
       if (RenderSystem* render = GetEngine().FindSystem<RenderSystem>()) {
@@ -238,8 +239,9 @@ void RunEffects::Update() {
     m_DustTimer += dt;
     if (m_DustTimer >= DUST_EVERY) {
       m_DustTimer = 0.0f;
-      Emit(Kind::Dust, hooves + Vec2{-0.35f + Random01() * 0.2f, 0.05f}, {-ground * 0.9f, 0.3f + Random01() * 0.4f},
-           0.35f, 0.5f);
+      const Vec2 velocity{-ground * 0.9f, 0.3f + Random01() * 0.4f};
+      const Vec2 at = hooves + Vec2{-0.35f + Random01() * 0.2f, 0.05f};
+      Emit(Kind::Dust, at, velocity, 0.35f, 0.5f);
     }
   }
   if (!dead && player->HasPowerup() && moving) {

@@ -71,7 +71,10 @@ class RunEffects final : public Component {
   void StepShake(float dt);
   void StopShake();
   void HideAll();
-  /// A uniform float in [0, 1) from the effects' own generator.
+  /// A uniform float in [0, 1) from the effects' own generator. Each draw
+  /// is a statement of its own (or in a braced list, which runs left to
+  /// right), never two in one call's arguments: compilers order those as
+  /// they like (GCC and clang differently), and the builds would differ.
   float Random01();
 
   std::array<Particle, POOL_SIZE> m_Pool{};
