@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/math/Vec2.hpp"
 
 namespace kolva {
@@ -20,6 +22,14 @@ struct PhysicsBodyLink final {
   Rigidbody2D* rigidbody = nullptr;
   /// Dynamic bodies write their pose back to the Transform after each step.
   bool writeBack = false;
+
+  // The PhysicsWorld's own records of the body, set by it alone.
+  /// When the body was made among the world's bodies (later ones higher).
+  std::uint64_t order = 0;
+  /// The body is in the world's list of enabled bodies.
+  bool listed = false;
+  /// The body is counted among the disabled dynamic bodies that sleep.
+  bool sleepingOff = false;
 };
 
 }  // namespace kolva

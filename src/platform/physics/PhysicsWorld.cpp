@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "platform/engine/Engine.hpp"
@@ -38,6 +40,13 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 
 PhysicsBodyLink* LinkOf(b2Body* body) {
   return reinterpret_cast<PhysicsBodyLink*>(body->GetUserData().pointer);
+}
+
+/// Where the body made `order`-th is, or would go, in a list of bodies by
+/// the order they were made in.
+std::vector<b2Body*>::iterator PlaceIn(std::vector<b2Body*>& list, std::uint64_t order) {
+  return std::lower_bound(list.begin(), list.end(), order,
+                          [](b2Body* b, std::uint64_t o) { return LinkOf(b)->order < o; });
 }
 
 /// Collects contact beginnings during b2World::Step; nothing else may happen
@@ -137,6 +146,17 @@ struct PhysicsWorld::Impl {
   std::vector<Collider2D*> reparented;  // filled and emptied within one step
   /// Some dynamic body was asleep after the last step (see SyncFromTransforms).
   bool sleepingDynamic = false;
+  /// The enabled bodies by the order they were made in (PhysicsBodyLink::order):
+  /// walked from the back, Box2D's own order (latest made first). Room for
+  /// every body, so that enabling one never allocates.
+  std::vector<b2Body*> enabledBodies;
+  /// Bodies made so far; the next one's order.
+  std::uint64_t bodiesMade = 0;
+  /// Disabled dynamic bodies that sleep: asleep as Box2D counts them.
+  std::size_t sleepingDisabled = 0;
+  /// The scene and its structure version at the last collider walk.
+  const Scene* walkedScene = nullptr;
+  std::uint64_t walkedStructure = 0;
 };
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity) : m_Impl(std::make_unique<Impl>(gravity)) {}
@@ -173,7 +193,7 @@ void PhysicsWorld::Step(Scene& scene, float deltaTime) {
     return;
   }
   // 1. what the game moved or re-parented since the last step
-  ReattachReparented();
+  ReattachReparented(scene);
   SyncFromTransforms();
   // 2. simulate, collecting contact beginnings
   m_Impl->contacts.clear();
@@ -187,8 +207,17 @@ void PhysicsWorld::Step(Scene& scene, float deltaTime) {
   Dispatch(scene);
 }
 
-void PhysicsWorld::ReattachReparented() {
-  // Collected first: re-attaching changes the fixture lists walked here.
+void PhysicsWorld::ReattachReparented(const Scene& scene) {
+  // A collider belongs to the first rigid body on its object or an
+  // ancestor; it is attached to that one, so only a change of the scene's
+  // structure (a re-parenting, a component added) can make it another.
+  if (m_Impl->walkedScene == &scene && m_Impl->walkedStructure == scene.GetStructureVersion()) {
+    return;
+  }
+  m_Impl->walkedScene = &scene;
+  m_Impl->walkedStructure = scene.GetStructureVersion();
+  // Every body, disabled ones too (a collider may stay on a body switched
+  // off). Collected first: re-attaching changes the fixture lists walked here.
   for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
     for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
       Collider2D* collider = ColliderOf(f);
@@ -211,9 +240,12 @@ void PhysicsWorld::ReattachReparented() {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
-  for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+  // Nothing here enables or disables a body: the list stays as it is.
+  const std::vector<b2Body*>& bodies = m_Impl->enabledBodies;
+  for (std::size_t i = bodies.size(); i-- > 0;) {
+    b2Body* body = bodies[i];
     PhysicsBodyLink* link = LinkOf(body);
-    if (link == nullptr || link->transform == nullptr || !body->IsEnabled()) {
+    if (link->transform == nullptr) {
       continue;
     }
     const Vec2 position = link->transform->GetPosition();
@@ -273,14 +305,17 @@ void PhysicsWorld::ApplyQueued() {
 }
 
 void PhysicsWorld::SyncToTransforms() {
-  bool sleepingDynamic = false;
-  for (b2Body* body = m_Impl->world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+  // Disabled sleepers count too: they may be enabled asleep.
+  bool sleepingDynamic = m_Impl->sleepingDisabled > 0;
+  // Writing Transforms enables and disables nothing: the list stays as it is.
+  const std::vector<b2Body*>& bodies = m_Impl->enabledBodies;
+  for (std::size_t i = bodies.size(); i-- > 0;) {
+    b2Body* body = bodies[i];
     const b2BodyType type = body->GetType();
     if (type == b2_staticBody) {
       continue;
     }
     if (!body->IsAwake()) {
-      // Disabled ones count too: they may be enabled asleep.
       sleepingDynamic = sleepingDynamic || type == b2_dynamicBody;
       continue;
     }
@@ -291,7 +326,7 @@ void PhysicsWorld::SyncToTransforms() {
       continue;
     }
     PhysicsBodyLink* link = LinkOf(body);
-    if (link == nullptr || link->transform == nullptr || !link->writeBack || !body->IsEnabled()) {
+    if (link->transform == nullptr || !link->writeBack) {
       continue;
     }
     Transform& transform = *link->transform;
@@ -349,16 +384,71 @@ b2Body* PhysicsWorld::CreateBody(RigidbodyType2D type, PhysicsBodyLink& link) {
   }
   link.position = link.transform->GetPosition();
   link.angle = link.transform->GetRotation();
+  link.order = m_Impl->bodiesMade++;
+  link.listed = false;
+  link.sleepingOff = false;
   def.position.Set(link.position.x, link.position.y);
   def.angle = link.angle * DEG_TO_RAD;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&link);
-  return m_Impl->world.CreateBody(&def);
+  b2Body* body = m_Impl->world.CreateBody(&def);
+  // Room for every body in the list of enabled ones, made here rather than
+  // when one is enabled in a step.
+  std::vector<b2Body*>& enabled = m_Impl->enabledBodies;
+  const auto bodies = static_cast<std::size_t>(m_Impl->world.GetBodyCount());
+  if (enabled.capacity() < bodies) {
+    enabled.reserve(std::max<std::size_t>(2 * bodies, 64));
+  }
+  Track(*body);
+  return body;
+}
+
+void PhysicsWorld::Track(b2Body& body) {
+  PhysicsBodyLink* link = LinkOf(&body);
+  if (link == nullptr) {
+    return;  // on its way out
+  }
+  const bool enabled = body.IsEnabled();
+  if (enabled != link->listed) {
+    std::vector<b2Body*>& list = m_Impl->enabledBodies;
+    const auto at = PlaceIn(list, link->order);
+    if (enabled) {
+      list.insert(at, &body);
+    } else {
+      assert(at != list.end() && *at == &body && "a listed body is in the list");
+      list.erase(at);
+    }
+    link->listed = enabled;
+  }
+  const bool sleepingOff = !enabled && body.GetType() == b2_dynamicBody && !body.IsAwake();
+  if (sleepingOff != link->sleepingOff) {
+    m_Impl->sleepingDisabled = sleepingOff ? m_Impl->sleepingDisabled + 1 : m_Impl->sleepingDisabled - 1;
+    link->sleepingOff = sleepingOff;
+  }
+}
+
+void PhysicsWorld::Untrack(b2Body& body) {
+  PhysicsBodyLink* link = LinkOf(&body);
+  if (link == nullptr) {
+    return;
+  }
+  if (link->listed) {
+    std::vector<b2Body*>& list = m_Impl->enabledBodies;
+    const auto at = PlaceIn(list, link->order);
+    assert(at != list.end() && *at == &body && "a listed body is in the list");
+    list.erase(at);
+    link->listed = false;
+  }
+  if (link->sleepingOff) {
+    --m_Impl->sleepingDisabled;
+    link->sleepingOff = false;
+  }
 }
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
   if (body == nullptr) {
     return;
   }
+  Untrack(*body);
   // Whatever happens to it from now on, it belongs to nobody.
   body->GetUserData().pointer = 0;
   for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {

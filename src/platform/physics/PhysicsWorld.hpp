@@ -44,6 +44,11 @@ enum class RigidbodyType2D : std::uint8_t {
 ///     kind; an object destroyed or deactivated by an earlier callback hears nothing more.
 /// Callbacks run outside Box2D's step, so they may move, create, disable and
 /// destroy bodies directly.
+///
+/// The world keeps its own list of the enabled bodies, in Box2D's order:
+/// steps 1 and 4 walk it, so a disabled body (a pooled object's, waiting
+/// inactive) costs them nothing; the collider walk of step 1 runs only in a
+/// step after the scene's hierarchy or components changed.
 class PhysicsWorld final : public EngineSystem {
  public:
   static constexpr Vec2 DEFAULT_GRAVITY{0.0f, -9.81f};
@@ -82,6 +87,13 @@ class PhysicsWorld final : public EngineSystem {
   b2Body* CreateBody(RigidbodyType2D type, PhysicsBodyLink& link);
   /// Destroys `body` now, or after the step while locked. The caller forgets it.
   void DestroyBody(b2Body* body);
+  /// Brings the world's records of `body` (whether it is among the enabled
+  /// bodies, whether it is a disabled dynamic body asleep) in line with
+  /// Box2D's state of it. The owner calls it after every change it makes to
+  /// the body's enabled flag, type or sleep.
+  void Track(b2Body& body);
+  /// Takes `body` out of the records, before it is destroyed.
+  void Untrack(b2Body& body);
   /// Asks `component` to bring its Box2D state in line after the step.
   void QueueRefresh(Rigidbody2D& component);
   void QueueRefresh(Collider2D& component);
@@ -93,7 +105,7 @@ class PhysicsWorld final : public EngineSystem {
   void WakeSleepersTouching(b2Body& body);
   /// Moves the fixtures of colliders whose object was re-parented in or out
   /// of a rigid body's subtree onto the body they now belong to.
-  void ReattachReparented();
+  void ReattachReparented(const Scene& scene);
   void SyncFromTransforms();
   void ApplyQueued();
   void SyncToTransforms();

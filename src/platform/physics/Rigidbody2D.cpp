@@ -65,6 +65,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   m_Body->SetFixedRotation(m_FixedRotation);
   m_Body->SetLinearVelocity(b2Vec2(m_Velocity.x, m_Velocity.y));
   m_Body->SetEnabled(IsActiveAndEnabled() && !GetGameObject().IsDestroyed());
+  world->Track(*m_Body);
   AdoptColliders(GetGameObject());
   ApplyMass();
   return m_Body;
@@ -119,6 +120,7 @@ void Rigidbody2D::ApplyState() {
       m_World->WakeSleepersTouching(*m_Body);
     }
   }
+  m_World->Track(*m_Body);  // enabled or not, and a new type wakes it
 }
 
 void Rigidbody2D::ReleaseBody() {
@@ -164,7 +166,8 @@ Vec2 Rigidbody2D::GetVelocity() const {
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
   m_Velocity = velocity;
   if (m_Body != nullptr) {
-    m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));  // wakes it, when not 0
+    m_World->Track(*m_Body);
   }
 }
 
@@ -203,13 +206,15 @@ void Rigidbody2D::ApplyMass() {
 void Rigidbody2D::AddImpulse(Vec2 impulse) {
   if (m_Body != nullptr) {
     m_Body->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+    m_World->Track(*m_Body);
   }
 }
 
 void Rigidbody2D::SetSleepingAllowed(bool allowed) {
   m_SleepingAllowed = allowed;
   if (m_Body != nullptr) {
-    m_Body->SetSleepingAllowed(allowed);
+    m_Body->SetSleepingAllowed(allowed);  // wakes it, when not allowed
+    m_World->Track(*m_Body);
   }
 }
 

@@ -20,9 +20,12 @@ Component* GameObject::FindComponent(ComponentTypeId id) const {
   return nullptr;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component, bool lateUpdates) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates) {
   component->m_GameObject = this;
+  m_HasUpdate = m_HasUpdate || updates;
   m_HasLateUpdate = m_HasLateUpdate || lateUpdates;
+  m_Scene->RefreshPasses(*this);
+  ++m_Scene->m_StructureVersion;
   Component& ref = *component;
   m_Components.push_back(std::move(component));
   m_Scene->OnComponentAttached(ref);
@@ -43,6 +46,7 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
     return;
   }
   m_ActiveInHierarchy = now;
+  m_Scene->RefreshPasses(*this);
   // Components first, then children: a parent's OnEnable sees its children
   // still in their old state, as a deactivation tears down top-down too.
   for (std::size_t i = 0; i < m_Components.size(); ++i) {
@@ -75,6 +79,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
   }
   const Vec2 world = m_Transform.GetPosition();
+  ++m_Scene->m_StructureVersion;
   m_Scene->Unlink(*this);
   m_Parent = parent;
   m_Scene->SiblingsOf(parent).push_back(this);

@@ -96,8 +96,27 @@ class GameObject final {
   GameObject(Scene& scene, ObjectHandle handle, std::string name);
 
   Component* FindComponent(ComponentTypeId id) const;
-  /// `lateUpdates`: the component's class declares a LateUpdate of its own.
-  Component& Attach(std::unique_ptr<Component> component, bool lateUpdates);
+  /// `updates`: the component's class declares a Start, Update or LateUpdate
+  /// of its own (the update pass must visit it); `lateUpdates`: a LateUpdate.
+  Component& Attach(std::unique_ptr<Component> component, bool updates, bool lateUpdates);
+  /// Whether class T (or a base between it and Component) declares Start,
+  /// Update or LateUpdate. One the checks cannot see (a private override)
+  /// counts.
+  template <class T>
+  static constexpr bool DeclaresUpdate() {
+    bool declares = DeclaresLateUpdate<T>();
+    if constexpr (requires { &T::Start; }) {
+      declares = declares || !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    } else {
+      declares = true;
+    }
+    if constexpr (requires { &T::Update; }) {
+      declares = declares || !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    } else {
+      declares = true;
+    }
+    return declares;
+  }
   /// Whether class T (or a base between it and Component) declares
   /// LateUpdate. One the check cannot see (a private override) counts.
   template <class T>
@@ -124,6 +143,7 @@ class GameObject final {
   bool m_PendingDestroy = false;
   bool m_TornDown = false;       // OnDisable/OnDestroy already ran in a flush
   bool m_BornThisStep = true;    // joins Update from the step after its creation
+  bool m_HasUpdate = false;      // a component declares Start, Update or LateUpdate: the update pass visits it
   bool m_HasLateUpdate = false;  // a component declares LateUpdate: the late pass visits it
 };
 
@@ -133,7 +153,7 @@ T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_same_v<typename T::SelfType, T>, "the component class lacks KOLVA_COMPONENT(Class, Base)");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
-  Attach(std::move(component), DeclaresLateUpdate<T>());
+  Attach(std::move(component), DeclaresUpdate<T>(), DeclaresLateUpdate<T>());
   return ref;
 }
 

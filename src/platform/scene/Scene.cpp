@@ -34,6 +34,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   } else {
     index = static_cast<std::uint32_t>(m_Slots.size());
     m_Slots.emplace_back();
+    m_UpdateSlots.Reserve(m_Slots.size());
+    m_LateUpdateSlots.Reserve(m_Slots.size());
   }
   Slot& slot = m_Slots[index];
   slot.createdInPass = m_Pass;
@@ -45,6 +47,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   object.m_ActiveInHierarchy = parent == nullptr || parent->m_ActiveInHierarchy;
   // Made under an object that is being destroyed: it goes with it.
   object.m_PendingDestroy = parent != nullptr && parent->m_PendingDestroy;
+  RefreshPasses(object);
   return object;
 }
 
@@ -93,6 +96,7 @@ void Scene::Destroy(GameObject& object) {
     GameObject* o = m_MarkStack.back();
     m_MarkStack.pop_back();
     o->m_PendingDestroy = true;
+    RefreshPasses(*o);
     for (GameObject* child : o->m_Children) {
       m_MarkStack.push_back(child);
     }
@@ -154,13 +158,24 @@ bool Scene::IsUpdatable(const Slot& slot) const {
   return o != nullptr && slot.createdInPass != m_Pass && o->m_ActiveInHierarchy && !o->m_PendingDestroy;
 }
 
+void Scene::RefreshPasses(const GameObject& object) {
+  const bool inPlay = object.m_ActiveInHierarchy && !object.m_PendingDestroy;
+  const std::size_t index = object.m_Handle.index;
+  m_UpdateSlots.Assign(index, inPlay && object.m_HasUpdate);
+  m_LateUpdateSlots.Assign(index, inPlay && object.m_HasLateUpdate);
+}
+
 void Scene::RunUpdate() {
   ++m_Pass;
-  // Index loops throughout: objects and components created during the pass
-  // are appended, never inserted, and are skipped by the pass check.
-  for (std::size_t s = 0; s < m_Slots.size(); ++s) {
+  // Index walks throughout: objects and components created during the pass
+  // are appended, never inserted, and are skipped by the pass check. The
+  // set is read afresh for each next slot, so an object activated or
+  // deactivated by an earlier one is met or passed over as a walk over
+  // every slot would. Objects whose components declare no Start, Update or
+  // LateUpdate are left out: visiting them would call only empty hooks.
+  for (std::size_t s = m_UpdateSlots.Next(0); s != SlotSet::NONE; s = m_UpdateSlots.Next(s + 1)) {
     if (!IsUpdatable(m_Slots[s])) {
-      continue;
+      continue;  // made during this pass
     }
     GameObject* o = m_Slots[s].object.get();
     for (std::size_t i = 0; i < o->m_Components.size(); ++i) {
@@ -188,11 +203,11 @@ void Scene::ResumeRoutines(const Clock& clock) {
 }
 
 void Scene::RunLateUpdate() {
-  for (std::size_t s = 0; s < m_Slots.size(); ++s) {
-    // Most objects have no component with a LateUpdate: their components
-    // are not even looked at.
-    if (!IsUpdatable(m_Slots[s]) || !m_Slots[s].object->m_HasLateUpdate) {
-      continue;
+  // Most objects have no component with a LateUpdate: their slots are not
+  // in the set, and not even looked at.
+  for (std::size_t s = m_LateUpdateSlots.Next(0); s != SlotSet::NONE; s = m_LateUpdateSlots.Next(s + 1)) {
+    if (!IsUpdatable(m_Slots[s])) {
+      continue;  // made during this step's update pass
     }
     GameObject* o = m_Slots[s].object.get();
     for (std::size_t i = 0; i < o->m_Components.size(); ++i) {
@@ -263,6 +278,8 @@ void Scene::FreeSubtree(GameObject& object) {
   }
   const ObjectHandle handle = object.GetHandle();
   Slot& slot = m_Slots[handle.index];
+  m_UpdateSlots.Assign(handle.index, false);
+  m_LateUpdateSlots.Assign(handle.index, false);
   ++slot.generation;
   std::unique_ptr<GameObject> doomed = std::move(slot.object);
   m_FreeSlots.push_back(handle.index);

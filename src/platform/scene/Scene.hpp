@@ -9,6 +9,7 @@
 
 #include "platform/routine/RoutineScheduler.hpp"
 #include "platform/scene/ObjectHandle.hpp"
+#include "platform/scene/SlotSet.hpp"
 
 namespace kolva {
 
@@ -59,6 +60,12 @@ class Scene final {
   GameObject* Find(std::string_view path) const;
   /// Number of live objects (including ones marked for destruction).
   std::size_t GetObjectCount() const { return m_LiveCount; }
+  /// Counts every change that can move a component to another ancestor or
+  /// give an object's ancestors another component: a re-parenting, a
+  /// component added. Unchanged, every object has the same ancestors with
+  /// the same components as when it was last read, so what was derived
+  /// from them (the rigid body a collider belongs to) still holds.
+  std::uint64_t GetStructureVersion() const { return m_StructureVersion; }
 
   /// While a ConstructionScope lives, added components are not awoken or
   /// enabled; when the outermost scope ends they are, in the order added.
@@ -74,7 +81,10 @@ class Scene final {
     Scene& m_Scene;
   };
 
-  // Step phases, called by the Engine in this order each step.
+  // Step phases, called by the Engine in this order each step. The update
+  /// and late passes visit only the objects active in the hierarchy whose
+  /// components declare a hook of the pass, in slot order: inactive objects
+  /// (a pool's free ones) cost them nothing.
   /// Start (before a component's first Update) and Update of every active component.
   void RunUpdate();
   /// Resumes due routines with the clock of this step.
@@ -107,11 +117,18 @@ class Scene final {
   void FreeSubtree(GameObject& object);
   void Unlink(GameObject& object);
   bool IsUpdatable(const Slot& slot) const;
+  /// Brings `object`'s slot in the pass sets in line with its flags; called
+  /// wherever its activity, destruction or hooks change.
+  void RefreshPasses(const GameObject& object);
   std::vector<GameObject*>& SiblingsOf(GameObject* parent);
 
   Engine* m_Engine;
   RoutineScheduler m_Routines;
   std::vector<Slot> m_Slots;
+  // Slots whose object is active in the hierarchy, not destroyed and has a
+  // component the pass calls; their walk replaces one over every slot.
+  SlotSet m_UpdateSlots;
+  SlotSet m_LateUpdateSlots;
   std::vector<std::uint32_t> m_FreeSlots;
   std::vector<GameObject*> m_Roots;
   std::vector<ObjectHandle> m_DestroyQueue;
@@ -119,6 +136,7 @@ class Scene final {
   std::vector<Component*> m_Deferred;
   std::size_t m_LiveCount = 0;
   std::uint64_t m_Pass = 0;
+  std::uint64_t m_StructureVersion = 0;
   int m_ConstructionDepth = 0;
 };
 

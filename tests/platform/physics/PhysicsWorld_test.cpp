@@ -475,6 +475,87 @@ TEST_F(PhysicsTest, ReparentedColliderMovesToTheBodyOfItsNewParent) {
   EXPECT_FLOAT_EQ(rigidbody.GetMass(), 2.0f);
 }
 
+// A collider belongs to the first rigid body above it, whatever switched
+// that body on: one added switched off (as a template can) takes it too.
+TEST_F(PhysicsTest, AColliderBelowARigidbodyAddedSwitchedOffJoinsItsBody) {
+  GameObject& parent = GetScene().CreateObject("Parent");
+  GameObject& child = GetScene().CreateObject("Child", &parent);
+  auto& box = child.AddComponent<BoxCollider2D>();
+  RunSteps(1);
+  ASSERT_EQ(box.GetAttachedRigidbody(), nullptr);
+  Rigidbody2D* rigidbody = nullptr;
+  {
+    Scene::ConstructionScope scope(GetScene());
+    rigidbody = &parent.AddComponent<Rigidbody2D>();
+    rigidbody->SetEnabled(false);
+  }
+  RunSteps(1);
+  EXPECT_EQ(box.GetAttachedRigidbody(), rigidbody);
+  EXPECT_FALSE(rigidbody->IsSimulated());
+  EXPECT_EQ(world->GetBodyCount(), 1U);
+}
+
+// The world walks only the enabled bodies, in the order they were made:
+// bodies switched off and on in any order, some made while others are off,
+// each fall from where the game put them, and the ones off stay put.
+TEST_F(PhysicsTest, BodiesSwitchedOffAndOnInAnyOrderFallFromWhereTheGamePutThem) {
+  std::vector<GameObject*> bodies;
+  const auto add = [&] {
+    const float x = 3.0f * static_cast<float>(bodies.size());
+    bodies.push_back(&Box("Body", {x, 0.0f}, {1.0f, 1.0f}, "", &DYNAMIC));
+  };
+  for (int i = 0; i < 6; ++i) {
+    add();
+  }
+  RunSteps(1);
+  for (const std::size_t i : {4U, 1U, 5U, 2U}) {
+    bodies[i]->SetActive(false);
+  }
+  add();  // made while others are off
+  RunSteps(1);
+  bodies[5]->SetActive(true);
+  bodies[1]->SetActive(true);
+  add();
+  bodies[6]->SetActive(false);
+  const std::vector<bool> on{true, true, false, true, false, true, false, true};
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    bodies[i]->GetTransform().SetPosition({3.0f * static_cast<float>(i), 10.0f});
+  }
+  RunSteps(10);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const float y = bodies[i]->GetTransform().GetPosition().y;
+    EXPECT_EQ(bodies[i]->GetComponent<Rigidbody2D>()->IsSimulated(), on[i]) << i;
+    if (on[i]) {
+      EXPECT_LT(y, 10.0f) << i;
+      EXPECT_GT(y, 9.0f) << i;
+    } else {
+      EXPECT_EQ(y, 10.0f) << i;
+    }
+  }
+}
+
+// A body asleep when switched off still counts as a sleeper: switched on
+// again (asleep) in the step a kinematic trigger is moved onto it, it is
+// woken and the contact is heard.
+TEST_F(PhysicsTest, ASleeperSwitchedOffAndOnHearsATriggerMovedOntoIt) {
+  GameObject& sleeper = Steed({-5.0f, 2.0f}, true);
+  auto& sleeperBody = *sleeper.GetComponent<Rigidbody2D>();
+  sleeperBody.SetGravityScale(0.0f);  // comes to rest in the air, touching nothing
+  sleeper.AddComponent<ContactLog>(log, "sleeper");
+  GameObject& gate = Box("Gate", {5.0f, 2.0f}, {1.0f, 1.0f}, "Gate", &KINEMATIC, true);
+  RunSeconds(2.0f);
+  ASSERT_FALSE(sleeperBody.IsAwake());
+  ASSERT_FALSE(gate.GetComponent<Rigidbody2D>()->IsAwake());
+
+  sleeper.SetActive(false);
+  RunSteps(2);
+  sleeper.SetActive(true);
+  ASSERT_FALSE(sleeperBody.IsAwake());
+  gate.GetTransform().SetPosition({-5.0f, 2.0f});
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("sleeper trigger Gate/Gate"));
+}
+
 TEST(PhysicsMathTest, JumpVelocityHandlesEdgeValues) {
   EXPECT_EQ(PhysicsMath::JumpVelocity(-9.81f, 1.0f, 0.0f, 1.0f / 60.0f), 0.0f);
   EXPECT_EQ(PhysicsMath::JumpVelocity(0.0f, 1.0f, 2.0f, 1.0f / 60.0f), 0.0f);

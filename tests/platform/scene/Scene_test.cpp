@@ -202,6 +202,65 @@ TEST_F(SceneTest, EveryComponentThatDeclaresALateUpdateGetsItWhateverElseItsObje
   }
 }
 
+// The update pass visits only the objects in play, in the order they were
+// made; one switched on or off by an earlier object's Update is met or
+// passed over as a walk over every object would.
+TEST_F(SceneTest, AnObjectSwitchedOnOrOffDuringThePassUpdatesOnlyWhenItsTurnIsStillToCome) {
+  GameObject& behind = GetScene().CreateObject("behind");
+  behind.AddComponent<Recorder>(log, "behind");
+  GameObject& first = GetScene().CreateObject("first");
+  auto& firstRecorder = first.AddComponent<Recorder>(log, "first");
+  GameObject& switchedOff = GetScene().CreateObject("switched off");
+  switchedOff.AddComponent<Recorder>(log, "off");
+  GameObject& switchedOn = GetScene().CreateObject("switched on");
+  auto& lastRecorder = switchedOn.AddComponent<Recorder>(log, "on");
+  // Plenty of idle objects in between, as a pool keeps them.
+  for (int i = 0; i < 200; ++i) {
+    GameObject& idle = GetScene().CreateObject("idle", i % 2 == 0 ? &switchedOff : nullptr);
+    idle.AddComponent<Recorder>(log, "idle");
+    idle.SetActive(false);
+  }
+  behind.SetActive(false);
+  switchedOn.SetActive(false);
+  RunSteps(1);
+  log.clear();
+
+  firstRecorder.onUpdate = [&](Recorder&) {
+    switchedOff.SetActive(false);
+    switchedOn.SetActive(true);
+  };
+  lastRecorder.onUpdate = [&](Recorder&) { behind.SetActive(true); };
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("first.Update", "off.OnDisable", "on.OnEnable", "on.Start", "on.Update",
+                               "behind.OnEnable", "first.LateUpdate", "on.LateUpdate"));
+  log.clear();
+  firstRecorder.onUpdate = nullptr;
+  lastRecorder.onUpdate = nullptr;
+  RunSteps(1);
+  EXPECT_THAT(log, ElementsAre("behind.Start", "behind.Update", "first.Update", "on.Update", "behind.LateUpdate",
+                               "first.LateUpdate", "on.LateUpdate"));
+}
+
+/// Declares Start alone.
+class StartOnly final : public Component {
+ public:
+  KOLVA_COMPONENT(StartOnly, Component)
+  explicit StartOnly(int& starts) : m_Starts(starts) {}
+  void Start() override { ++m_Starts; }
+
+ private:
+  int& m_Starts;
+};
+
+TEST_F(SceneTest, AComponentDeclaringOnlyStartStartsOnceAmongComponentsThatDeclareNoStepHook) {
+  int starts = 0;
+  GameObject& o = GetScene().CreateObject("o");
+  o.AddComponent<Plain>();
+  o.AddComponent<StartOnly>(starts);
+  RunSteps(3);
+  EXPECT_EQ(starts, 1);
+}
+
 TEST_F(SceneTest, DestroyingParentAndChildInOneStepRunsHooksOnce) {
   GameObject& parent = GetScene().CreateObject("p");
   GameObject& child = GetScene().CreateObject("c", &parent);
