@@ -2,6 +2,8 @@
 // updating component, 200 running tweens and 100 routines. Reports the time
 // per step and the heap allocations per step (counted by replacing the global
 // allocation functions in this program); the latter must be 0 once warm.
+// The same level with 20,000 more objects kept inactive among them, as pools
+// keep theirs, costs what it costs without them.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@ constexpr int ROUTINE_COUNT = 100;
 constexpr int LONE_TWEEN_COUNT = 150;
 constexpr int SEQUENCE_COUNT = 10;
 constexpr int TWEENS_PER_SEQUENCE = 5;  // 150 + 10 × 5 = 200 tweens
+constexpr int IDLE_PER_OBJECT = 10;     // 20,000 idle objects with the pool
 
 /// Scrolls its object leftwards and wraps it round, like a pooled prop.
 class Scroller final : public Component {
@@ -57,7 +60,9 @@ struct BusyLevel {
   Engine engine{7};
   int ticks = 0;
 
-  BusyLevel() {
+  /// With `idlePool`, each active object is followed by IDLE_PER_OBJECT
+  /// inactive ones of the same kind.
+  explicit BusyLevel(bool idlePool = false) {
     TweenManager& tweens = engine.AddSystem(std::make_unique<TweenManager>(), StepPhase::Animation);
     Scene& scene = engine.GetScene();
     std::vector<GameObject*> objects;
@@ -69,6 +74,11 @@ struct BusyLevel {
         s.StartRoutine(Ticker(&ticks, 0.5f + 0.01f * static_cast<float>(i)));
       }
       objects.push_back(&o);
+      for (int k = 0; idlePool && k < IDLE_PER_OBJECT; ++k) {
+        GameObject& idle = scene.CreateObject("idle");
+        idle.AddComponent<Scroller>();
+        idle.SetActive(false);
+      }
     }
     for (int i = 0; i < LONE_TWEEN_COUNT; ++i) {
       GameObject& o = *objects[static_cast<std::size_t>(i)];
@@ -88,9 +98,9 @@ struct BusyLevel {
   }
 };
 
-void BM_EngineStep(benchmark::State& state) {
+void BM_EngineStep(benchmark::State& state, bool idlePool) {
   const std::uint64_t atSetUp = kolva::testing::AllocationCounter::News();
-  BusyLevel level;
+  BusyLevel level(idlePool);
   const std::uint64_t before = kolva::testing::AllocationCounter::News();
   for (auto _ : state) {
     level.engine.Step();
@@ -103,9 +113,17 @@ void BM_EngineStep(benchmark::State& state) {
   // 150 lone tweens and 10 sequences of 5.
   state.counters["top_level_tweens"] =
       benchmark::Counter(static_cast<double>(level.engine.GetSystem<TweenManager>().GetActiveCount()));
+  state.counters["objects"] = benchmark::Counter(static_cast<double>(level.engine.GetScene().GetObjectCount()));
   benchmark::DoNotOptimize(level.ticks);
 }
+void BM_EngineStep(benchmark::State& state) {
+  BM_EngineStep(state, false);
+}
+void BM_EngineStepWithAnIdlePool(benchmark::State& state) {
+  BM_EngineStep(state, true);
+}
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineStepWithAnIdlePool)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace kolva

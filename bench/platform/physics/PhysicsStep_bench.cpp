@@ -1,7 +1,9 @@
 // One physics step of a running level: the steed awake on the ground and 60
 // kinematic triggers scrolled by the game through it. Reports the time per
 // step and the allocations per step (operator new and malloc, counted only
-// inside the timed loop); both must stay at 0 in steady state.
+// inside the timed loop); both must stay at 0 in steady state. The same step
+// with 300 more kinematic triggers made and switched off, as a pool keeps
+// its objects, costs what it costs without them.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,7 @@ constexpr float LEFT_EDGE = -11.0f;
 constexpr float RIGHT_EDGE = 11.0f;
 constexpr float SCROLL_PER_STEP = 0.1f;
 constexpr int WARM_UP_STEPS = 900;  // every trigger wraps around a few times
+constexpr int IDLE_COUNT = 300;
 
 /// Hears the steed's contacts, as the runner will.
 class ContactCounter final : public Component {
@@ -38,7 +41,9 @@ class ContactCounter final : public Component {
 };
 
 struct Level {
-  Level() {
+  /// With `idlePool`, IDLE_COUNT triggers made between the others and
+  /// switched off.
+  explicit Level(bool idlePool = false) {
     world = &engine.AddSystem(std::make_unique<PhysicsWorld>(), StepPhase::Physics);
     Scene& scene = engine.GetScene();
     GameObject& ground = scene.CreateObject("Ground");
@@ -63,6 +68,12 @@ struct Level {
       t.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
       t.AddComponent<CircleCollider2D>().SetTrigger(true);
       triggers.push_back(&t.GetTransform());
+      for (int k = 0; idlePool && k < IDLE_COUNT / TRIGGER_COUNT; ++k) {
+        GameObject& idle = scene.CreateObject("Idle");
+        idle.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+        idle.AddComponent<CircleCollider2D>().SetTrigger(true);
+        idle.SetActive(false);
+      }
     }
   }
 
@@ -82,8 +93,8 @@ struct Level {
   std::vector<Transform*> triggers;
 };
 
-void BM_PhysicsStepSteedAnd60Triggers(benchmark::State& state) {
-  Level level;
+void BM_PhysicsStep(benchmark::State& state, bool idlePool) {
+  Level level(idlePool);
   for (int i = 0; i < WARM_UP_STEPS; ++i) {
     level.Step();
   }
@@ -98,8 +109,16 @@ void BM_PhysicsStepSteedAnd60Triggers(benchmark::State& state) {
   state.counters["news_per_step"] = static_cast<double>(AllocationCounter::News() - newsBefore) / steps;
   state.counters["mallocs_per_step"] = static_cast<double>(AllocationCounter::Mallocs() - mallocsBefore) / steps;
   state.counters["contacts_per_step"] = static_cast<double>(level.counter->contacts - contactsBefore) / steps;
+  state.counters["bodies"] = static_cast<double>(level.world->GetBodyCount());
+}
+void BM_PhysicsStepSteedAnd60Triggers(benchmark::State& state) {
+  BM_PhysicsStep(state, false);
+}
+void BM_PhysicsStepSteedAnd60TriggersWithAnIdlePool(benchmark::State& state) {
+  BM_PhysicsStep(state, true);
 }
 BENCHMARK(BM_PhysicsStepSteedAnd60Triggers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepSteedAnd60TriggersWithAnIdlePool)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kolva

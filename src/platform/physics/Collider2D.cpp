@@ -156,6 +156,7 @@ void Collider2D::Detach() {
     if (auto* link = reinterpret_cast<PhysicsBodyLink*>(m_Body->GetUserData().pointer);
         link != nullptr && link->rigidbody != nullptr) {
       link->rigidbody->ApplyMass();
+      m_World->Track(*m_Body);  // a body left off without colliders may be parked
     }
   }
   m_Fixture = nullptr;

@@ -30,6 +30,8 @@ struct PhysicsBodyLink final {
   bool listed = false;
   /// The body is counted among the disabled dynamic bodies that sleep.
   bool sleepingOff = false;
+  /// The body waits to be parked (taken out of Box2D) at the next step.
+  bool parkQueued = false;
 };
 
 }  // namespace kolva

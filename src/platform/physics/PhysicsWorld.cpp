@@ -134,6 +134,7 @@ struct PhysicsWorld::Impl {
     pendingBodies.reserve(16);
     pendingColliders.reserve(16);
     reparented.reserve(16);
+    toPark.reserve(64);
     world.SetContactListener(&collector);
   }
 
@@ -154,6 +155,11 @@ struct PhysicsWorld::Impl {
   std::uint64_t bodiesMade = 0;
   /// Disabled dynamic bodies that sleep: asleep as Box2D counts them.
   std::size_t sleepingDisabled = 0;
+  /// Rigid bodies whose kinematic or static body was switched off since the
+  /// last step: asked to park it then.
+  std::vector<Handle<Rigidbody2D>> toPark;
+  /// Bodies parked: out of Box2D, still counted.
+  std::size_t parked = 0;
   /// The scene and its structure version at the last collider walk.
   const Scene* walkedScene = nullptr;
   std::uint64_t walkedStructure = 0;
@@ -177,6 +183,10 @@ bool PhysicsWorld::IsLocked() const {
 }
 
 std::size_t PhysicsWorld::GetBodyCount() const {
+  return GetSteppedBodyCount() + m_Impl->parked;
+}
+
+std::size_t PhysicsWorld::GetSteppedBodyCount() const {
   return static_cast<std::size_t>(m_Impl->world.GetBodyCount());
 }
 
@@ -192,7 +202,9 @@ void PhysicsWorld::Step(Scene& scene, float deltaTime) {
   if (deltaTime <= 0.0f) {
     return;
   }
-  // 1. what the game moved or re-parented since the last step
+  // 1. bodies left idle out of Box2D; what the game moved or re-parented
+  // since the last step
+  ParkIdleBodies();
   ReattachReparented(scene);
   SyncFromTransforms();
   // 2. simulate, collecting contact beginnings
@@ -368,7 +380,28 @@ void PhysicsWorld::Dispatch(Scene& scene) {
   m_Impl->contacts.clear();
 }
 
-b2Body* PhysicsWorld::CreateBody(RigidbodyType2D type, PhysicsBodyLink& link) {
+void PhysicsWorld::ParkIdleBodies() {
+  // Index loop: parking only destroys bodies, it queues nothing.
+  for (std::size_t i = 0; i < m_Impl->toPark.size(); ++i) {
+    if (Rigidbody2D* rigidbody = m_Impl->toPark[i].Get()) {
+      rigidbody->m_Link.parkQueued = false;
+      rigidbody->Park();
+    }
+  }
+  m_Impl->toPark.clear();
+}
+
+void PhysicsWorld::ParkBody(b2Body* body) {
+  DestroyBody(body);
+  ++m_Impl->parked;
+}
+
+void PhysicsWorld::ForgetParked() {
+  assert(m_Impl->parked > 0 && "a parked body is counted");
+  --m_Impl->parked;
+}
+
+b2Body* PhysicsWorld::CreateBody(RigidbodyType2D type, PhysicsBodyLink& link, bool again) {
   assert(!IsLocked() && "bodies are made outside the Box2D step");
   b2BodyDef def;
   switch (type) {
@@ -384,7 +417,11 @@ b2Body* PhysicsWorld::CreateBody(RigidbodyType2D type, PhysicsBodyLink& link) {
   }
   link.position = link.transform->GetPosition();
   link.angle = link.transform->GetRotation();
-  link.order = m_Impl->bodiesMade++;
+  if (again) {
+    ForgetParked();  // its place kept
+  } else {
+    link.order = m_Impl->bodiesMade++;
+  }
   link.listed = false;
   link.sleepingOff = false;
   def.position.Set(link.position.x, link.position.y);
@@ -423,6 +460,13 @@ void PhysicsWorld::Track(b2Body& body) {
   if (sleepingOff != link->sleepingOff) {
     m_Impl->sleepingDisabled = sleepingOff ? m_Impl->sleepingDisabled + 1 : m_Impl->sleepingDisabled - 1;
     link->sleepingOff = sleepingOff;
+  }
+  // A rigid body's kinematic or static body left off is parked at the next
+  // step, once its colliders have left it too (they call this again then).
+  if (!enabled && body.GetType() != b2_dynamicBody && link->rigidbody != nullptr && !link->parkQueued &&
+      body.GetFixtureList() == nullptr) {
+    m_Impl->toPark.emplace_back(link->rigidbody);
+    link->parkQueued = true;
   }
 }
 

@@ -45,10 +45,13 @@ enum class RigidbodyType2D : std::uint8_t {
 /// Callbacks run outside Box2D's step, so they may move, create, disable and
 /// destroy bodies directly.
 ///
-/// The world keeps its own list of the enabled bodies, in Box2D's order:
-/// steps 1 and 4 walk it, so a disabled body (a pooled object's, waiting
-/// inactive) costs them nothing; the collider walk of step 1 runs only in a
-/// step after the scene's hierarchy or components changed.
+/// The world keeps its own list of the enabled bodies, in the order they
+/// were first made: steps 1 and 4 walk it, so a disabled body (a pooled
+/// object's, waiting inactive) costs them nothing; the collider walk of
+/// step 1 runs only in a step after the scene's hierarchy or components
+/// changed. Before step 1, kinematic and static bodies switched off since
+/// the last step are parked (taken out of Box2D, see Rigidbody2D), so that
+/// Box2D's own walks over its bodies do not meet them either.
 class PhysicsWorld final : public EngineSystem {
  public:
   static constexpr Vec2 DEFAULT_GRAVITY{0.0f, -9.81f};
@@ -75,16 +78,19 @@ class PhysicsWorld final : public EngineSystem {
   bool IsLocked() const;
   /// Steps simulated so far (skipped steps do not count).
   std::uint64_t GetSimulatedStepCount() const { return m_SimulatedSteps; }
-  /// Bodies in the world, enabled or not.
+  /// Bodies in the world, enabled or not (parked ones too: see Rigidbody2D).
   std::size_t GetBodyCount() const;
+  /// The bodies Box2D walks each step: GetBodyCount without the parked ones.
+  std::size_t GetSteppedBodyCount() const;
 
  private:
   friend class Collider2D;
   friend class Rigidbody2D;
 
   /// Creates a body at `link`'s Transform pose and ties it to `link`. Not
-  /// allowed while locked.
-  b2Body* CreateBody(RigidbodyType2D type, PhysicsBodyLink& link);
+  /// allowed while locked. `again`: the body parked by `link`'s owner, made
+  /// anew at its old place in the world's order.
+  b2Body* CreateBody(RigidbodyType2D type, PhysicsBodyLink& link, bool again = false);
   /// Destroys `body` now, or after the step while locked. The caller forgets it.
   void DestroyBody(b2Body* body);
   /// Brings the world's records of `body` (whether it is among the enabled
@@ -94,6 +100,13 @@ class PhysicsWorld final : public EngineSystem {
   void Track(b2Body& body);
   /// Takes `body` out of the records, before it is destroyed.
   void Untrack(b2Body& body);
+  /// Destroys a parked rigid body's body, counting it as a body still.
+  void ParkBody(b2Body* body);
+  /// A parked body's owner is gone.
+  void ForgetParked();
+  /// Asks the rigid bodies that switched off a kinematic or static body
+  /// since the last step to park it (see Rigidbody2D).
+  void ParkIdleBodies();
   /// Asks `component` to bring its Box2D state in line after the step.
   void QueueRefresh(Rigidbody2D& component);
   void QueueRefresh(Collider2D& component);

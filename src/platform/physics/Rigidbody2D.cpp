@@ -59,11 +59,15 @@ b2Body* Rigidbody2D::EnsureBody() {
   m_Link.transform = &GetTransform();
   m_Link.rigidbody = this;
   m_Link.writeBack = true;
-  m_Body = world->CreateBody(m_Type, m_Link);
+  m_Body = world->CreateBody(m_Type, m_Link, m_Parked);
   m_Body->SetGravityScale(m_GravityScale);
   m_Body->SetSleepingAllowed(m_SleepingAllowed);
   m_Body->SetFixedRotation(m_FixedRotation);
   m_Body->SetLinearVelocity(b2Vec2(m_Velocity.x, m_Velocity.y));
+  if (m_Parked && m_ParkedAsleep) {
+    m_Body->SetAwake(false);
+  }
+  m_Parked = false;
   m_Body->SetEnabled(IsActiveAndEnabled() && !GetGameObject().IsDestroyed());
   world->Track(*m_Body);
   AdoptColliders(GetGameObject());
@@ -92,10 +96,27 @@ void Rigidbody2D::AdoptColliders(GameObject& object) {
   }
 }
 
+void Rigidbody2D::Park() {
+  if (m_Body == nullptr || m_Body->IsEnabled() || m_Body->GetType() == b2_dynamicBody ||
+      m_Body->GetFixtureList() != nullptr || m_World->IsLocked()) {
+    return;
+  }
+  const b2Vec2 v = m_Body->GetLinearVelocity();
+  m_Velocity = {v.x, v.y};
+  m_ParkedAsleep = !m_Body->IsAwake();
+  m_World->ParkBody(m_Body);
+  m_Body = nullptr;
+  m_Parked = true;
+}
+
 void Rigidbody2D::ApplyState() {
   if (m_Body == nullptr) {
     if (IsActiveAndEnabled() && !GetGameObject().IsDestroyed()) {
-      EnsureBody();
+      // Back from parking: switched on as a disabled body is switched on.
+      const bool parked = m_Parked;
+      if (EnsureBody() != nullptr && parked && m_Body->GetType() != b2_dynamicBody) {
+        m_World->WakeSleepersTouching(*m_Body);
+      }
     }
     return;
   }
@@ -124,6 +145,10 @@ void Rigidbody2D::ApplyState() {
 }
 
 void Rigidbody2D::ReleaseBody() {
+  if (m_Parked) {
+    m_World->ForgetParked();
+    m_Parked = false;
+  }
   if (m_Body == nullptr) {
     return;
   }
@@ -149,6 +174,9 @@ void Rigidbody2D::OnDestroy() {
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+  if (m_Parked && type != m_Type) {
+    EnsureBody();  // a new type acts on the body as it was
+  }
   m_Type = type;
   if (m_Body != nullptr) {
     ApplyState();
@@ -165,6 +193,9 @@ Vec2 Rigidbody2D::GetVelocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
   m_Velocity = velocity;
+  if (m_Parked && m_Type != RigidbodyType2D::Static && velocity.x * velocity.x + velocity.y * velocity.y > 0.0f) {
+    m_ParkedAsleep = false;  // a velocity wakes a body
+  }
   if (m_Body != nullptr) {
     m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));  // wakes it, when not 0
     m_World->Track(*m_Body);
@@ -212,6 +243,9 @@ void Rigidbody2D::AddImpulse(Vec2 impulse) {
 
 void Rigidbody2D::SetSleepingAllowed(bool allowed) {
   m_SleepingAllowed = allowed;
+  if (m_Parked && !allowed && m_Type != RigidbodyType2D::Static) {
+    m_ParkedAsleep = false;  // as Box2D wakes a body that may no longer sleep
+  }
   if (m_Body != nullptr) {
     m_Body->SetSleepingAllowed(allowed);  // wakes it, when not allowed
     m_World->Track(*m_Body);
@@ -219,6 +253,9 @@ void Rigidbody2D::SetSleepingAllowed(bool allowed) {
 }
 
 bool Rigidbody2D::IsAwake() const {
+  if (m_Parked) {
+    return !m_ParkedAsleep;
+  }
   return m_Body != nullptr && m_Body->IsAwake();
 }
 

@@ -21,6 +21,14 @@ class ComponentRegistry;
 /// motion), enabled again on OnEnable, and freed on OnDestroy. Values set
 /// before the body exists are kept and applied when it is made. Needs a
 /// PhysicsWorld in the engine; without one it does nothing (and says so once).
+///
+/// A kinematic or static body that stays disabled with no collider on it (a
+/// pooled object's, waiting inactive) is parked at the next physics step:
+/// taken out of Box2D, whose every step walks all its bodies, and made again
+/// when it is needed, with its velocity and its sleep, at its old place in
+/// the PhysicsWorld's order. Only Box2D's own sleep timer of it starts
+/// again, and Box2D solves it after the bodies made before it was parked.
+/// A dynamic body switched off stays in Box2D, disabled, as it was.
 class Rigidbody2D final : public Component {
  public:
   KOLVA_COMPONENT(Rigidbody2D, Component)
@@ -81,8 +89,12 @@ class Rigidbody2D final : public Component {
   friend class Collider2D;
   friend class PhysicsWorld;
 
-  /// The body, made on first use (nullptr without a world or while locked).
+  /// The body, made on first use or again after parking (nullptr without a
+  /// world or while locked).
   b2Body* EnsureBody();
+  /// Takes the body out of Box2D, when it is still disabled, not dynamic and
+  /// without fixtures; its velocity and sleep are kept for EnsureBody.
+  void Park();
   /// Brings the body in line with the component's state (queued while locked).
   void ApplyState();
   /// Moves colliders below that had to make static bodies of their own onto this body.
@@ -102,6 +114,8 @@ class Rigidbody2D final : public Component {
   bool m_SleepingAllowed = true;
   bool m_FixedRotation = false;
   bool m_WarnedNoWorld = false;
+  bool m_Parked = false;        // the body was taken out of Box2D while off
+  bool m_ParkedAsleep = false;  // and it was asleep then
 };
 
 }  // namespace kolva

@@ -556,6 +556,84 @@ TEST_F(PhysicsTest, ASleeperSwitchedOffAndOnHearsATriggerMovedOntoIt) {
   EXPECT_THAT(log, ElementsAre("sleeper trigger Gate/Gate"));
 }
 
+// A kinematic body left off without colliders leaves Box2D at the next step
+// (still a body of the world) and comes back as it was: where the game put
+// it, with its velocity, hearing its contacts. A dynamic body, or one whose
+// colliders stay on it, stays in Box2D, disabled.
+TEST_F(PhysicsTest, AKinematicBodyLeftOffIsParkedOutOfBox2DAndComesBackAsItWas) {
+  GameObject& steed = Steed({0.0f, 0.0f});
+  steed.GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+  steed.AddComponent<ContactLog>(log, "steed");
+  GameObject& holder = GetScene().CreateObject("Holder");
+  GameObject& raven = Box("Raven", {-30.0f, 0.0f}, {1.0f, 1.0f}, "Enemy", &KINEMATIC, true);
+  raven.SetParent(&holder, true);
+  auto& ravenBody = *raven.GetComponent<Rigidbody2D>();
+  ravenBody.SetVelocity({-3.0f, 0.0f});
+  GameObject& faller = Box("Faller", {50.0f, 0.0f}, {1.0f, 1.0f}, "", &DYNAMIC);
+  GameObject& post = Box("Post", {60.0f, 0.0f}, {1.0f, 1.0f}, "", &KINEMATIC);
+  RunSteps(1);
+  ASSERT_EQ(world->GetBodyCount(), 4U);
+  ASSERT_EQ(world->GetSteppedBodyCount(), 4U);
+
+  holder.SetActive(false);
+  faller.SetActive(false);
+  post.GetComponent<Rigidbody2D>()->SetEnabled(false);  // its collider stays on it
+  RunSteps(1);
+  EXPECT_EQ(world->GetBodyCount(), 4U);
+  EXPECT_EQ(world->GetSteppedBodyCount(), 3U);  // the raven alone is parked
+  EXPECT_FALSE(ravenBody.IsSimulated());
+  EXPECT_TRUE(ravenBody.IsAwake());
+  EXPECT_EQ(ravenBody.GetVelocity(), Vec2(-3.0f, 0.0f));
+  EXPECT_FALSE(post.GetComponent<Rigidbody2D>()->IsSimulated());
+
+  raven.GetTransform().SetPosition({3.0f, 0.0f});
+  holder.SetActive(true);
+  EXPECT_EQ(world->GetSteppedBodyCount(), 4U);
+  EXPECT_TRUE(ravenBody.IsSimulated());
+  ASSERT_TRUE(RunUntil([&] { return !log.empty(); }, 120));
+  EXPECT_EQ(log[0], "steed trigger Raven/Enemy");
+  EXPECT_LT(raven.GetTransform().GetPosition().x, 3.0f);  // flying on from where it was put
+  EXPECT_EQ(ravenBody.GetVelocity(), Vec2(-3.0f, 0.0f));
+
+  // Parked again, then gone with its object: no longer a body of the world.
+  holder.SetActive(false);
+  RunSteps(1);
+  ASSERT_EQ(world->GetSteppedBodyCount(), 3U);
+  GetScene().Destroy(holder);
+  RunSteps(1);
+  EXPECT_EQ(world->GetBodyCount(), 3U);
+}
+
+// A parked body keeps its sleep; what would wake a disabled body wakes it,
+// and a new type takes it back into Box2D as the disabled body it was.
+TEST_F(PhysicsTest, AParkedBodySleepsWakesAndChangesTypeAsADisabledBodyWould) {
+  GameObject& gate = Box("Gate", {0.0f, 0.0f}, {1.0f, 1.0f}, "Gate", &KINEMATIC);
+  auto& body = *gate.GetComponent<Rigidbody2D>();
+  RunSeconds(1.0f);
+  ASSERT_FALSE(body.IsAwake());
+  gate.SetActive(false);
+  RunSteps(1);
+  ASSERT_EQ(world->GetSteppedBodyCount(), 0U);
+  EXPECT_FALSE(body.IsAwake());
+  gate.SetActive(true);
+  EXPECT_FALSE(body.IsAwake());  // back asleep, as it left
+
+  gate.SetActive(false);
+  RunSteps(1);
+  body.SetVelocity({1.0f, 0.0f});
+  EXPECT_TRUE(body.IsAwake());
+  body.SetVelocity({0.0f, 0.0f});
+  body.SetBodyType(RigidbodyType2D::Dynamic);
+  EXPECT_EQ(world->GetSteppedBodyCount(), 1U);
+  EXPECT_FALSE(body.IsSimulated());
+  RunSteps(1);
+  EXPECT_EQ(world->GetSteppedBodyCount(), 1U);  // dynamic: not parked
+  gate.SetActive(true);
+  EXPECT_FLOAT_EQ(body.GetMass(), 1.0f);  // its collider's
+  RunSteps(10);
+  EXPECT_LT(gate.GetTransform().GetPosition().y, 0.0f);
+}
+
 TEST(PhysicsMathTest, JumpVelocityHandlesEdgeValues) {
   EXPECT_EQ(PhysicsMath::JumpVelocity(-9.81f, 1.0f, 0.0f, 1.0f / 60.0f), 0.0f);
   EXPECT_EQ(PhysicsMath::JumpVelocity(0.0f, 1.0f, 2.0f, 1.0f / 60.0f), 0.0f);
