@@ -5,7 +5,11 @@
 # after navigation, animation frames a second in play and the main thread's
 # time per frame (median and p99). RUNS=3 runs, medians printed.
 #   bash scripts/measure-web.sh [build-web] [SCREEN]
-# SCREEN is CSS pixels and pixel ratio, 915x412@2.625 (a phone) by default.
+# SCREEN is CSS pixels and pixel ratio, 915x412@2.625 (a phone) by default;
+# QUERY adds URL parameters ('&pixel-ratio=2.625': the device's full ratio
+# even on software WebGL). Each run also times a trivial WebGL page on the
+# same screen and says the load average, to tell the machine from the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec /usr/bin/python3 scripts/web/measure-web.py --root "${1:-build-web}" --runs "${RUNS:-3}" --screen "${2:-915x412@2.625}"
+exec /usr/bin/python3 scripts/web/measure-web.py --root "${1:-build-web}" --runs "${RUNS:-3}" --screen "${2:-915x412@2.625}" \
+  --query "${QUERY:-}"

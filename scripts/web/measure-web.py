@@ -47,7 +47,46 @@ def log_time(page, text):
     return None
 
 
-def one_run(serve, root, play_seconds, screen):
+# A trivial page on the same screen: a canvas at the device's pixel ratio,
+# cleared by WebGL every animation frame. Its frame rate is the machine's
+# and the browser's, without the game.
+TRIVIAL = """
+(() => {
+  const c = document.createElement('canvas');
+  c.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh';
+  c.width = Math.round(innerWidth * devicePixelRatio);
+  c.height = Math.round(innerHeight * devicePixelRatio);
+  document.body.appendChild(c);
+  const gl = c.getContext('webgl');
+  window.__frames = 0;
+  const frame = (t) => {
+    window.__frames++;
+    gl.clearColor((t % 1000) / 1000, 0.4, 0.6, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+})();
+"""
+
+
+def trivial_frame_rate(screen, seconds):
+    with cdp.Browser() as browser:
+        page = browser.new_page()
+        width, height, scale = screen
+        page.set_device(width, height, scale, mobile=scale > 1, touch=scale > 1)
+        page.navigate("about:blank")
+        page.wait_for("document.readyState === 'complete'", 10)
+        page.evaluate(TRIVIAL)
+        time.sleep(1.0)
+        f0, t0 = page.evaluate("[window.__frames, performance.now()]")
+        time.sleep(seconds)
+        f1, t1 = page.evaluate("[window.__frames, performance.now()]")
+        browser.close_page(page)
+    return (f1 - f0) / ((t1 - t0) / 1000.0)
+
+
+def one_run(serve, root, play_seconds, screen, query=""):
     server = serve.make_server(root)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = "http://127.0.0.1:%d/" % server.server_address[1]
@@ -58,7 +97,8 @@ def one_run(serve, root, play_seconds, screen):
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
         width, height, scale = screen
         page.set_device(width, height, scale, mobile=scale > 1, touch=scale > 1)
-        page.navigate(base + "?report&autoplay&seed=4")
+        figures["load average at the start"] = os.getloadavg()[0]
+        page.navigate(base + "?report&autoplay&seed=4" + query)
         page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
         figures["first frame (s)"] = page.wait_for("window.kolva.firstFrameMs", 10) / 1000.0
         deadline = time.monotonic() + 30
@@ -91,13 +131,15 @@ def one_run(serve, root, play_seconds, screen):
         frames, ms, t0 = page.evaluate("[window.__frames, window.__frameMs, window.__t0]")
         elapsed = (page.evaluate("performance.now()") - t0) / 1000.0
         ms.sort()
+        canvas = page.evaluate("[canvas.width, canvas.height, kolva.pixelRatio(), kolva.glRenderer]")
         figures["frames a second in play"] = frames / elapsed
         figures["main thread per frame, median (ms)"] = ms[len(ms) // 2]
         figures["main thread per frame, p99 (ms)"] = ms[min(len(ms) - 1, int(len(ms) * 0.99))]
+        figures["load average at the end"] = os.getloadavg()[0]
         errors = list(page.errors)
         browser.close_page(page)
     server.shutdown()
-    return figures, sent, errors
+    return figures, sent, errors, canvas
 
 
 def main():
@@ -107,22 +149,27 @@ def main():
     parser.add_argument("--play-seconds", type=float, default=10.0)
     parser.add_argument("--screen", default="915x412@2.625",
                         help="CSS pixels and pixel ratio (the default: a phone with a notch)")
+    parser.add_argument("--query", default="", help="more URL parameters for the game, e.g. '&pixel-ratio=2.625'")
     args = parser.parse_args()
     serve = load_server()
     runs = []
+    size, scale = args.screen.split("@") if "@" in args.screen else (args.screen, "1")
+    width, height = (int(v) for v in size.split("x"))
+    screen = (width, height, float(scale))
+    canvas = None
     for i in range(args.runs):
-        size, scale = args.screen.split("@") if "@" in args.screen else (args.screen, "1")
-        width, height = (int(v) for v in size.split("x"))
-        figures, sent, errors = one_run(serve, args.root, args.play_seconds, (width, height, float(scale)))
+        figures, sent, errors, canvas = one_run(serve, args.root, args.play_seconds, screen, args.query)
+        figures["a trivial page's frames a second"] = trivial_frame_rate(screen, 5.0)
         runs.append(figures)
         print(f"run {i + 1}: " + ", ".join(f"{k} {v:.3g}" for k, v in figures.items()), flush=True)
         if errors:
             print(f"  console errors: {errors[:3]}")
+    print(f"the canvas: {canvas[0]}x{canvas[1]} pixels (pixel ratio {canvas[2]:.3g}), WebGL by {canvas[3]}")
     print("files sent on the first visit (bytes, gzip where taken):")
     for path, size in sorted(sent.items(), key=lambda kv: -kv[1]):
         print(f"  {size:>9}  {path}")
     print(f"median of {args.runs} runs (screen {args.screen}, this machine's headless Chromium, "
-          f"software WebGL; load average {os.getloadavg()[0]:.1f}):")
+          f"software WebGL):")
     for key in runs[0]:
         print(f"  {key}: {statistics.median(r[key] for r in runs):.3g}")
 

@@ -4,7 +4,7 @@ its DevTools protocol, served on 127.0.0.1 at a free port, and checks that:
   - the page reaches the title with no console error, and draws (the
     canvas is not blank);
   - the first key starts the sound and still presses the button it hit;
-  - a touch tap jumps;
+  - on a phone's screen, a touch tap starts the sound and another jumps;
   - an autoplay run reaches level 2, with the desktop's headless run's
     state hash at its end (every object's place);
   - a scripted run ends on the results with its score, with the same state
@@ -192,9 +192,17 @@ class Run:
                f"the key pressed Start ({r['state']})"
 
     def touch_jumps(self, browser):
-        # A phone: 915x412 CSS pixels at 2.625, touch only.
-        page = self.open(browser, "?report&seed=3", 915, 412, 2.625, mobile=True)
+        # A phone: 915x412 CSS pixels at 2.625, touch only, a notch on the left.
+        page = browser.new_page()
+        page.set_device(915, 412, 2.625, mobile=True, touch=True)
+        page.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"left": 34, "bottom": 12}})
+        page.navigate(self.base + "?report&seed=3")
         page.wait_for("window.kolva && window.kolva.started", 30, "the game to start")
+        self.wait_state(page, "TitleScreen", 30)
+        # A tap on the title's grass: the browser lets the sound start at a
+        # touch's end, not at its start (SDL's own try).
+        page.tap(457, 395)
+        page.wait_for("Module.SDL2.audioContext.state === 'running'", 5, "a tap to start the sound")
         self.press_start(page)  # the intro runs into the game loop
         r = self.wait_state(page, "Gameplay", 40, "GameLoop")
         self.wait_steps(page, r["steps"] + 120)  # into the run
@@ -207,13 +215,18 @@ class Run:
                 break
             assert time.monotonic() < deadline, f"a tap did not jump (player {player})"
             time.sleep(0.02)
-        size = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
-        want = [915 * 2.625, 412 * 2.625]
+        size, ratio, software = page.evaluate(
+            "[[canvas.width, canvas.height], kolva.pixelRatio(), kolva.softwareGl]")
+        # The device's ratio; where WebGL draws on the CPU (as here without a
+        # GPU), as near it as its pixel budget allows.
+        assert ratio == 2.625 or (software and 1 <= ratio < 2.625), f"the canvas's pixel ratio is {ratio}"
+        want = [915 * ratio, 412 * ratio]
         assert all(abs(a - b) <= 1 for a, b in zip(size, want)), f"the canvas is {size}, not the screen's {want}"
         page.screenshot(os.path.join(self.shots, "web-phone-jump.png"))
         self.no_errors(page, "the touch run")
         browser.close_page(page)
-        return f"jumpCount {player['jumpCount']}, canvas {size[0]}x{size[1]}"
+        return f"a tap started the sound; jumpCount {player['jumpCount']}, canvas {size[0]}x{size[1]} " \
+               f"(pixel ratio {ratio:.3g})"
 
     def autoplay_level_two(self, browser):
         page = self.open(browser, f"?report&autoplay&seed={AUTOPLAY_SEED}&frames={AUTOPLAY_STEPS}")
@@ -368,7 +381,8 @@ def main():
     with cdp.Browser() as browser:
         run.check("the title, drawn, with no console error; the first key starts the sound and presses Start",
                   lambda: run.title_and_first_key(browser))
-        run.check("a touch tap jumps, on a phone-sized screen at its pixel ratio", lambda: run.touch_jumps(browser))
+        run.check("a touch tap starts the sound, another jumps, on a phone-sized screen with a notch",
+                  lambda: run.touch_jumps(browser))
         run.check("a scripted run ends on the results, as headless; the best score survives a reload",
                   lambda: run.scripted_run_and_reload(browser))
         run.check("a hidden tab pauses the run; no catch-up burst when it shows again",

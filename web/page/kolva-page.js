@@ -17,7 +17,65 @@
   const fullscreen = document.getElementById('kolva-fullscreen');
   const errorBox = document.getElementById('kolva-error');
 
+  // The pixel ratio the canvas is drawn at: the device's, except where
+  // WebGL draws on the CPU (a machine without a GPU: SwiftShader, llvmpipe).
+  // There every pixel of every layer is painted by the processor, about
+  // 5 ms a frame for each million pixels, so a phone's 2.4 million would
+  // leave no room in a 60 Hz frame: the canvas keeps to SOFTWARE_PIXELS and
+  // the browser scales it up to the screen. ?pixel-ratio=N sets the ratio
+  // outright. SDL reads the ratio from window.devicePixelRatio (when the
+  // window opens and at each resize), so the page answers it there.
+  const SOFTWARE_PIXELS = 1.5e6;
+  const glRenderer = (() => {
+    try {
+      const gl = document.createElement('canvas').getContext('webgl');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+      const lose = gl && gl.getExtension('WEBGL_lose_context');
+      if (lose) {
+        lose.loseContext();
+      }
+      return name;
+    } catch (e) {
+      return '';
+    }
+  })();
+  const softwareGl = /swiftshader|llvmpipe|softpipe|software|basic render/i.test(glRenderer);
+  const askedRatio = Number(params.get('pixel-ratio')) || 0;
+  const deviceRatio = (() => {
+    for (let o = window; o; o = Object.getPrototypeOf(o)) {
+      const d = Object.getOwnPropertyDescriptor(o, 'devicePixelRatio');
+      if (d && d.get) {
+        return () => d.get.call(window) || 1;
+      }
+    }
+    return () => 1;
+  })();
+  function pixelRatio() {
+    const device = deviceRatio();
+    if (askedRatio > 0) {
+      return askedRatio;
+    }
+    if (!softwareGl) {
+      return device;
+    }
+    const cssPixels = Math.max(1, innerWidth * innerHeight);
+    return Math.min(device, Math.sqrt(SOFTWARE_PIXELS / cssPixels));
+  }
+  if (askedRatio > 0 || softwareGl) {
+    try {
+      Object.defineProperty(window, 'devicePixelRatio', { get: pixelRatio, configurable: true });
+    } catch (e) {
+      console.warn('Kolva: the canvas is drawn at the device\'s pixel ratio: ' + e);
+    }
+  }
+
   const kolva = {
+    /** WebGL's renderer as the browser names it, and whether it draws on the CPU. */
+    glRenderer,
+    softwareGl,
+    /** The pixel ratio the canvas is drawn at now (see pixelRatio()). */
+    pixelRatio,
     started: false,
     finished: false,
     exitCode: null,
@@ -221,6 +279,30 @@
     }
   });
   addEventListener('pagehide', () => syncSaves());
+
+  // The sound starts at the first gesture that lets a page play sound.
+  // SDL's own listener resumes the sound once, at the first touchstart,
+  // keydown or mousedown; but a touchstart does not let a page play sound
+  // (the touch's end does), so on a phone SDL's one try fails. The page
+  // tries again at every gesture until the sound runs; the gesture still
+  // reaches the game (the listeners only listen).
+  const GESTURES = ['pointerup', 'touchend', 'keydown', 'mousedown', 'click'];
+  function startSound() {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio || document.visibilityState === 'hidden') {
+      return;
+    }
+    if (audio.state === 'running') {
+      for (const kind of GESTURES) {
+        removeEventListener(kind, startSound, true);
+      }
+      return;
+    }
+    audio.resume().catch(() => {});
+  }
+  for (const kind of GESTURES) {
+    addEventListener(kind, startSound, { capture: true, passive: true });
+  }
 
   function showError(text) {
     errorBox.textContent = text;
