@@ -7,7 +7,7 @@
 #
 #   scripts/measure-window.sh [--game PATH] [--idle PATH] [--runs N]
 #       [--seconds S] [--settle S] [--size WxH]... [--loops L] [--cores LIST]
-#       [-- GAME ARGS...]
+#       [--logs DIR] [-- GAME ARGS...]
 #
 # Prints, for each program and size: CPU cores used per second of play (user
 # + system time of all its threads over S seconds after the first frame and
@@ -31,6 +31,7 @@
 # frames) is not counted in either program. Needs Xvfb, taskset and /proc
 # (scripts/install-deps.sh installs them); rendering is SDL's software
 # renderer on the window's surface (no direct GL on a virtual display).
+# --logs DIR keeps each run's log (and its memory samples) in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +43,7 @@ settle=1
 sizes=()
 loops=0
 cores=0,1
+logs=""
 game_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -53,6 +55,7 @@ while [ $# -gt 0 ]; do
     --size) sizes+=("$2"); shift 2 ;;
     --loops) loops=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
+    --logs) logs=$2; shift 2 ;;
     --) shift; game_args=("$@"); break ;;
     *) echo "measure-window: unknown option $1 (see the head of this script)" >&2; exit 2 ;;
   esac
@@ -188,6 +191,11 @@ for size in "${sizes[@]}"; do
           --windowed "$size" --prefs-dir "$prefs" --log-level info "${game_args[@]}")
       fi
       echo "$figures" >>"$work/$name.figures"
+      if [ -n "$logs" ]; then
+        mkdir -p "$logs"
+        cp "$work/$name-$run.log" "$logs/$size-$name-$run.log"
+        [ "$name" = idle ] || cp "$work/rss-$run.log" "$logs/$size-rss-$run.log"
+      fi
       echo "  $name run $run: $(awk -v n="$name" '{ printf "%.3f cores, %.1f MB, first frame %.3f s, %.1f fps, waited %.3f s/s", $1, $2, $3, $4, $5
         if (n == "game") printf ", frames p99 %.1f ms, max %.1f ms, %d over 25 ms", $6, $7, $8 }' <<<"$figures")"
     done

@@ -14,6 +14,9 @@ FrameCounter::~FrameCounter() {
   Log::Info("Presented {0} frames in {1:.2f} s", m_Frames, seconds);
   Log::Info("Frame times: p99 {0:.1f} ms, max {1:.1f} ms, {2} over {3:.0f} ms", GetPercentileMs(0.99), m_MaxMs,
             m_Hitches, HITCH_MS);
+  Log::Debug("Frame times: p50 {0:.1f} ms, p90 {1:.1f} ms, p95 {2:.1f} ms, p99 {3:.1f} ms, p99.9 {4:.1f} ms",
+             GetPercentileMs(0.5), GetPercentileMs(0.9), GetPercentileMs(0.95), GetPercentileMs(0.99),
+             GetPercentileMs(0.999));
 }
 
 void FrameCounter::Count() {

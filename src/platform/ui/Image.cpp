@@ -83,9 +83,19 @@ void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRec
   if (atlas == nullptr) {
     return;
   }
-  int w = 0;
-  int h = 0;
-  RasterSizeFor(m_Sprite->GetNativeWidth(), m_Sprite->GetNativeHeight(), screenRect.w, screenRect.h, w, h);
+  const int exactWidth = std::max(1, static_cast<int>(std::lround(screenRect.w)));
+  const int exactHeight = std::max(1, static_cast<int>(std::lround(screenRect.h)));
+  const bool exact = NoteSteadySize(*atlas, renderer, exactWidth, exactHeight);
+  int w = exactWidth;
+  int h = exactHeight;
+  if (exact) {
+    // Whole pixels, the raster's own size: a plain copy.
+    destination = {std::round(screenRect.x), std::round(screenRect.y), static_cast<float>(exactWidth),
+                   static_cast<float>(exactHeight)};
+    destination.w = m_FillAmount < 1.0f ? destination.w * m_FillAmount : destination.w;
+  } else {
+    RasterSizeFor(m_Sprite->GetNativeWidth(), m_Sprite->GetNativeHeight(), screenRect.w, screenRect.h, w, h);
+  }
   const Texture* texture = atlas->GetTexture(*m_Sprite, renderer, w, h);
   if (texture == nullptr) {
     return;
@@ -96,6 +106,24 @@ void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRec
                  static_cast<float>(texture->GetHeight())};
   draw.color = color;
   renderer.DrawTexture(*texture, draw);
+}
+
+bool Image::NoteSteadySize(SpriteAtlas& atlas, Renderer& renderer, int width, int height) {
+  if (m_SteadySprite != m_Sprite || m_SteadyWidth != width || m_SteadyHeight != height) {
+    m_SteadySprite = m_Sprite;
+    m_SteadyWidth = width;
+    m_SteadyHeight = height;
+    m_SteadyFrames = 0;
+  }
+  if (m_SteadyFrames < EXACT_AFTER_FRAMES) {
+    ++m_SteadyFrames;
+    return false;
+  }
+  if (atlas.IsReady(*m_Sprite, width, height)) {
+    return true;
+  }
+  atlas.Prepare(*m_Sprite, renderer, width, height);  // once: a repeat is ignored
+  return false;
 }
 
 void Image::Register(ComponentRegistry& registry) {

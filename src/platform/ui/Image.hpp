@@ -8,6 +8,7 @@ namespace kolva {
 
 class ComponentRegistry;
 class Sprite;
+class SpriteAtlas;
 
 /// A UI picture: a sprite (or, without one, a plain rectangle of its colour)
 /// stretched over the object's rectangle and tinted by its colour. The fill
@@ -56,13 +57,29 @@ class Image final : public Graphic {
   static void RasterSizeFor(int nativeWidth, int nativeHeight, float targetWidth, float targetHeight, int& width,
                             int& height);
 
+  /// Draws at one pixel size for this many frames in a row (about half a
+  /// second) make the image ask for a raster of exactly that size, made
+  /// ahead; once it is ready the image is copied pixel for pixel (placed on
+  /// whole pixels) instead of stretched from a stepped raster at every
+  /// frame. Until then, and while the size changes (a tween), the stepped
+  /// raster is drawn: the exact one is never waited for.
+  static constexpr int EXACT_AFTER_FRAMES = 30;
+
  private:
   void LookUpSprite(const UiSystem* ui);
+  /// Notes a draw at `width` × `height` pixels; true once the exact raster
+  /// of that size may be used (asked for once the size has held).
+  bool NoteSteadySize(SpriteAtlas& atlas, Renderer& renderer, int width, int height);
 
   const Sprite* m_Sprite = nullptr;
   std::string m_SpriteName;
   bool m_SpriteLookedUp = false;
   float m_FillAmount = 1.0f;
+  // The pixel size of the last draws and how many in a row had it.
+  const Sprite* m_SteadySprite = nullptr;
+  int m_SteadyWidth = 0;
+  int m_SteadyHeight = 0;
+  int m_SteadyFrames = 0;
 };
 
 }  // namespace kolva

@@ -154,6 +154,59 @@ TEST_F(ImageTest, AHiddenImageIsMadeAheadAtItsLaidOutSize) {
   EXPECT_EQ(render.GetSprites().GetRasterCount(), before + 1);
 }
 
+// An image that keeps its size is copied from a raster of exactly that
+// size, made ahead; one whose size changes every frame keeps the stepped
+// rasters and never waits for one.
+TEST_F(ImageTest, AnImageThatKeepsItsSizeGetsARasterOfExactlyThatSize) {
+  auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  SpriteAtlas& atlas = render.GetSprites();
+  ASSERT_TRUE(atlas.AddSvg(
+      "bar",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" viewBox="0 0 40 10">)"
+      R"(<rect width="20" height="10" fill="#ff0000"/><rect x="20" width="20" height="10" fill="#0000ff"/></svg>)"));
+  const Sprite& sprite = *atlas.Find("bar");
+  GameObject& root = MakeCanvas();
+  GameObject& o = MakeRect(root, "bar", {0, 1}, {100.3f, -150.4f}, {410, 103});
+  auto& image = o.AddComponent<Image>();
+  image.SetSprite(&sprite);
+  int stepped = 0;
+  int steppedHeight = 0;
+  Image::RasterSizeFor(40, 10, 410.0f, 103.0f, stepped, steppedHeight);
+  ASSERT_NE(stepped, 410);  // the case needs a size off the steps
+
+  const auto frame = [&] {
+    render.RenderFrame(Offscreen());  // adopts what was made ahead
+    Offscreen().Clear(Color::Black());
+    Ui().DrawOverlay(Offscreen());
+  };
+  for (int i = 0; i < Image::EXACT_AFTER_FRAMES; ++i) {
+    frame();
+  }
+  EXPECT_FALSE(atlas.IsReady(sprite, 410, 103));  // not before the size has held
+  for (int i = 0; i < 5000 && !atlas.IsReady(sprite, 410, 103); ++i) {
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(atlas.IsReady(sprite, 410, 103));
+  frame();
+  atlas.ReleaseUnused(0);  // keeps what the last frame drew: the exact raster alone
+  EXPECT_EQ(atlas.GetLiveRasterCount(), 1);
+  EXPECT_TRUE(atlas.IsReady(sprite, 410, 103));
+  PixelImage drawn = DrawUi();
+  EXPECT_TRUE(Near(drawn.At(100, 100), 255, 0, 0, 20));  // placed on the whole pixels nearest its rectangle
+  EXPECT_TRUE(Near(drawn.At(509, 100), 0, 0, 255, 20));
+  EXPECT_TRUE(Near(drawn.At(99, 100), 0, 0, 0));
+  EXPECT_TRUE(Near(drawn.At(510, 100), 0, 0, 0));
+
+  // Growing by a pixel a frame: never an exact raster, never a wait.
+  RectTransform& rect = *o.GetComponent<RectTransform>();
+  for (int i = 0; i < 3 * Image::EXACT_AFTER_FRAMES; ++i) {
+    rect.SetSizeDelta({500.0f + static_cast<float>(i), 103.0f});
+    frame();
+    EXPECT_FALSE(atlas.IsReady(sprite, 500 + i, 103));
+  }
+}
+
 TEST_F(ImageTest, RawImageTakesOverShowingTheGameImageWhileEnabled) {
   auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
   GameObject& root = MakeCanvas();
