@@ -42,8 +42,9 @@ seeds_WavDecoder_fuzz=$(find "$generated/wav" -name '*.wav' | sort)
 seeds_InputScript_fuzz="fuzz/seeds/input-script.txt $(find tests/fixtures/playtest -name '*.txt' | sort | tr '\n' ' ')"
 seeds_AnimatorController_fuzz=$(find data/animators tests/fixtures/animators -name '*.json' | sort)
 seeds_GameData_fuzz="data/game/gamedata.json"
-# Two tiny clips of the codec the game's clips use, in MP4.
-for size in 16x16 48x32; do
+# Tiny clips of the codec the game's clips use, in MP4; one is 20 pixels
+# wide, not a whole number of the blocks FFmpeg's converter writes.
+for size in 16x16 48x32 20x14; do
   ffmpeg -loglevel error -f lavfi -i "testsrc=size=$size:rate=12:duration=0.25" -c:v mpeg4 -bf 2 \
     -y "$generated/video/clip-$size.mp4"
 done

@@ -50,7 +50,8 @@ class VideoDecoder {
   /// frame cannot be read or decoded (`error` says which and why).
   virtual bool ReadFrame(VideoFrameTime& time, std::string& error) = 0;
   /// Converts the current frame to opaque 0xAARRGGBB pixels of GetInfo()'s
-  /// size, rows `pitchBytes` apart, into `argb`. Needs a current frame.
+  /// size, rows `pitchBytes` apart, into `argb`: `GetInfo().Width` pixels of
+  /// each row, nothing before, between or after them. Needs a current frame.
   virtual bool ConvertFrame(std::uint32_t* argb, int pitchBytes, std::string& error) = 0;
   /// Goes back to before the first frame: the next ReadFrame gives frame 0.
   virtual bool Rewind(std::string& error) = 0;

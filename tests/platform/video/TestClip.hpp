@@ -34,16 +34,21 @@ struct TestClip final {
   /// the red levels stay apart). False, with `error`, on failure.
   static bool Write(const std::string& path, int frames, int framesPerSecond, std::string& error,
                     bool indexFirst = false) {
+    return WriteSized(path, WIDTH, HEIGHT, frames, framesPerSecond, error, indexFirst);
+  }
+  /// Write, for frames of `width` × `height` (even sizes).
+  static bool WriteSized(const std::string& path, int width, int height, int frames, int framesPerSecond,
+                         std::string& error, bool indexFirst = false) {
     videosynth::VideoEncoder encoder;
     videosynth::VideoEncoder::Settings settings;
     settings.IndexFirst = indexFirst;
-    if (!encoder.Open(path, WIDTH, HEIGHT, framesPerSecond, settings, error)) {
+    if (!encoder.Open(path, width, height, framesPerSecond, settings, error)) {
       return false;
     }
-    std::vector<std::uint32_t> pixels(WIDTH * HEIGHT);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int i = 0; i < frames; ++i) {
       pixels.assign(pixels.size(), ColorOf(i));
-      if (!encoder.AddFrame(pixels.data(), WIDTH * 4, error)) {
+      if (!encoder.AddFrame(pixels.data(), width * 4, error)) {
         return false;
       }
     }

@@ -4,11 +4,13 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
+#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/backend/ffmpeg/FfmpegLog.hpp"
 
@@ -36,6 +38,13 @@ struct FfmpegVideoDecoder::Impl {
   AVFrame* frame = nullptr;     // the current frame
   AVFrame* received = nullptr;  // what the decoder gives, before it becomes current
   SwsContext* scaler = nullptr;
+  // The frame converted to 0xAARRGGBB, made on the first conversion. The
+  // scaler's SIMD code writes whole blocks of pixels, up to 60 bytes past
+  // the end of a row whose width is not a whole number of them (so past the
+  // end of a buffer of exactly the frame's rows): it writes only into a
+  // frame laid out as FFmpeg's own, rows padded to 64 bytes, whose rows are
+  // then copied to the caller's pixels at exactly their width.
+  AVFrame* converted = nullptr;
   int stream = -1;
   AVRational timeBase{0, 1};
   std::int64_t startTime = 0;
@@ -44,6 +53,7 @@ struct FfmpegVideoDecoder::Impl {
 
   ~Impl() {
     sws_freeContext(scaler);
+    av_frame_free(&converted);
     av_frame_free(&received);
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -112,7 +122,12 @@ bool FfmpegVideoDecoder::Open(const std::string& path, std::string& error) {
     m_Impl.reset();
     return false;
   }
-  avcodec_parameters_to_context(d.codec, stream->codecpar);
+  rc = avcodec_parameters_to_context(d.codec, stream->codecpar);
+  if (rc < 0) {
+    error = Describe("cannot be decoded", rc);
+    m_Impl.reset();
+    return false;
+  }
   // One clip at a modest size: a thread of FFmpeg's own would only add
   // frames of delay to the worker that already runs beside the game.
   d.codec->thread_count = 1;
@@ -137,7 +152,12 @@ bool FfmpegVideoDecoder::ReadInfo(std::string& error) {
   std::int64_t needed = 0;
   for (int i = 0; i < entries; ++i) {
     const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-    needed = std::max<std::int64_t>(needed, entry->pos + entry->size);
+    // A damaged index may place a frame anywhere, even at the end of the
+    // 64-bit range: the sum saturates instead of wrapping.
+    const std::int64_t end = entry->pos > std::numeric_limits<std::int64_t>::max() - entry->size
+                                 ? std::numeric_limits<std::int64_t>::max()
+                                 : entry->pos + entry->size;
+    needed = std::max(needed, end);
   }
   if (fileSize > 0 && needed > fileSize) {
     error =
@@ -247,9 +267,32 @@ bool FfmpegVideoDecoder::ConvertFrame(std::uint32_t* argb, int pitchBytes, std::
     error = "has frames in a pixel format that cannot be converted";
     return false;
   }
-  std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(argb), nullptr, nullptr, nullptr};
-  const int strides[4] = {pitchBytes, 0, 0, 0};
-  sws_scale(d.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  if (d.converted == nullptr) {
+    d.converted = av_frame_alloc();
+    if (d.converted == nullptr) {
+      error = "cannot be converted: out of memory";
+      return false;
+    }
+    d.converted->width = m_Info.Width;
+    d.converted->height = m_Info.Height;
+    d.converted->format = AV_PIX_FMT_RGB32;
+    constexpr int ROW_ALIGN = 64;  // the widest block the scaler writes
+    const int rc = av_frame_get_buffer(d.converted, ROW_ALIGN);
+    if (rc < 0) {
+      av_frame_free(&d.converted);
+      error = Describe("cannot be converted", rc);
+      return false;
+    }
+  }
+  FfmpegLog::Clear();
+  const int rows =
+      sws_scale(d.scaler, frame.data, frame.linesize, 0, frame.height, d.converted->data, d.converted->linesize);
+  if (rows <= 0) {
+    error = Describe("has a frame that cannot be converted", rows < 0 ? rows : AVERROR(EINVAL));
+    return false;
+  }
+  av_image_copy_plane(reinterpret_cast<std::uint8_t*>(argb), pitchBytes, d.converted->data[0], d.converted->linesize[0],
+                      m_Info.Width * 4, m_Info.Height);
   return true;
 }
 

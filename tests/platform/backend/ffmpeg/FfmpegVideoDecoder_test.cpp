@@ -66,6 +66,51 @@ TEST_F(FfmpegVideoDecoderTest, RewindGoesBackToTheFirstFrame) {
   EXPECT_EQ(NextColourIndex(time), 1);
 }
 
+// FFmpeg's converter writes whole blocks of pixels, past the end of a row
+// that is not a whole number of them (and so past the end of the last row):
+// the caller's pixels get the frame's rows and nothing before, between or
+// after them, whatever the width. The sanitizer does not watch FFmpeg's
+// writes, so guard words around the rows tell.
+TEST(FfmpegVideoDecoderConversionTest, WritesTheFramesRowsAndNothingAroundThemAtAnyWidth) {
+  constexpr std::uint32_t GUARD = 0x5AFEF00Du;
+  constexpr std::size_t GAP = 3;    // words between two rows
+  constexpr std::size_t TAIL = 64;  // words after the last row
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{2, 2}, {4, 8}, {6, 6}, {20, 14}, {34, 10}, {64, 48}};
+  TempDir dir;
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const std::string path = dir.Path() + "/clip.mp4";
+    std::string error;
+    ASSERT_TRUE(TestClip::WriteSized(path, size.width, size.height, 2, 12, error)) << error;
+    FfmpegVideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path, error)) << error;
+    const auto width = static_cast<std::size_t>(size.width);
+    const std::size_t pitch = width + GAP;
+    const std::size_t rows = static_cast<std::size_t>(size.height);
+    std::vector<std::uint32_t> pixels(pitch * rows + TAIL, GUARD);
+    for (int frame = 0; frame < 2; ++frame) {
+      VideoFrameTime time;
+      ASSERT_TRUE(decoder.ReadFrame(time, error)) << error;
+      ASSERT_TRUE(decoder.ConvertFrame(pixels.data(), static_cast<int>(pitch * 4), error)) << error;
+      std::size_t guardsBroken = 0;
+      std::size_t wrongPixels = 0;
+      for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const bool inRow = i < pitch * rows && i % pitch < width;
+        if (!inRow) {
+          guardsBroken += pixels[i] != GUARD ? 1 : 0;
+        } else if (TestClip::IndexOf(pixels[i]) != frame || pixels[i] >> 24 != 0xFFu) {
+          ++wrongPixels;
+        }
+      }
+      EXPECT_EQ(guardsBroken, 0u) << "frame " << frame << ": words written outside the rows";
+      EXPECT_EQ(wrongPixels, 0u) << "frame " << frame << ": pixels not of the frame's colour";
+    }
+  }
+}
+
 // A clip file whose bytes are a list of other files (a concatenation list,
 // a playlist) is refused: FFmpeg would otherwise open what it names, other
 // files or the network, and play that.
