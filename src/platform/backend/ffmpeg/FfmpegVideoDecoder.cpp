@@ -153,10 +153,12 @@ bool FfmpegVideoDecoder::ReadInfo(std::string& error) {
   for (int i = 0; i < entries; ++i) {
     const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
     // A damaged index may place a frame anywhere, even at the end of the
-    // 64-bit range: the sum saturates instead of wrapping.
-    const std::int64_t end = entry->pos > std::numeric_limits<std::int64_t>::max() - entry->size
+    // 64-bit range, and give it a negative size (taken as none): the sum
+    // saturates instead of wrapping.
+    const std::int64_t size = std::max(entry->size, 0);
+    const std::int64_t end = entry->pos > std::numeric_limits<std::int64_t>::max() - size
                                  ? std::numeric_limits<std::int64_t>::max()
-                                 : entry->pos + entry->size;
+                                 : entry->pos + size;
     needed = std::max(needed, end);
   }
   if (fileSize > 0 && needed > fileSize) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,40 @@ TEST(FfmpegVideoDecoderConversionTest, WritesTheFramesRowsAndNothingAroundThemAt
       }
       EXPECT_EQ(guardsBroken, 0u) << "frame " << frame << ": words written outside the rows";
       EXPECT_EQ(wrongPixels, 0u) << "frame " << frame << ": pixels not of the frame's colour";
+    }
+  }
+}
+
+// A damaged index may give a frame a size no frame has (one too big for the
+// demuxer's field comes back negative): the check that every frame lies
+// inside the file does not overflow on it (the sanitizer build tells), and
+// each such clip is refused with a reason or plays to its end.
+TEST_F(FfmpegVideoDecoderTest, AnIndexOfImpossibleFrameSizesIsHandled) {
+  const std::uint32_t sizes[] = {0x20000000u, 0x30000000u, 0x3FFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFF0u};
+  for (const std::uint32_t size : sizes) {
+    SCOPED_TRACE(size);
+    std::vector<char> bytes = TestClip::Read(m_Path);
+    // The sample size box: its header, a version word, one size for all
+    // samples (0: each has its own), the count, then the sizes.
+    const std::string tag = "stsz";
+    const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, bytes.end());
+    const auto first = static_cast<std::size_t>(at - bytes.begin()) + 4 + 4 + 4 + 4;
+    ASSERT_LE(first + 4, bytes.size());
+    for (int i = 0; i < 4; ++i) {
+      bytes[first + static_cast<std::size_t>(i)] = static_cast<char>(size >> (24 - 8 * i));
+    }
+    const std::string damaged = m_Dir.Path() + "/damaged.mp4";
+    TestClip::Save(damaged, bytes);
+    FfmpegVideoDecoder decoder;
+    std::string error;
+    if (!decoder.Open(damaged, error)) {
+      EXPECT_NE(error, "");
+      continue;
+    }
+    VideoFrameTime time;
+    for (int frame = 0; frame < 10 && decoder.ReadFrame(time, error); ++frame) {
+      EXPECT_TRUE(decoder.ConvertFrame(m_Pixels.data(), TestClip::WIDTH * 4, error)) << error;
     }
   }
 }
