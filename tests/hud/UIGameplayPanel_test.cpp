@@ -337,9 +337,12 @@ TEST_F(UIGameplayPanelTest, AHudFrameAllocatesNothing) {
   hud.SetPoints(12);
   hud.ShowPopup(10);
   hud.SetCooldownBarFill(0.4f);
-  for (int frame = 0; frame < 600 && (frame < 2 || render->GetSprites().GetPendingCount() > 0); ++frame) {
+  // Warm: every picture made, the images' exact rasters too (asked for once
+  // an image has held its size for Image::EXACT_AFTER_FRAMES draws).
+  constexpr int FIRST_DRAWS = Image::EXACT_AFTER_FRAMES + 2;
+  for (int frame = 0; frame < 600 && (frame < FIRST_DRAWS || render->GetSprites().GetPendingCount() > 0); ++frame) {
     RunSteps(1);
-    Draw();  // warm: every picture made
+    Draw();
   }
   const std::uint64_t before = AllocationCounter::OnThisThread();
   for (int frame = 0; frame < 30; ++frame) {
