@@ -6,16 +6,19 @@
 //
 // The obstacles are the shipped templates moved by their own components
 // (Obstacle, Manticore, Raven) as the obstacle layer moves them; their
-// colliders are the templates' own. The steed is the jump of
-// data/game/README.md, stepped as Box2D steps a body (checked against the
-// physics world below), its danger box against the obstacles' colliders
-// once per fixed step. A search over every press pattern, step by step,
-// says whether any pattern lives through the whole spawn.
+// colliders are the templates' own. The steed jumps by the rules the game's
+// steed jumps by (JumpRules, read from the shipped steed's template as the
+// autoplay bot's planner reads them), stepped as Box2D steps a body (checked
+// against the physics world below), its danger box against the obstacles'
+// colliders once per fixed step. A search over every press pattern, step by
+// step, says whether any pattern lives through the whole spawn.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -24,23 +27,23 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/math/MathF.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "platform/physics/PhysicsComponents.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/RenderComponents.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
+#include "player/JumpRules.hpp"
+#include "player/Player.hpp"
+#include "player/PlayerComponents.hpp"
 #include "world/Raven.hpp"
 
 namespace kolva::testing {
 namespace {
 
-// --- The steed (data/game/README.md) -----------------------------------------
+// --- The steed ----------------------------------------------------------------
 
-constexpr float JUMP_HEIGHT = 2.0f;
-constexpr float GRAVITY_SCALE = 2.5f;
-constexpr float GROUND = -3.0f;
-constexpr float STEED_X = -5.0f;
-constexpr float STEED_HALF_WIDTH = 0.6f;
-constexpr float STEED_HEIGHT = 1.3f;
-constexpr int MAX_JUMPS = 2;
 /// The double jump and the glitch are tried every other step only (the first
 /// jump every step): the search is stricter than the game, and a pattern it
 /// finds is one a player can press. It halves the states it carries.
@@ -49,15 +52,42 @@ constexpr int AIR_PRESS_EVERY = 2;
 constexpr float SKIN = 0.02f;
 constexpr float DT = Engine::FIXED_STEP;
 
-float Gravity() {
-  DataReport report;
-  return std::fabs(PhysicsSettings::Load(KOLVA_TEST_DATA_DIR "/physics.json", report).GetGravity().y) * GRAVITY_SCALE;
-}
+/// The shipped steed, as the game makes it, for what it jumps by: its rules
+/// (Player::GetJumpRules, in a physics world of the shipped gravity) and its
+/// body's gravity scale.
+struct ShippedSteed {
+  JumpRules rules;
+  float gravityScale = 0.0f;
+};
 
-/// The step-corrected jump velocity: the hooves rise JUMP_HEIGHT at 60 Hz.
-float JumpVelocity(float a) {
-  const float half = a * DT * 0.5f;
-  return half + std::sqrt(half * half + 2.0f * a * JUMP_HEIGHT);
+/// Makes the steed from its template under an object that stays inactive
+/// (nothing of it runs), reads it and destroys it.
+ShippedSteed ReadShippedSteed(Scene& scene, PhysicsWorld& physics) {
+  DataReport report;
+  physics.SetGravity(PhysicsSettings::Load(KOLVA_TEST_DATA_DIR "/physics.json", report).GetGravity());
+  ComponentRegistry registry;
+  RegisterPhysicsComponents(registry);
+  RegisterRenderComponents(registry);
+  RegisterPlayerComponents(registry);
+  TemplateLibrary library{registry};
+  std::ifstream in(KOLVA_TEST_DATA_DIR "/templates/PlayerObject.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(library.AddFromText("PlayerObject", text, "PlayerObject.json", report) && library.CheckAll(report))
+      << report.ToString();
+  GameObject& holder = scene.CreateObject("SteedHolder");
+  holder.SetActive(false);
+  ShippedSteed out;
+  const GameObject* object = library.Instantiate("PlayerObject", scene, &holder);
+  const Player* steed = object != nullptr ? object->GetComponent<Player>() : nullptr;
+  const Rigidbody2D* body = object != nullptr ? object->GetComponent<Rigidbody2D>() : nullptr;
+  EXPECT_TRUE(steed != nullptr && body != nullptr)
+      << "the shipped steed has no Player or no body; " << report.ToString();
+  if (steed != nullptr && body != nullptr) {
+    out.rules = steed->GetJumpRules();
+    out.gravityScale = body->GetGravityScale();
+  }
+  scene.Destroy(holder);
+  return out;
 }
 
 struct Box {
@@ -65,9 +95,9 @@ struct Box {
 };
 
 struct Steed {
-  float y = GROUND;
+  float y = 0.0f;
   float v = 0.0f;
-  int jumps = 0;  // MAX_JUMPS + 1 after a glitch, until the landing
+  int jumps = 0;  // maxJumps + 1 after a glitch, until the landing
   bool operator==(const Steed& o) const { return y == o.y && v == o.v && jumps == o.jumps; }
 };
 
@@ -75,21 +105,26 @@ bool operator<(const Steed& a, const Steed& b) {
   return a.jumps != b.jumps ? a.jumps < b.jumps : a.y != b.y ? a.y < b.y : a.v < b.v;
 }
 
+/// On the walking line at rest, no jump used.
+Steed Standing(const JumpRules& rules) {
+  return Steed{rules.ground, 0.0f, 0};
+}
+
 /// One fixed step of the body as Box2D integrates it (velocity first), with
 /// the landing on the walking line.
-Steed Fall(Steed s, float a) {
-  s.v -= a * DT;
-  s.y += s.v * DT;
-  if (s.y <= GROUND) {
-    s = Steed{};
+Steed Fall(Steed s, const JumpRules& rules) {
+  if (rules.Fall(s.y, s.v)) {
+    s = Standing(rules);
   }
   return s;
 }
 
-bool Hits(const Steed& s, const std::vector<Box>& boxes) {
-  const float x0 = STEED_X - STEED_HALF_WIDTH;
-  const float x1 = STEED_X + STEED_HALF_WIDTH;
-  const float y1 = s.y + STEED_HEIGHT;
+/// Whether the danger box touches a box. It is taken down to the hooves
+/// (the steed's own starts hitBottom above them): stricter than the game.
+bool Hits(const Steed& s, const std::vector<Box>& boxes, const JumpRules& rules) {
+  const float x0 = rules.steedX - rules.hitHalfWidth;
+  const float x1 = rules.steedX + rules.hitHalfWidth;
+  const float y1 = s.y + rules.hitTop;
   return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
     return x0 < b.x1 + SKIN && b.x0 < x1 + SKIN && s.y < b.y1 + SKIN && b.y0 < y1 + SKIN;
   });
@@ -98,20 +133,20 @@ bool Hits(const Steed& s, const std::vector<Box>& boxes) {
 /// One step (number `step`) of the search: every state falls; those that
 /// touch a box are dropped; each survivor may also press (a jump from zero
 /// velocity, or the glitch after the last jump, served in the step's update).
-void Advance(const std::vector<Steed>& states, const std::vector<Box>& boxes, float a, float v0, std::size_t step,
+void Advance(const std::vector<Steed>& states, const std::vector<Box>& boxes, const JumpRules& rules, std::size_t step,
              std::vector<Steed>& next) {
   next.clear();
   const bool airPress = step % AIR_PRESS_EVERY == 0;
   for (const Steed& before : states) {
-    const Steed s = Fall(before, a);
-    if (Hits(s, boxes)) {
+    const Steed s = Fall(before, rules);
+    if (Hits(s, boxes, rules)) {
       continue;
     }
     next.push_back(s);
-    if (s.jumps == 0 || (s.jumps < MAX_JUMPS && airPress)) {
-      next.push_back(Steed{s.y, v0, s.jumps + 1});
-    } else if (s.jumps == MAX_JUMPS && airPress) {
-      next.push_back(Steed{GROUND, 0.0f, MAX_JUMPS + 1});
+    if (s.jumps == 0 || (s.jumps < rules.maxJumps && airPress)) {
+      next.push_back(Steed{s.y, rules.jumpVelocity, s.jumps + 1});
+    } else if (s.jumps == rules.maxJumps && airPress) {
+      next.push_back(Steed{rules.ground, 0.0f, rules.maxJumps + 1});
     }
   }
   std::sort(next.begin(), next.end());
@@ -122,14 +157,14 @@ void Advance(const std::vector<Steed>& states, const std::vector<Box>& boxes, fl
 /// flight with nothing in its way: where a search may start ahead of the
 /// first obstacle. (A flight lasts at most a double jump from the top of the
 /// first; longer, the set stays the same.)
-std::vector<Steed> FreeStates(float a, float v0) {
-  std::vector<Steed> states{Steed{}};
+std::vector<Steed> FreeStates(const JumpRules& rules) {
+  std::vector<Steed> states{Standing(rules)};
   std::vector<Steed> next;
   const std::vector<Box> none;
   for (std::size_t size = 0; size != states.size();) {
     size = states.size();
     for (std::size_t i = 0; i < 60; ++i) {
-      Advance(states, none, a, v0, i, next);
+      Advance(states, none, rules, i, next);
       std::swap(states, next);
     }
   }
@@ -139,8 +174,8 @@ std::vector<Steed> FreeStates(float a, float v0) {
 /// Whether some press pattern lives through `frames` (the obstacles' boxes
 /// each step, as the physics step sees them), starting from `free` at the
 /// first step where a box can touch the steed.
-bool Clearable(const std::vector<std::vector<Box>>& frames, const std::vector<Steed>& free, float a, float v0) {
-  const float reach = STEED_X + STEED_HALF_WIDTH + SKIN;
+bool Clearable(const std::vector<std::vector<Box>>& frames, const std::vector<Steed>& free, const JumpRules& rules) {
+  const float reach = rules.steedX + rules.hitHalfWidth + SKIN;
   std::size_t k = 0;
   while (k < frames.size() &&
          std::none_of(frames[k].begin(), frames[k].end(), [reach](const Box& b) { return b.x0 < reach; })) {
@@ -149,7 +184,7 @@ bool Clearable(const std::vector<std::vector<Box>>& frames, const std::vector<St
   std::vector<Steed> states = free;
   std::vector<Steed> next;
   for (; k < frames.size(); ++k) {
-    Advance(states, frames[k], a, v0, k, next);
+    Advance(states, frames[k], rules, k, next);
     std::swap(states, next);
     if (states.empty()) {
       return false;
@@ -188,6 +223,8 @@ class FairnessTest : public WorldTest {
 
   void SetUp() override {
     WorldTest::SetUp();
+    m_Steed = ReadShippedSteed(GetScene(), *GetEngine().FindSystem<PhysicsWorld>());
+    m_FreeStates = FreeStates(m_Steed.rules);
     World& world = ShowShippedWorld(1, 1);
     m_SpawnX = world.obstacles.xSpawnPosition;
     world.GetGameObject().SetActive(false);
@@ -214,6 +251,7 @@ class FairnessTest : public WorldTest {
 
   /// The obstacles' boxes at every step until the last has passed the steed.
   std::vector<std::vector<Box>> Frames(const Setting& setting, const std::vector<Spawn>& spawns) {
+    const float steedBack = m_Steed.rules.steedX - m_Steed.rules.hitHalfWidth;
     std::vector<Obstacle*> live(spawns.size(), nullptr);
     std::vector<std::vector<Box>> frames;
     const float step = -setting.speed * DT;
@@ -224,7 +262,7 @@ class FairnessTest : public WorldTest {
       for (Obstacle* o : live) {
         if (o != nullptr) {
           boxes.push_back(ColliderOf(*o));
-          ahead = ahead || boxes.back().x1 + SKIN > STEED_X - STEED_HALF_WIDTH;
+          ahead = ahead || boxes.back().x1 + SKIN > steedBack;
         }
       }
       const bool allSpawned = std::all_of(live.begin(), live.end(), [](Obstacle* o) { return o != nullptr; });
@@ -308,7 +346,7 @@ class FairnessTest : public WorldTest {
     }
 #endif
     ++m_Checked;
-    if (Clearable(Frames(setting, spawns), m_FreeStates, m_A, m_V0)) {
+    if (Clearable(Frames(setting, spawns), m_FreeStates, m_Steed.rules)) {
       return;
     }
     std::ostringstream line;
@@ -360,9 +398,8 @@ class FairnessTest : public WorldTest {
     return out;
   }
 
-  float m_A = Gravity();
-  float m_V0 = JumpVelocity(m_A);
-  std::vector<Steed> m_FreeStates = FreeStates(m_A, m_V0);
+  ShippedSteed m_Steed;
+  std::vector<Steed> m_FreeStates;
   float m_SpawnX = 0.0f;
   int m_Checked = 0;
   [[maybe_unused]] int m_Seen = 0;
@@ -371,30 +408,28 @@ class FairnessTest : public WorldTest {
 
 TEST_F(FairnessTest, TheJumpModelStepsAsThePhysicsWorldDoes) {
   // A body of mass 1 with the steed's gravity scale, in the physics world of
-  // the shipped gravity, given the jump impulse.
-  DataReport report;
-  auto& physics = *GetEngine().FindSystem<PhysicsWorld>();
-  physics.SetGravity(PhysicsSettings::Load(KOLVA_TEST_DATA_DIR "/physics.json", report).GetGravity());
+  // the shipped gravity (SetUp set it), given the jump impulse.
+  const JumpRules& rules = m_Steed.rules;
+  ASSERT_EQ(rules.fixedStep, DT);
   GameObject& body = GetScene().CreateObject("Body");
-  body.GetTransform().SetPosition({STEED_X, 10.0f});
+  body.GetTransform().SetPosition({rules.steedX, 10.0f});
   auto& rigidbody = body.AddComponent<Rigidbody2D>();
-  rigidbody.SetGravityScale(GRAVITY_SCALE);
+  rigidbody.SetGravityScale(m_Steed.gravityScale);
   rigidbody.SetMass(1.0f);
   body.AddComponent<BoxCollider2D>().SetSize({1.0f, 1.0f});
   RunSteps(1);
   const float start = body.GetTransform().GetPosition().y;
   rigidbody.SetVelocity({0.0f, 0.0f});
-  rigidbody.AddImpulse({0.0f, m_V0});
-  Steed model{start, m_V0, 1};
+  rigidbody.AddImpulse({0.0f, rules.jumpVelocity});
+  Steed model{start, rules.jumpVelocity, 1};
   float peak = 0.0f;
   for (int i = 0; i < 40; ++i) {
     RunSteps(1);
-    model.v -= m_A * DT;
-    model.y += model.v * DT;
+    ASSERT_FALSE(rules.Fall(model.y, model.v)) << "step " << i;
     ASSERT_NEAR(body.GetTransform().GetPosition().y, model.y, 1e-3f) << "step " << i;
     peak = std::max(peak, body.GetTransform().GetPosition().y - start);
   }
-  EXPECT_NEAR(peak, JUMP_HEIGHT, 0.01f);
+  EXPECT_NEAR(peak, rules.jumpHeight, 0.01f);
 }
 
 TEST_F(FairnessTest, EverySpawnOfTheShippedLevelsCanBeCleared) {
