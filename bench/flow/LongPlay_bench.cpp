@@ -32,6 +32,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Scene.hpp"
 #include "player/Player.hpp"
+#include "services/TipSettings.hpp"
 #include "testkit/TempDir.hpp"
 
 namespace kolva {
@@ -109,6 +110,9 @@ void BM_TenLoops(benchmark::State& state) {
   for (auto _ : state) {
     const testing::TempDir dir;
     AppOptions options;
+    // Nothing presses: a new player's first run would wait at the first
+    // obstacle for the jump its tip asks for.
+    options.script.learnt = TipSettings::ALL_LEARNT;
     std::unique_ptr<HeadlessGame> game = StartGame(options, dir);
     Engine& engine = game->GetEngine();
     Player::invincibility = true;
