@@ -51,6 +51,11 @@ function(kolva_bench name)
   kolva_target_defaults(${name})
   # The helpers shared with the tests (testkit/...).
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kolva_testkit benchmark::benchmark)
+  # Every benchmark once, briefly, among the tests: one that no longer ends
+  # or fails its own checks is found by ctest, not at the next measurement.
+  # Its figures mean nothing here (the machine runs the tests beside it).
+  add_test(NAME Bench.${name} COMMAND ${name} --benchmark_min_time=0.01)
+  set_tests_properties(Bench.${name} PROPERTIES LABELS bench TIMEOUT 600)
 endfunction()
 
 # kolva_subdirectories(dir...): adds each listed module folder. A listed
