@@ -31,7 +31,9 @@ void WorldRasters::Hold(std::string_view key, EPrefab prefab) {
       library != nullptr ? library->Find(prefabs.GetTemplateName(static_cast<int>(prefab))) : nullptr;
   std::vector<const Sprite*> sprites;
   if (tmpl != nullptr) {
-    render->CollectSprites(*tmpl, *library, sprites);
+    // The next world is made ahead with what it shows as it comes in; the
+    // rest (its night sky) once it is in play, long before the night.
+    render->CollectSprites(*tmpl, *library, sprites, key == NEXT);
   }
   render->HoldSprites(key, std::move(sprites));
 }

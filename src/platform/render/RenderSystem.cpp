@@ -177,29 +177,38 @@ void RenderSystem::Unregister(Camera& camera) {
   std::erase(m_Cameras, &camera);
 }
 
-void RenderSystem::CollectSprites(const Template& tmpl, const TemplateLibrary& library,
-                                  std::vector<const Sprite*>& out) const {
-  CollectSprites(tmpl.GetRoot(), library, out, 0);
+void RenderSystem::CollectSprites(const Template& tmpl, const TemplateLibrary& library, std::vector<const Sprite*>& out,
+                                  bool shownAtStart) const {
+  CollectSprites(tmpl.GetRoot(), library, out, 0, shownAtStart);
+}
+
+bool RenderSystem::IsTransparentSpriteRenderer(const Template::ComponentSpec& component) {
+  if (component.type != "SpriteRenderer" || component.value == nullptr) {
+    return false;
+  }
+  const DataValue* color = component.value->Find("color");
+  return color != nullptr && color->GetType() == DataType::Array && color->Size() == 4 &&
+         color->At(3).GetType() == DataType::Number && color->At(3).GetNumber() <= 0.0;
 }
 
 void RenderSystem::CollectSprites(const Template::Node& node, const TemplateLibrary& library,
-                                  std::vector<const Sprite*>& out, int depth) const {
+                                  std::vector<const Sprite*>& out, int depth, bool shownAtStart) const {
   constexpr int MAX_DEPTH = 16;  // a template that instantiates itself is reported elsewhere
   if (depth > MAX_DEPTH) {
     return;
   }
   if (!node.templateName.empty()) {
     if (const Template* inner = library.Find(node.templateName)) {
-      CollectSprites(inner->GetRoot(), library, out, depth + 1);
+      CollectSprites(inner->GetRoot(), library, out, depth + 1, shownAtStart);
     }
   }
   for (const Template::ComponentSpec& component : node.components) {
-    if (component.value != nullptr) {
+    if (component.value != nullptr && !(shownAtStart && IsTransparentSpriteRenderer(component))) {
       CollectSprites(*component.value, out);
     }
   }
   for (const Template::Node& child : node.children) {
-    CollectSprites(child, library, out, depth + 1);
+    CollectSprites(child, library, out, depth + 1, shownAtStart);
   }
 }
 

@@ -85,8 +85,12 @@ class RenderSystem final : public EngineSystem {
   /// The sprites a tree built from `tmpl` can show: every text of its
   /// components' data that names a sprite, the frames of every animator
   /// controller named there, and the same for the templates it instantiates
-  /// (appended to `out`, each once).
-  void CollectSprites(const Template& tmpl, const TemplateLibrary& library, std::vector<const Sprite*>& out) const;
+  /// (appended to `out`, each once). With `shownAtStart`, only what the tree
+  /// can show as soon as it is built: a SpriteRenderer whose colour is
+  /// transparent in the template (a night sky, faded in once the world is in
+  /// play) is left out, so a world made ahead does not hold it yet.
+  void CollectSprites(const Template& tmpl, const TemplateLibrary& library, std::vector<const Sprite*>& out,
+                      bool shownAtStart = false) const;
   /// Holds the rasters of `sprites` under `key` (SpriteAtlas::Hold) and has
   /// them made ahead at the output's scale, off the main thread where there
   /// are threads, from the next frame on (again after a resize). A set held
@@ -224,7 +228,9 @@ class RenderSystem final : public EngineSystem {
   /// Whether the first draw makes the whole view opaque (no clear needed).
   bool FirstDrawCoversView(const WorldView& view) const;
   void CollectSprites(const Template::Node& node, const TemplateLibrary& library, std::vector<const Sprite*>& out,
-                      int depth) const;
+                      int depth, bool shownAtStart) const;
+  /// A SpriteRenderer whose template colour has an alpha of 0.
+  static bool IsTransparentSpriteRenderer(const Template::ComponentSpec& component);
   void CollectSprites(const DataValue& value, std::vector<const Sprite*>& out) const;
   /// Queues the rasters of the sets held that were not queued for this
   /// renderer and scale.

@@ -57,6 +57,7 @@ class Sprite final {
   int m_NativeHeight;
   mutable std::vector<Raster> m_Rasters;  // the size cache (filled by the atlas)
   mutable int m_Holds = 0;                // SpriteAtlas::Hold calls not yet undone
+  mutable std::uint64_t m_LetGo = 0;      // 1 + the atlas's frame its last hold went (0: never held)
 };
 
 }  // namespace kolva

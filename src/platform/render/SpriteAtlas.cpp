@@ -221,8 +221,8 @@ void SpriteAtlas::Hold(const Sprite& sprite) {
 }
 
 void SpriteAtlas::Unhold(const Sprite& sprite) {
-  if (sprite.m_Holds > 0) {
-    --sprite.m_Holds;
+  if (sprite.m_Holds > 0 && --sprite.m_Holds == 0) {
+    sprite.m_LetGo = m_Frame + 1;
   }
 }
 
@@ -262,8 +262,15 @@ int SpriteAtlas::ReleaseUnused(std::uint64_t keepFrames) {
     if (sprite->m_Holds > 0) {
       continue;
     }
-    released += static_cast<int>(std::erase_if(
-        sprite->m_Rasters, [&](const Sprite::Raster& raster) { return raster.lastUsed + keepFrames < m_Frame; }));
+    // A set let go (a world swapped out, a screen closed) goes as soon as
+    // it is not drawn any more; what is still drawn after is kept as any
+    // other raster.
+    const bool wasLetGo = sprite->m_LetGo != 0;
+    const std::uint64_t letGo = wasLetGo ? sprite->m_LetGo - 1 : 0;
+    const bool letGoAWhileAgo = wasLetGo && letGo + LET_GO_KEEP_FRAMES < m_Frame;
+    released += static_cast<int>(std::erase_if(sprite->m_Rasters, [&](const Sprite::Raster& raster) {
+      return raster.lastUsed + keepFrames < m_Frame || (letGoAWhileAgo && raster.lastUsed <= letGo);
+    }));
   }
   return released;
 }

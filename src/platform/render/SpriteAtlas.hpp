@@ -25,7 +25,8 @@ class Texture;
 ///
 /// Rasters of what can be on screen only: a raster that was not drawn for
 /// KEEP_FRAMES frames is released, unless its sprite is held (Hold: the
-/// world in play, the next world made ahead). A texture handed out is valid
+/// world in play, the next world made ahead); one whose sprite was let go
+/// (its last Unhold) and not drawn since goes at the next sweep. A texture handed out is valid
 /// until the next BeginFrame (or ClearRasters, or the atlas going, which
 /// must happen before the renderer goes): keep none across frames.
 ///
@@ -127,6 +128,10 @@ class SpriteAtlas final {
   /// Frames an unheld raster is kept without being drawn (five seconds:
   /// an obstacle that comes back now and then is not made again each time).
   static constexpr std::uint64_t KEEP_FRAMES = 300;
+  /// A held set let go is released at the first sweep this many frames
+  /// after, where nothing has drawn it since (a world swapped out behind the
+  /// card does not stay for KEEP_FRAMES beside the next).
+  static constexpr std::uint64_t LET_GO_KEEP_FRAMES = 2;
   static constexpr std::uint64_t SWEEP_EVERY_FRAMES = 30;
   /// Pixels of finished pictures made into textures per frame, at least one picture.
   static constexpr long ADOPT_PIXELS_PER_FRAME = 1920L * 1080L;

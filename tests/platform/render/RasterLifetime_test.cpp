@@ -136,6 +136,41 @@ TEST_F(RasterLifetimeTest, RastersNotDrawnGoUnlessHeld) {
   EXPECT_TRUE(m_Atlas.IsReady(*m_Sky, 20, 20));
 }
 
+// A held set let go (a world swapped out) goes at the next sweep once
+// nothing draws it, not KEEP_FRAMES later; a let-go raster still drawn
+// stays, and a raster never held keeps its KEEP_FRAMES.
+TEST_F(RasterLifetimeTest, ASetLetGoGoesAtTheNextSweepOnceNotDrawn) {
+  m_Atlas.SetThreaded(false);
+  ASSERT_TRUE(m_Atlas.AddSvg("steed", SolidSvg(10, 10, "#ff0000")));
+  const Sprite& steed = *m_Atlas.Find("steed");
+  m_Atlas.Hold(*m_Sky);
+  m_Atlas.Hold(*m_Hill);
+  ASSERT_NE(m_Atlas.GetTexture(*m_Sky, m_Renderer, 20, 20), nullptr);
+  ASSERT_NE(m_Atlas.GetTexture(*m_Hill, m_Renderer, 20, 10), nullptr);
+  ASSERT_NE(m_Atlas.GetTexture(steed, m_Renderer, 8, 8), nullptr);  // never held
+  m_Atlas.Unhold(*m_Sky);
+  m_Atlas.Unhold(*m_Hill);
+  for (std::uint64_t i = 0; i < SpriteAtlas::SWEEP_EVERY_FRAMES + SpriteAtlas::LET_GO_KEEP_FRAMES; ++i) {
+    m_Atlas.BeginFrame(m_Renderer);
+    m_Atlas.GetTexture(*m_Hill, m_Renderer, 20, 10);  // still on screen
+  }
+  EXPECT_FALSE(m_Atlas.IsReady(*m_Sky, 20, 20));
+  EXPECT_TRUE(m_Atlas.IsReady(*m_Hill, 20, 10));
+  EXPECT_TRUE(m_Atlas.IsReady(steed, 8, 8));
+  RunFrames(SpriteAtlas::KEEP_FRAMES + SpriteAtlas::SWEEP_EVERY_FRAMES);
+  EXPECT_FALSE(m_Atlas.IsReady(*m_Hill, 20, 10));
+  EXPECT_FALSE(m_Atlas.IsReady(steed, 8, 8));
+
+  // Held again and let go again: the same.
+  m_Atlas.Hold(*m_Sky);
+  ASSERT_NE(m_Atlas.GetTexture(*m_Sky, m_Renderer, 20, 20), nullptr);
+  RunFrames(SpriteAtlas::KEEP_FRAMES + SpriteAtlas::SWEEP_EVERY_FRAMES);
+  EXPECT_TRUE(m_Atlas.IsReady(*m_Sky, 20, 20));
+  m_Atlas.Unhold(*m_Sky);
+  RunFrames(SpriteAtlas::SWEEP_EVERY_FRAMES + SpriteAtlas::LET_GO_KEEP_FRAMES);
+  EXPECT_FALSE(m_Atlas.IsReady(*m_Sky, 20, 20));
+}
+
 // A raster made ahead becomes a texture between frames, and drawing it
 // then makes nothing new; one asked for before it is ready is waited for.
 TEST_F(RasterLifetimeTest, PreparedRastersAreMadeOnceWhicheverWayTheyAreReached) {

@@ -11,9 +11,12 @@
 #include "platform/io/LogCapture.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/OverlayDrawer.hpp"
+#include "platform/render/RenderComponents.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "render/RenderTestSupport.hpp"
 #include "testkit/TempDir.hpp"
 
@@ -180,6 +183,34 @@ TEST_F(RenderSystemTest, SpritesAreRasterisedOncePerSizeAndAgainForANewSize) {
   EXPECT_TRUE(Near(image.At(434 + 18, 244 - 18), 255, 0, 0));
   EXPECT_TRUE(Near(image.At(434 + 22, 244), 0, 0, 0));
   System().ReleaseRenderResources();  // before `wider` goes
+}
+
+// A world made ahead holds what it shows as it comes in: a sprite drawn
+// transparent in the template (a night sky, faded in later) waits until the
+// world is in play.
+TEST_F(RenderSystemTest, SpritesShownAtTheStartLeaveOutWhatTheTemplateDrawsTransparent) {
+  ComponentRegistry registry;
+  RegisterRenderComponents(registry);
+  TemplateLibrary library(registry);
+  DataReport report;
+  ASSERT_TRUE(library.AddFromText("Scenery", R"({"name": "Scenery", "children": [
+      {"name": "Day", "components": [{"type": "SpriteRenderer", "sprite": "red"}]},
+      {"name": "Night", "active": false,
+       "components": [{"type": "SpriteRenderer", "sprite": "blue", "color": [1, 1, 1, 0]}]},
+      {"name": "Dim", "components": [{"type": "SpriteRenderer", "sprite": "split", "color": [1, 1, 1, 0.5]}]}]})",
+                                  "Scenery.json", report))
+      << report.ToString();
+  const Template* scenery = library.Find("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  SpriteAtlas& atlas = System().GetSprites();
+  const std::vector<const Sprite*> all{atlas.Find("red"), atlas.Find("blue"), atlas.Find("split")};
+  const std::vector<const Sprite*> atStart{atlas.Find("red"), atlas.Find("split")};
+  std::vector<const Sprite*> found;
+  System().CollectSprites(*scenery, library, found);
+  EXPECT_EQ(found, all);
+  found.clear();
+  System().CollectSprites(*scenery, library, found, true);
+  EXPECT_EQ(found, atStart);
 }
 
 TEST_F(RenderSystemTest, MissingSpriteIsOneErrorAndDrawsNothing) {
