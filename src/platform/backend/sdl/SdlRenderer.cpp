@@ -342,10 +342,23 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
     if (DrawOnOutput(sdlTexture, *coverage, source, whole, bounds, draw, alpha)) {
       return;
     }
-    coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
-      SDL_SetTextureBlendMode(native, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      Copy(native, from, at, draw);
-    });
+    // The opaque pieces first, then the see-through ones. Pieces never
+    // overlap, so their order changes no pixel, and SDL sends a run of
+    // copies of one texture in one blend mode as a single draw call: two
+    // draw calls a picture, not one a piece (a GPU's, and above all a
+    // browser's, cost is per call more than per pixel).
+    const bool unblendedOpaque = alpha == 255;
+    for (const bool opaquePass : {true, false}) {
+      if (opaquePass && !unblendedOpaque) {
+        continue;  // a faded picture blends its opaque pieces too
+      }
+      SDL_SetTextureBlendMode(native, opaquePass ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
+        if (!unblendedOpaque || opaque == opaquePass) {
+          Copy(native, from, at, draw);
+        }
+      });
+    }
     return;
   }
   SDL_SetTextureBlendMode(native, draw.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -40,7 +40,9 @@ class SdlTexture final : public Texture {
 /// A texture drawn pixel for pixel (unrotated, unstretched, on whole
 /// pixels) is sampled without filtering, which is the same picture and far
 /// cheaper on a software GL, and is drawn in the pieces its coverage gives:
-/// opaque ones copied without blending, empty ones left out. On the
+/// opaque ones copied without blending, empty ones left out; all its opaque
+/// pieces go first, then the see-through ones, so SDL batches each run into
+/// one draw call (two calls a picture, whatever its pieces). On the
 /// software renderer's window (32-bit XRGB) those pieces are copied and
 /// blended by our own loops (SurfaceBlit) straight onto the surface, after
 /// whatever SDL has queued.

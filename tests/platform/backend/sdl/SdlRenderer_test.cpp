@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/render/PixelImage.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/render/Texture.hpp"
+#include "platform/render/TextureCoverage.hpp"
 
 namespace kolva::testing {
 namespace {
@@ -79,6 +81,75 @@ TEST(SdlRendererTest, AHeldBackClearShowsWhereverTheNextDrawDoesNotCoverIt) {
         EXPECT_NEAR(at.r, p.r, 2) << p.x << "," << p.y;
         EXPECT_EQ(at.g, p.g) << p.x << "," << p.y;
         EXPECT_NEAR(at.b, p.b, 2) << p.x << "," << p.y;
+      }
+    }
+  }
+  SDL_DestroyRenderer(native);
+  SDL_FreeSurface(surface);
+}
+
+// A picture drawn in its coverage's pieces (opaque ones unblended, empty ones
+// left out, in whatever order the renderer sends them) looks exactly as when
+// blended whole: at full opacity and faded, where its opaque pieces must
+// still show what is behind them, mirrored or not.
+TEST(SdlRendererTest, APictureDrawnInPiecesLooksAsBlendedWhole) {
+  constexpr int CELL = TextureCoverage::CELL;
+  constexpr int W = 4 * CELL;
+  constexpr int H = 3 * CELL;
+  // Cells row by row: O opaque, S see-through, E empty.
+  const char* const cells[3] = {"OSEO", "SOOE", "EOSO"};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(W * H));
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const char kind = cells[y / CELL][x / CELL];
+      const auto shade = static_cast<std::uint32_t>((x * 7 + y * 3) & 0xFF);
+      pixels[static_cast<std::size_t>(y * W + x)] = kind == 'O'   ? 0xFF000000u | shade << 16 | 0x00C0u
+                                                    : kind == 'S' ? 0x60000000u | 0x00FF00u | shade
+                                                                  : 0x00000000u;
+    }
+  }
+  struct Case final {
+    const char* name;
+    float alpha;
+    Flip flip;
+  };
+  const Case cases[] = {
+      {"opaque", 1.0f, Flip::None},
+      {"faded", 0.5f, Flip::None},
+      {"opaque, mirrored", 1.0f, Flip::Horizontal},
+      {"faded, mirrored", 0.4f, Flip::Vertical},
+  };
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W + 8, H + 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(native, nullptr);
+  {
+    SdlRenderer renderer(native, surface);
+    std::unique_ptr<Texture> texture = renderer.CreateTexture(pixels.data(), W, H, W * 4);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->GetCoverage(), nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      PixelImage images[2];
+      for (const bool byCoverage : {false, true}) {
+        renderer.SetDrawsByCoverage(byCoverage);
+        renderer.Clear(Color{0.9f, 0.2f, 0.1f, 1.0f});
+        TextureDraw draw;
+        draw.destination = {4.0f, 4.0f, static_cast<float>(W), static_cast<float>(H)};
+        draw.color.a = c.alpha;
+        draw.flip = c.flip;
+        renderer.DrawTexture(*texture, draw);
+        ASSERT_TRUE(renderer.ReadPixels(images[byCoverage ? 1 : 0]));
+      }
+      long differing = 0;
+      for (std::size_t i = 0; i < images[0].pixels.size(); ++i) {
+        differing += images[0].pixels[i] == images[1].pixels[i] ? 0 : 1;
+      }
+      EXPECT_EQ(differing, 0);
+      // The faded opaque cell shows the red behind it.
+      const Rgba8 opaqueCell = images[1].At(4 + CELL + CELL / 2, 4 + H / 2);
+      if (c.alpha < 1.0f) {
+        EXPECT_GT(opaqueCell.r, 60);
       }
     }
   }
