@@ -15,20 +15,74 @@ sys.path.insert(0, HERE)
 import cdp  # noqa: E402
 
 # Times each animation frame's callbacks (the game's frame: events, steps,
-# drawing), and counts the frames.
+# drawing), counts the frames and the WebGL draw calls.
 PROBE = """
 (() => {
   const raf = window.requestAnimationFrame.bind(window);
   window.__frameMs = [];
   window.__frames = 0;
+  window.__draws = 0;
   window.requestAnimationFrame = (callback) => raf((t) => {
     const start = performance.now();
     callback(t);
     window.__frameMs.push(performance.now() - start);
     window.__frames++;
   });
+  for (const name of ['WebGLRenderingContext', 'WebGL2RenderingContext']) {
+    const proto = window[name] && window[name].prototype;
+    for (const call of proto ? ['drawArrays', 'drawElements'] : []) {
+      const original = proto[call];
+      proto[call] = function (...args) {
+        window.__draws++;
+        return original.apply(this, args);
+      };
+    }
+  }
 })();
 """
+
+# What Chromium's threads did, from a trace of a few seconds: the page's
+# main thread's whole frame (the callbacks, then the commit, which on a
+# machine without a GPU waits for the canvas's pixels to be read back for
+# the software compositor) and the GPU process's (WebGL's drawing).
+TRACE_CATEGORIES = ["toplevel", "gpu", "cc", "blink", "devtools.timeline"]
+
+
+def thread_times(page, seconds):
+    page.send("Tracing.start", {"traceConfig": {"includedCategories": TRACE_CATEGORIES},
+                                "transferMode": "ReportEvents"})
+    time.sleep(seconds)
+    page.send("Tracing.end")
+    deadline = time.monotonic() + 60
+    while not any(e.get("method") == "Tracing.tracingComplete" for e in page.events):
+        assert time.monotonic() < deadline, "the trace did not end"
+        time.sleep(0.1)
+    events = [e for m in page.events if m.get("method") == "Tracing.dataCollected" for e in m["params"]["value"]]
+    page.events.clear()
+    names = {(e["pid"], e["tid"]): e["args"]["name"] for e in events
+             if e.get("ph") == "M" and e.get("name") == "thread_name"}
+    busy, readback, callbacks = {}, {}, {}
+    stamps = [e["ts"] for e in events if e.get("ph") == "X"]
+    span = (max(stamps) - min(stamps)) / 1e6 if stamps else seconds
+    for e in events:
+        if e.get("ph") != "X" or "dur" not in e:
+            continue
+        thread = (e["pid"], e["tid"])
+        if e.get("cat") == "toplevel":
+            busy[thread] = busy.get(thread, 0) + e["dur"]
+        elif e["name"] == "GLES2::ReadPixels":
+            readback[thread] = readback.get(thread, 0) + e["dur"]
+        elif e["name"] == "FrameRequestCallbackCollection::ExecuteFrameCallbacks":
+            callbacks[thread] = callbacks.get(thread, 0) + 1
+    main = max((t for t in busy if names.get(t) == "CrRendererMain"), key=lambda t: busy[t], default=None)
+    gpu = [t for t in busy if names.get(t) == "CrGpuMain"]
+    frames = max(1, callbacks.get(main, 0))
+    return {
+        "main thread's whole frame (ms)": busy.get(main, 0) / 1e3 / frames,
+        "main thread waiting for the canvas's readback (ms)": readback.get(main, 0) / 1e3 / frames,
+        "GPU process per frame (ms)": sum(busy[t] for t in gpu) / 1e3 / frames,
+        "frames a second in the trace": frames / span,
+    }
 
 
 def load_server():
@@ -47,15 +101,15 @@ def log_time(page, text):
     return None
 
 
-# A trivial page on the same screen: a canvas at the device's pixel ratio,
-# cleared by WebGL every animation frame. Its frame rate is the machine's
-# and the browser's, without the game.
+# A trivial page on the same screen: a canvas of the game's size (in
+# pixels), cleared by WebGL every animation frame. Its frame rate and
+# threads' times are the machine's and the browser's, without the game.
 TRIVIAL = """
 (() => {
   const c = document.createElement('canvas');
   c.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh';
-  c.width = Math.round(innerWidth * devicePixelRatio);
-  c.height = Math.round(innerHeight * devicePixelRatio);
+  c.width = WIDTH;
+  c.height = HEIGHT;
   document.body.appendChild(c);
   const gl = c.getContext('webgl');
   window.__frames = 0;
@@ -70,20 +124,21 @@ TRIVIAL = """
 """
 
 
-def trivial_frame_rate(screen, seconds):
+def trivial_frame_rate(screen, canvas, seconds):
     with cdp.Browser() as browser:
         page = browser.new_page()
         width, height, scale = screen
         page.set_device(width, height, scale, mobile=scale > 1, touch=scale > 1)
         page.navigate("about:blank")
         page.wait_for("document.readyState === 'complete'", 10)
-        page.evaluate(TRIVIAL)
+        page.evaluate(TRIVIAL.replace("WIDTH", str(canvas[0])).replace("HEIGHT", str(canvas[1])))
         time.sleep(1.0)
         f0, t0 = page.evaluate("[window.__frames, performance.now()]")
         time.sleep(seconds)
         f1, t1 = page.evaluate("[window.__frames, performance.now()]")
+        threads = thread_times(page, 3.0)
         browser.close_page(page)
-    return (f1 - f0) / ((t1 - t0) / 1000.0)
+    return (f1 - f0) / ((t1 - t0) / 1000.0), threads
 
 
 def one_run(serve, root, play_seconds, screen, query=""):
@@ -126,15 +181,19 @@ def one_run(serve, root, play_seconds, screen, query=""):
             assert time.monotonic() < deadline, "no run"
             time.sleep(0.2)
         time.sleep(2.0)
-        page.evaluate("window.__frameMs = []; window.__frames = 0; window.__t0 = performance.now()")
+        page.evaluate("window.__frameMs = []; window.__frames = 0; window.__draws = 0; "
+                      "window.__t0 = performance.now()")
         time.sleep(play_seconds)
-        frames, ms, t0 = page.evaluate("[window.__frames, window.__frameMs, window.__t0]")
+        frames, ms, t0, draws = page.evaluate("[window.__frames, window.__frameMs, window.__t0, window.__draws]")
         elapsed = (page.evaluate("performance.now()") - t0) / 1000.0
+        threads = thread_times(page, 3.0)
         ms.sort()
         canvas = page.evaluate("[canvas.width, canvas.height, kolva.pixelRatio(), kolva.glRenderer]")
         figures["frames a second in play"] = frames / elapsed
         figures["main thread per frame, median (ms)"] = ms[len(ms) // 2]
         figures["main thread per frame, p99 (ms)"] = ms[min(len(ms) - 1, int(len(ms) * 0.99))]
+        figures["WebGL draw calls per frame"] = draws / max(1, frames)
+        figures.update(threads)
         figures["load average at the end"] = os.getloadavg()[0]
         errors = list(page.errors)
         browser.close_page(page)
@@ -159,7 +218,10 @@ def main():
     canvas = None
     for i in range(args.runs):
         figures, sent, errors, canvas = one_run(serve, args.root, args.play_seconds, screen, args.query)
-        figures["a trivial page's frames a second"] = trivial_frame_rate(screen, 5.0)
+        trivial, trivial_threads = trivial_frame_rate(screen, canvas, 5.0)
+        figures["a trivial page's frames a second"] = trivial
+        figures.update({"a trivial page's " + k: v for k, v in trivial_threads.items()
+                        if not k.startswith("frames")})
         runs.append(figures)
         print(f"run {i + 1}: " + ", ".join(f"{k} {v:.3g}" for k, v in figures.items()), flush=True)
         if errors:

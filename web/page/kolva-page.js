@@ -19,10 +19,12 @@
 
   // The pixel ratio the canvas is drawn at: the device's, except where
   // WebGL draws on the CPU (a machine without a GPU: SwiftShader, llvmpipe).
-  // There every pixel of every layer is painted by the processor, about
-  // 5 ms a frame for each million pixels, so a phone's 2.4 million would
-  // leave no room in a 60 Hz frame: the canvas keeps to SOFTWARE_PIXELS and
-  // the browser scales it up to the screen. ?pixel-ratio=N sets the ratio
+  // There every pixel of every layer is painted by the processor, and the
+  // browser reads the canvas back for its own software compositing on the
+  // page's main thread: a page that only clears its canvas spends 4 ms of
+  // every frame on it at 1.5 million pixels, 11.5 ms at a phone's 2.6
+  // million, leaving the game too little of a 60 Hz frame. So the canvas
+  // keeps to SOFTWARE_PIXELS and the browser scales it up to the screen. ?pixel-ratio=N sets the ratio
   // outright. SDL reads the ratio from window.devicePixelRatio (when the
   // window opens and at each resize), so the page answers it there.
   const SOFTWARE_PIXELS = 1.5e6;
