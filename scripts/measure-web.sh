@@ -9,7 +9,10 @@
 # QUERY adds URL parameters ('&pixel-ratio=2.625': the device's full ratio
 # even on software WebGL). Each run also times a trivial WebGL page on the
 # same screen and says the load average, to tell the machine from the game.
+# GPU_COMPOSITING=1 has the browser composite with its GPU process's GL
+# (SwiftShader here) as on a machine with a GPU, instead of on the CPU,
+# which reads the canvas back every frame on the page's main thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec /usr/bin/python3 scripts/web/measure-web.py --root "${1:-build-web}" --runs "${RUNS:-3}" --screen "${2:-915x412@2.625}" \
-  --query "${QUERY:-}"
+  --query "${QUERY:-}" ${GPU_COMPOSITING:+--gpu-compositing}

@@ -32,8 +32,13 @@ def find_chromium():
 class Browser:
     """A headless Chromium for as long as the `with` block lasts."""
 
-    def __init__(self, extra_flags=(), width=1280, height=720, headless=True):
+    def __init__(self, extra_flags=(), width=1280, height=720, headless=True, gpu_compositing=False):
+        """`gpu_compositing`: the browser composites its pages with its GPU
+        process's GL (SwiftShader on a machine without a GPU) as on a
+        machine with one, rather than on the CPU, which reads every WebGL
+        canvas back each frame."""
         self.extra_flags = list(extra_flags)
+        self.gpu_compositing = gpu_compositing
         self.headless = headless
         self.width = width
         self.height = height
@@ -45,7 +50,6 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="kolva-chromium-")
         flags = [
             find_chromium(),
-            "--disable-gpu",
             "--disable-quic",
             "--no-first-run",
             "--no-default-browser-check",
@@ -64,6 +68,10 @@ class Browser:
         # users keep the sandbox.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")
+        if self.gpu_compositing:
+            flags += ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+        else:
+            flags.append("--disable-gpu")
         if self.headless:
             flags.append("--headless")
         flags += self.extra_flags

@@ -124,8 +124,8 @@ TRIVIAL = """
 """
 
 
-def trivial_frame_rate(screen, canvas, seconds):
-    with cdp.Browser() as browser:
+def trivial_frame_rate(screen, canvas, seconds, gpu_compositing):
+    with cdp.Browser(gpu_compositing=gpu_compositing) as browser:
         page = browser.new_page()
         width, height, scale = screen
         page.set_device(width, height, scale, mobile=scale > 1, touch=scale > 1)
@@ -141,13 +141,13 @@ def trivial_frame_rate(screen, canvas, seconds):
     return (f1 - f0) / ((t1 - t0) / 1000.0), threads
 
 
-def one_run(serve, root, play_seconds, screen, query=""):
+def one_run(serve, root, play_seconds, screen, query, gpu_compositing):
     server = serve.make_server(root)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = "http://127.0.0.1:%d/" % server.server_address[1]
     serve.Handler.sent.clear()
     figures = {}
-    with cdp.Browser() as browser:
+    with cdp.Browser(gpu_compositing=gpu_compositing) as browser:
         page = browser.new_page()
         page.send("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
         width, height, scale = screen
@@ -208,6 +208,8 @@ def main():
     parser.add_argument("--play-seconds", type=float, default=10.0)
     parser.add_argument("--screen", default="915x412@2.625",
                         help="CSS pixels and pixel ratio (the default: a phone with a notch)")
+    parser.add_argument("--gpu-compositing", action="store_true",
+                        help="the browser composites with its GPU process's GL (SwiftShader here), not on the CPU")
     parser.add_argument("--query", default="", help="more URL parameters for the game, e.g. '&pixel-ratio=2.625'")
     args = parser.parse_args()
     serve = load_server()
@@ -217,8 +219,9 @@ def main():
     screen = (width, height, float(scale))
     canvas = None
     for i in range(args.runs):
-        figures, sent, errors, canvas = one_run(serve, args.root, args.play_seconds, screen, args.query)
-        trivial, trivial_threads = trivial_frame_rate(screen, canvas, 5.0)
+        figures, sent, errors, canvas = one_run(serve, args.root, args.play_seconds, screen, args.query,
+                                                  args.gpu_compositing)
+        trivial, trivial_threads = trivial_frame_rate(screen, canvas, 5.0, args.gpu_compositing)
         figures["a trivial page's frames a second"] = trivial
         figures.update({"a trivial page's " + k: v for k, v in trivial_threads.items()
                         if not k.startswith("frames")})
@@ -231,7 +234,7 @@ def main():
     for path, size in sorted(sent.items(), key=lambda kv: -kv[1]):
         print(f"  {size:>9}  {path}")
     print(f"median of {args.runs} runs (screen {args.screen}, this machine's headless Chromium, "
-          f"software WebGL):")
+          f"software WebGL, {'composited by the GPU process' if args.gpu_compositing else 'software compositing'}):")
     for key in runs[0]:
         print(f"  {key}: {statistics.median(r[key] for r in runs):.3g}")
 
