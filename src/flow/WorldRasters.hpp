@@ -12,7 +12,10 @@ namespace kolva {
 /// the level cycle from the level's last seconds (the first world and the
 /// steed from the title screen and the results on), the title's scenery
 /// from the splash on (and from the results, which can go back to it),
-/// the results' scenery from the steed's death on. The next world is made
+/// the results' scenery from the steed's death on. A world's set holds what
+/// its levels spawn as they go too (the obstacles and creatures of the game
+/// data's levels, in that world's looks; the pickups its pools name), and
+/// the steed's its run effects. The next world is made
 /// ahead with what it shows as it comes in: its night sky, transparent
 /// then, joins once it is in play. Each set is read from the template the
 /// object is built from (RenderSystem::CollectSprites), so it needs no

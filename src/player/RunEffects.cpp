@@ -41,6 +41,11 @@ constexpr float LINE_EVERY = 0.06f;
 
 }  // namespace
 
+const char* RunEffects::SpriteName(Kind kind) {
+  const auto k = static_cast<std::size_t>(kind);
+  return k < LOOKS.size() ? LOOKS[k].sprite : "";
+}
+
 void RunEffects::Register(ComponentRegistry& registry) {
   registry.Register<RunEffects>("RunEffects");
 }

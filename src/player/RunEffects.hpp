@@ -45,6 +45,9 @@ class RunEffects final : public Component {
   /// What an effect shows.
   enum class Kind : std::uint8_t { Dust, Sparkle, Hit, SpeedLine, Count };
 
+  /// The sprite an effect of `kind` shows (its name in the atlas).
+  static const char* SpriteName(Kind kind);
+
   /// Effects on screen now, of one kind (tests).
   int LiveCount(Kind kind) const;
   /// Whether the camera is shaking now.

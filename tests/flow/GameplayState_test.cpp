@@ -12,6 +12,7 @@
 #include "flow/TitleScreenState.hpp"
 #include "flow/UILeaderboardsScreen.hpp"
 #include "flow/UITitleCard.hpp"
+#include "flow/WorldRasters.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/ui/Text.hpp"
@@ -71,6 +72,39 @@ TEST_F(GameplayStateTest, ARunStartsInWorldOneWithTheScoreTextAndShowsTheSteedOn
   Steed().OnScoreChange.Raise(-2);
   EXPECT_EQ(ScoreText(), "3");
   EXPECT_EQ(Run().Points(), 3);
+}
+
+// What a level spawns as it goes is made ahead with its world: the
+// obstacles and creatures in the world's own looks, its pickups, and the
+// steed's run effects; another world's fences are not held.
+TEST_F(GameplayStateTest, TheWorldInPlayHoldsWhatItsLevelsSpawnInItsOwnLooks) {
+  StartRun();
+  auto* render = GetEngine().FindSystem<RenderSystem>();
+  ASSERT_NE(render, nullptr);
+  const auto names = [&](std::string_view key) {
+    std::vector<std::string> out;
+    if (const auto* sprites = render->FindHeldSprites(key)) {
+      for (const Sprite* sprite : *sprites) {
+        out.push_back(sprite->GetName());
+      }
+    }
+    return out;
+  };
+  const auto has = [](const std::vector<std::string>& set, std::string_view name) {
+    return std::find(set.begin(), set.end(), name) != set.end();
+  };
+  const std::vector<std::string> world = names(WorldRasters::IN_PLAY);
+  for (const char* spawned : {"world1/fence", "world1/fence_tall_double", "world1/pit", "creatures/raven_0",
+                              "creatures/manticore_3", "apple", "carrot"}) {
+    EXPECT_TRUE(has(world, spawned)) << spawned;
+  }
+  for (const char* other : {"world2/fence", "world5/pit", "world3/sky"}) {
+    EXPECT_FALSE(has(world, other)) << other;
+  }
+  const std::vector<std::string> steed = names(WorldRasters::STEED);
+  for (const char* effect : {"fx/dust", "fx/sparkle", "fx/hit", "fx/speed_line"}) {
+    EXPECT_TRUE(has(steed, effect)) << effect;
+  }
 }
 
 TEST_F(GameplayStateTest, TheRoadThroughTwoLevelsAndADeathEndsOnTheResultsWithTheRunReported) {

@@ -179,7 +179,16 @@ void RenderSystem::Unregister(Camera& camera) {
 
 void RenderSystem::CollectSprites(const Template& tmpl, const TemplateLibrary& library, std::vector<const Sprite*>& out,
                                   bool shownAtStart) const {
-  CollectSprites(tmpl.GetRoot(), library, out, 0, shownAtStart);
+  SpriteWalk walk{library, out, {}, shownAtStart};
+  CollectSprites(tmpl, walk);
+}
+
+void RenderSystem::CollectSprites(const Template& tmpl, SpriteWalk& walk) const {
+  if (std::find(walk.visited.begin(), walk.visited.end(), &tmpl) != walk.visited.end()) {
+    return;  // met already (a pool naming its own template, two pools of one pickup)
+  }
+  walk.visited.push_back(&tmpl);
+  CollectSprites(tmpl.GetRoot(), walk, 0);
 }
 
 bool RenderSystem::IsTransparentSpriteRenderer(const Template::ComponentSpec& component) {
@@ -191,31 +200,30 @@ bool RenderSystem::IsTransparentSpriteRenderer(const Template::ComponentSpec& co
          color->At(3).GetType() == DataType::Number && color->At(3).GetNumber() <= 0.0;
 }
 
-void RenderSystem::CollectSprites(const Template::Node& node, const TemplateLibrary& library,
-                                  std::vector<const Sprite*>& out, int depth, bool shownAtStart) const {
+void RenderSystem::CollectSprites(const Template::Node& node, SpriteWalk& walk, int depth) const {
   constexpr int MAX_DEPTH = 16;  // a template that instantiates itself is reported elsewhere
   if (depth > MAX_DEPTH) {
     return;
   }
   if (!node.templateName.empty()) {
-    if (const Template* inner = library.Find(node.templateName)) {
-      CollectSprites(inner->GetRoot(), library, out, depth + 1, shownAtStart);
+    if (const Template* inner = walk.library.Find(node.templateName)) {
+      CollectSprites(inner->GetRoot(), walk, depth + 1);
     }
   }
   for (const Template::ComponentSpec& component : node.components) {
-    if (component.value != nullptr && !(shownAtStart && IsTransparentSpriteRenderer(component))) {
-      CollectSprites(*component.value, out);
+    if (component.value != nullptr && !(walk.shownAtStart && IsTransparentSpriteRenderer(component))) {
+      CollectSprites(*component.value, walk);
     }
   }
   for (const Template::Node& child : node.children) {
-    CollectSprites(child, library, out, depth + 1, shownAtStart);
+    CollectSprites(child, walk, depth + 1);
   }
 }
 
-void RenderSystem::CollectSprites(const DataValue& value, std::vector<const Sprite*>& out) const {
-  const auto add = [&out](const Sprite* sprite) {
-    if (sprite != nullptr && std::find(out.begin(), out.end(), sprite) == out.end()) {
-      out.push_back(sprite);
+void RenderSystem::CollectSprites(const DataValue& value, SpriteWalk& walk) const {
+  const auto add = [&walk](const Sprite* sprite) {
+    if (sprite != nullptr && std::find(walk.out.begin(), walk.out.end(), sprite) == walk.out.end()) {
+      walk.out.push_back(sprite);
     }
   };
   switch (value.GetType()) {
@@ -232,11 +240,15 @@ void RenderSystem::CollectSprites(const DataValue& value, std::vector<const Spri
           }
         }
       }
+      // A template named (a pool's pickup): what it shows once spawned.
+      if (const Template* named = walk.library.Find(value.GetString())) {
+        CollectSprites(*named, walk);
+      }
       break;
     case DataType::Array:
     case DataType::Object:
       for (std::size_t i = 0; i < value.Size(); ++i) {
-        CollectSprites(value.At(i), out);
+        CollectSprites(value.At(i), walk);
       }
       break;
     default:
@@ -262,6 +274,15 @@ void RenderSystem::ReleaseSprites(std::string_view key) {
       return;
     }
   }
+}
+
+const std::vector<const Sprite*>* RenderSystem::FindHeldSprites(std::string_view key) const {
+  for (const SpriteHold& hold : m_Holds) {
+    if (hold.key == key) {
+      return &hold.sprites;
+    }
+  }
+  return nullptr;
 }
 
 bool RenderSystem::IsHeldReady() const {

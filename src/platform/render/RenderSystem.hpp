@@ -85,7 +85,8 @@ class RenderSystem final : public EngineSystem {
   /// The sprites a tree built from `tmpl` can show: every text of its
   /// components' data that names a sprite, the frames of every animator
   /// controller named there, and the same for the templates it instantiates
-  /// (appended to `out`, each once). With `shownAtStart`, only what the tree
+  /// and for every template a text of its data names (what it spawns: a
+  /// pool's pickups), each template once (appended to `out`, each once). With `shownAtStart`, only what the tree
   /// can show as soon as it is built: a SpriteRenderer whose colour is
   /// transparent in the template (a night sky, faded in once the world is in
   /// play) is left out, so a world made ahead does not hold it yet.
@@ -99,6 +100,8 @@ class RenderSystem final : public EngineSystem {
   /// Lets the set held under `key` go (nothing when there is none): its
   /// rasters are released once nothing has drawn them for a while.
   void ReleaseSprites(std::string_view key);
+  /// The sprites held under `key`, or nullptr when nothing is (tests, logs).
+  const std::vector<const Sprite*>* FindHeldSprites(std::string_view key) const;
   /// Whether every raster of every set held exists at the output's scale
   /// (false before the first frame).
   bool IsHeldReady() const;
@@ -227,11 +230,18 @@ class RenderSystem final : public EngineSystem {
   bool IsRowSpanHidden(std::size_t index, float left, float right, float top, float bottom) const;
   /// Whether the first draw makes the whole view opaque (no clear needed).
   bool FirstDrawCoversView(const WorldView& view) const;
-  void CollectSprites(const Template::Node& node, const TemplateLibrary& library, std::vector<const Sprite*>& out,
-                      int depth, bool shownAtStart) const;
+  /// What CollectSprites walks: the sprites found, the templates met so far.
+  struct SpriteWalk {
+    const TemplateLibrary& library;
+    std::vector<const Sprite*>& out;
+    std::vector<const Template*> visited;
+    bool shownAtStart;
+  };
+  void CollectSprites(const Template& tmpl, SpriteWalk& walk) const;
+  void CollectSprites(const Template::Node& node, SpriteWalk& walk, int depth) const;
   /// A SpriteRenderer whose template colour has an alpha of 0.
   static bool IsTransparentSpriteRenderer(const Template::ComponentSpec& component);
-  void CollectSprites(const DataValue& value, std::vector<const Sprite*>& out) const;
+  void CollectSprites(const DataValue& value, SpriteWalk& walk) const;
   /// Queues the rasters of the sets held that were not queued for this
   /// renderer and scale.
   void PrepareHeldSprites(Renderer& renderer);

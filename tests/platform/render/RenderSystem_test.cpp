@@ -213,6 +213,32 @@ TEST_F(RenderSystemTest, SpritesShownAtTheStartLeaveOutWhatTheTemplateDrawsTrans
   EXPECT_EQ(found, atStart);
 }
 
+// What a world spawns is built from templates its data names (a pool's
+// pickups): their sprites are the world's too, each template walked once
+// however often it is named, a template naming itself included.
+TEST_F(RenderSystemTest, SpritesOfTemplatesTheDataNamesAreCollected) {
+  ComponentRegistry registry;
+  RegisterRenderComponents(registry);
+  TemplateLibrary library(registry);
+  DataReport report;
+  ASSERT_TRUE(library.AddFromText("Pickup", R"({"name": "Pickup",
+      "components": [{"type": "SpriteRenderer", "sprite": "blue"}],
+      "children": [{"name": "Echo", "components": [{"type": "Tag", "spawns": ["Pickup", "Pickup"]}]}]})",
+                                  "Pickup.json", report))
+      << report.ToString();
+  ASSERT_TRUE(library.AddFromText("Scenery", R"({"name": "Scenery", "components": [
+      {"type": "SpriteRenderer", "sprite": "red"},
+      {"type": "Pools", "pools": [{"prefabs": ["Pickup"]}, {"prefabs": ["Pickup", "Nowhere"]}]}]})",
+                                  "Scenery.json", report))
+      << report.ToString();
+  const Template* scenery = library.Find("Scenery");
+  ASSERT_NE(scenery, nullptr);
+  SpriteAtlas& atlas = System().GetSprites();
+  std::vector<const Sprite*> found;
+  System().CollectSprites(*scenery, library, found);
+  EXPECT_EQ(found, (std::vector<const Sprite*>{atlas.Find("red"), atlas.Find("blue")}));
+}
+
 TEST_F(RenderSystemTest, MissingSpriteIsOneErrorAndDrawsNothing) {
   LogCapture log;
   GameObject& object = GetScene().CreateObject("Ghost");
