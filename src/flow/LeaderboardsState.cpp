@@ -120,6 +120,8 @@ void LeaderboardsState::HandleReturnClicked() {
 
 void LeaderboardsState::LeaveFor(int next) {
   UI& ui = Game::UI();
+  // The next screen's images are made behind the fade.
+  ui.PreparePanel(next == static_cast<int>(EState::Gameplay) ? EUIPanel::GameplayScreen : EUIPanel::TitleScreen);
   ui.TargetFadeOut(ui.GetFadeOutImage(), [this, next, asked = m_Visit]() {
     if (asked == m_Visit) {
       if (FiniteStateMachine* machine = GetParent()) {

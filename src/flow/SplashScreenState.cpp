@@ -18,6 +18,7 @@ void SplashScreenState::HandleEnter(AState* /*prevState*/) {
   m_Active = true;
   WorldRasters::Hold(WorldRasters::TITLE, EPrefab::TitleScreenObjects);
   UI& ui = Game::UI();
+  ui.PreparePanel(EUIPanel::TitleScreen);  // the title's images, behind the splash
   m_UILogos = Handle<UILogos>(dynamic_cast<UILogos*>(ui.InstantiatePanel(EUIPanel::SplashScreen, false)));
   // The logo shows over the full-screen black (in the colour of the logo's
   // surroundings, so the clip reaches every edge of any screen), which

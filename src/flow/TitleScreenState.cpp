@@ -143,6 +143,7 @@ void TitleScreenState::HandleLogoHidden() {
 }
 
 void TitleScreenState::HandleIntroEnded() {
+  Game::UI().PreparePanel(EUIPanel::GameplayScreen);  // the HUD's images, behind the fade
   Game::UI().FadeOut([this, asked = m_Visit]() {
     if (asked == m_Visit) {
       if (FiniteStateMachine* machine = GetParent()) {

@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/templates/ComponentData.hpp"
 #include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -410,6 +411,16 @@ void UI::PrepareHoursLater() {
   GameObject* card = m_HoursLaterPanel.Get();
   if (UiSystem* ui = card != nullptr ? GetEngine().FindSystem<UiSystem>() : nullptr) {
     ui->PrepareImages(*card);
+  }
+}
+
+void UI::PreparePanel(EUIPanel panel) {
+  const TemplateLibrary* library = GetTemplateLibrary();
+  const Template* tmpl = library != nullptr ? library->Find(GetTemplateName(static_cast<int>(panel))) : nullptr;
+  UiSystem* ui = GetEngine().FindSystem<UiSystem>();
+  const Canvas* canvas = m_MainCanvas.Get();
+  if (tmpl != nullptr && ui != nullptr && canvas != nullptr) {
+    ui->PrepareTemplateImages(*tmpl, *library, canvas->GetScaleFactor());
   }
 }
 

@@ -158,6 +158,11 @@ class UI final : public AObjectDatabase {
   /// Has the level transition's card made ahead (its pictures rasterised
   /// off the main thread) before it shows.
   void PrepareHoursLater();
+  /// Has the images of the id's panel made ahead, before it is made, at the
+  /// sizes its template gives them on the main canvas
+  /// (UiSystem::PrepareTemplateImages): the title's behind the splash, the
+  /// HUD's as a run is started. Nothing for an id without entry.
+  void PreparePanel(EUIPanel panel);
   GameObject* GetHoursLaterPanel() const { return m_HoursLaterPanel.Get(); }
   /// The image that shows the game; its colour tints the whole world picture.
   RawImage* GameImage() const;

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include "platform/data/DataValue.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/Log.hpp"
 #include "platform/math/NumberText.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/GameObject.hpp"
+#include "platform/scene/templates/Template.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/FontCache.hpp"
@@ -151,6 +154,78 @@ void UiSystem::PrepareImages(GameObject& root) {
   }
   for (GameObject* child : root.GetChildren()) {
     PrepareImages(*child);
+  }
+}
+
+namespace {
+
+/// The pair of numbers at `key` of `value`, when there is one.
+bool ReadPair(const DataValue& value, std::string_view key, Vec2& out) {
+  const DataValue* pair = value.Find(key);
+  if (pair == nullptr || pair->GetType() != DataType::Array || pair->Size() != 2 ||
+      pair->At(0).GetType() != DataType::Number || pair->At(1).GetType() != DataType::Number) {
+    return false;
+  }
+  out = {static_cast<float>(pair->At(0).GetNumber()), static_cast<float>(pair->At(1).GetNumber())};
+  return true;
+}
+
+/// The size a RectTransform of the template gives its object on its own
+/// (one anchor point, a sizeDelta), or false when its parent sizes it.
+bool OwnSize(const DataValue& rect, Vec2& size) {
+  const DataValue* stretch = rect.Find("stretch");
+  if (stretch != nullptr && stretch->GetType() == DataType::Bool && stretch->GetBool()) {
+    return false;
+  }
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  ReadPair(rect, "anchorMin", anchorMin);
+  ReadPair(rect, "anchorMax", anchorMax);
+  return anchorMin.x == anchorMax.x && anchorMin.y == anchorMax.y && ReadPair(rect, "sizeDelta", size) &&
+         size.x > 0.0f && size.y > 0.0f;
+}
+
+void PrepareNodeImages(const Template::Node& node, const TemplateLibrary& library, SpriteAtlas& atlas, float scale,
+                       int depth) {
+  constexpr int MAX_DEPTH = 16;  // a template that instantiates itself is reported elsewhere
+  if (depth > MAX_DEPTH) {
+    return;
+  }
+  if (!node.templateName.empty()) {
+    if (const Template* inner = library.Find(node.templateName)) {
+      PrepareNodeImages(inner->GetRoot(), library, atlas, scale, depth + 1);
+    }
+  }
+  const DataValue* rect = nullptr;
+  const DataValue* image = nullptr;
+  for (const Template::ComponentSpec& component : node.components) {
+    if (component.value != nullptr && component.type == "RectTransform") {
+      rect = component.value;
+    } else if (component.value != nullptr && component.type == "Image") {
+      image = component.value;
+    }
+  }
+  const DataValue* spriteName = image != nullptr ? image->Find("sprite") : nullptr;
+  const Sprite* sprite = spriteName != nullptr && spriteName->GetType() == DataType::String
+                             ? atlas.Find(spriteName->GetString())
+                             : nullptr;
+  Vec2 size;
+  if (sprite != nullptr && rect != nullptr && OwnSize(*rect, size)) {
+    int w = 0;
+    int h = 0;
+    Image::RasterSizeFor(sprite->GetNativeWidth(), sprite->GetNativeHeight(), size.x * scale, size.y * scale, w, h);
+    atlas.PrepareLater(*sprite, w, h);
+  }
+  for (const Template::Node& child : node.children) {
+    PrepareNodeImages(child, library, atlas, scale, depth + 1);
+  }
+}
+
+}  // namespace
+
+void UiSystem::PrepareTemplateImages(const Template& tmpl, const TemplateLibrary& library, float scale) {
+  if (SpriteAtlas* atlas = GetSpriteAtlas(); atlas != nullptr && scale > 0.0f) {
+    PrepareNodeImages(tmpl.GetRoot(), library, *atlas, scale, 0);
   }
 }
 

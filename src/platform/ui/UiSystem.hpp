@@ -32,6 +32,9 @@ class SpriteAtlas;
 /// overlays; otherwise (headless without rendering) nothing is drawn, and
 /// layout and events still work. Reach it with
 /// `GetEngine().FindSystem<UiSystem>()`.
+class Template;
+class TemplateLibrary;
+
 class UiSystem final : public EngineSystem, public OverlayDrawer {
  public:
   explicit UiSystem(Engine& engine);
@@ -77,6 +80,15 @@ class UiSystem final : public EngineSystem, public OverlayDrawer {
   /// Has every image under `root`, shown or hidden, made ahead at the size
   /// it is laid out at now (Image::PrepareRaster): a card about to show.
   void PrepareImages(GameObject& root);
+  /// Has the images of a tree not built yet from `tmpl` made ahead at the
+  /// size the template gives them: an image whose RectTransform has one
+  /// anchor point and a sizeDelta, drawn `scale` pixels a unit (its canvas's
+  /// scale factor), at the raster size Image::DrawGraphic first asks for.
+  /// Images sized by their parent (stretched) are made as first drawn. For
+  /// a screen whose first frame comes while a screen before it shows (the
+  /// title behind the splash); what is made and then not drawn for a while
+  /// goes as any raster. Between frames.
+  void PrepareTemplateImages(const Template& tmpl, const TemplateLibrary& library, float scale);
   RenderSystem* GetRenderSystem() const;
 
   /// The topmost UI object under a screen position that catches presses (a

@@ -7,12 +7,16 @@
 #include <thread>
 
 #include "UiFixture.hpp"
+#include "platform/data/DataReport.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/io/LogCapture.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteAtlas.hpp"
+#include "platform/scene/templates/ComponentRegistry.hpp"
+#include "platform/scene/templates/TemplateLibrary.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/RawImage.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiTween.hpp"
 
@@ -152,6 +156,54 @@ TEST_F(ImageTest, AHiddenImageIsMadeAheadAtItsLaidOutSize) {
   card.SetActive(true);
   DrawUi();
   EXPECT_EQ(render.GetSprites().GetRasterCount(), before + 1);
+}
+
+// A screen not made yet has its images made ahead from its template, at
+// the sizes it gives them: built and shown, its own-sized images rasterise
+// nothing more; a stretched one (sized by its parent) is not guessed at.
+TEST_F(ImageTest, AScreensImagesAreMadeAheadFromItsTemplateBeforeItIsBuilt) {
+  auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
+  SpriteAtlas& atlas = render.GetSprites();
+  ASSERT_TRUE(atlas.AddSvg(
+      "bar", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><rect width="40" height="10"/></svg>)"));
+  ASSERT_TRUE(atlas.AddSvg(
+      "wash", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="9"><rect width="16" height="9"/></svg>)"));
+  ComponentRegistry registry;
+  RegisterUiComponents(registry);
+  TemplateLibrary library(registry);
+  DataReport report;
+  ASSERT_TRUE(library.AddFromText("Badge", R"({"name": "Badge", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [410, 103]},
+      {"type": "Image", "sprite": "bar"}]})",
+                                  "Badge.json", report))
+      << report.ToString();
+  ASSERT_TRUE(library.AddFromText("Card",
+                                  R"({"name": "Card", "components": [{"type": "RectTransform", "stretch": true}],
+      "children": [
+        {"name": "Wash", "components": [{"type": "RectTransform", "stretch": true}, {"type": "Image", "sprite": "wash"}]},
+        {"name": "Badge", "template": "Badge"}]})",
+                                  "Card.json", report))
+      << report.ToString();
+  GameObject& root = MakeCanvas();
+  DrawUi();
+  const float scale = root.GetComponent<Canvas>()->GetScaleFactor();
+  Ui().PrepareTemplateImages(*library.Find("Card"), library, scale);
+  int w = 0;
+  int h = 0;
+  Image::RasterSizeFor(40, 10, 410.0f * scale, 103.0f * scale, w, h);
+  for (int frame = 0; frame < 5000 && !atlas.IsReady(*atlas.Find("bar"), w, h); ++frame) {
+    render.RenderFrame(Offscreen());  // made off the main thread, adopted at a frame's start
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(atlas.IsReady(*atlas.Find("bar"), w, h));
+  EXPECT_EQ(atlas.GetLiveRasterCount(), 1) << "the stretched image waits to be drawn";
+  const auto before = atlas.GetRasterCount();
+  ASSERT_TRUE(library.CheckAll(report)) << report.ToString();
+  GameObject* card = library.Instantiate("Card", GetScene(), &root);
+  ASSERT_NE(card, nullptr);
+  card->GetComponent<RectTransform>()->StretchToParent();
+  DrawUi();
+  EXPECT_EQ(atlas.GetRasterCount(), before + 1) << "only the stretched image is made as it is drawn";
 }
 
 // An image that keeps its size is copied from a raster of exactly that
