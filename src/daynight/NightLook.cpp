@@ -39,7 +39,9 @@ SunMoonController* NightLook::FindCycle() {
   if (Game::Instance() == nullptr) {
     return nullptr;
   }
-  GameObject* dayNight = Game::Prefabs().TryGetInstance(EPrefab::DayNightObjects);
+  // Only looked up: the run makes the day-night object when it starts. A
+  // template that cannot be built is reported there once, not at every step.
+  GameObject* dayNight = Game::Prefabs().GetInstance(EPrefab::DayNightObjects);
   SunMoonController* cycle = dayNight != nullptr ? dayNight->GetComponent<SunMoonController>() : nullptr;
   m_Cycle = Handle<SunMoonController>(cycle);
   return cycle;

@@ -18,8 +18,9 @@ class SunMoonController;
 /// clouds darken towards `m_CloudsAtNight`, and a world whose sky hides the
 /// sun (the storm) hides it while it is shown. At full night the day sky,
 /// covered whole, is not drawn. Reads the cycle of the
-/// day-night object (template DayNightObjects) each step; without one (a
-/// level with no sun cycle) the world stays as by day. Sets colours only:
+/// day-night object (template DayNightObjects) each step, once the run has
+/// made it (the look never makes one); without one (a level with no sun
+/// cycle, or a template that failed to load) the world stays as by day. Sets colours only:
 /// nothing is allocated after its first step.
 class NightLook final : public Component {
  public:
