@@ -91,9 +91,30 @@ void RasterWorker::Rasterise(const SvgRasterizer& rasterizer, const Sprite& spri
     outWidth = rasterWidth;
     outHeight = rasterHeight;
   }
+  if (outWidth >= MIN_COLUMN_WIDTH && IsOneColourARow(out.argb, outWidth, outHeight)) {
+    // Each row one colour (a sky's vertical gradient): kept as its first
+    // column, which drawing spreads across each row, the same pixels.
+    for (int y = 1; y < outHeight; ++y) {
+      out.argb[static_cast<std::size_t>(y)] =
+          out.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth)];
+    }
+    out.argb.resize(static_cast<std::size_t>(outHeight));
+    out.argb.shrink_to_fit();
+    outWidth = 1;
+  }
   out.outWidth = outWidth;
   out.outHeight = outHeight;
   out.coverage = TextureCoverage::Measure(out.argb.data(), outWidth, outHeight, outWidth * 4);
+}
+
+bool RasterWorker::IsOneColourARow(const std::vector<std::uint32_t>& argb, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const auto row = argb.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    if (std::find_if(row + 1, row + width, [first = *row](std::uint32_t p) { return p != first; }) != row + width) {
+      return false;
+    }
+  }
+  return true;
 }
 
 RasterWorker::RasterWorker(const SvgRasterizer& rasterizer, bool threaded) : m_Rasterizer(rasterizer) {

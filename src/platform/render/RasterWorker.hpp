@@ -86,9 +86,16 @@ class RasterWorker final {
   /// The pixels of `sprite` at about `width` × `height` (aspect ratio
   /// stretched to exactly that size when the engine kept the document's;
   /// sides above the rasteriser's limit scaled down to fit), with their
-  /// coverage; any thread. `out.argb` is empty when the engine failed.
+  /// coverage; any thread. `out.argb` is empty when the engine failed. A
+  /// picture at least MIN_COLUMN_WIDTH wide whose every row is one colour
+  /// (a vertical gradient) is kept as one column: `out.outWidth` is 1 and
+  /// the texture is drawn stretched across, which gives the same pixels.
   static void Rasterise(const SvgRasterizer& rasterizer, const Sprite& sprite, int width, int height,
                         RasterPixels& out);
+  /// Pictures narrower than this are kept whole, whatever their rows.
+  static constexpr int MIN_COLUMN_WIDTH = 32;
+  /// Whether each of the rows of `width` pixels is of one colour.
+  static bool IsOneColourARow(const std::vector<std::uint32_t>& argb, int width, int height);
 
  private:
   struct Job {

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/Texture.hpp"
 #include "platform/render/TextureProducer.hpp"
 #include "platform/scene/GameObject.hpp"
 #include "platform/scene/Transform.hpp"
@@ -514,8 +515,8 @@ RectF RenderSystem::OpaqueBand(const Texture& texture, const TextureDraw& draw) 
   const TextureCoverage* coverage = texture.GetCoverage();
   const RectF& to = draw.destination;
   if (coverage == nullptr || draw.color.a < 1.0f || draw.rotation != 0.0f ||
-      to.w != static_cast<float>(texture.GetWidth()) || to.h != static_cast<float>(texture.GetHeight()) ||
-      coverage->GetBandBottom() <= coverage->GetBandTop()) {
+      (to.w != static_cast<float>(texture.GetWidth()) && !IsColumn(texture, draw)) ||
+      to.h != static_cast<float>(texture.GetHeight()) || coverage->GetBandBottom() <= coverage->GetBandTop()) {
     return {};  // hides nothing for sure
   }
   const auto top = static_cast<float>(coverage->GetBandTop());
@@ -523,6 +524,11 @@ RectF RenderSystem::OpaqueBand(const Texture& texture, const TextureDraw& draw) 
   const bool mirrored = (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical)) != 0;
   const float y = mirrored ? to.y + to.h - bottom : to.y + top;
   return {to.x, y, to.w, bottom - top};
+}
+
+bool RenderSystem::IsColumn(const Texture& texture, const TextureDraw& draw) {
+  return texture.GetWidth() == 1 && draw.destination.w > 1.0f && draw.rotation == 0.0f &&
+         (draw.source.IsEmpty() || draw.source.w == 1.0f);
 }
 
 bool RenderSystem::IsRowSpanHidden(std::size_t index, float left, float right, float top, float bottom) const {
@@ -556,8 +562,9 @@ void RenderSystem::CutHiddenRows(const WorldView& view) {
     PlannedDraw& planned = m_Planned[i];
     TextureDraw& draw = planned.draw;
     RectF& to = draw.destination;
+    const bool column = IsColumn(*planned.texture, draw);
     const bool pixelForPixel = draw.rotation == 0.0f && draw.source.IsEmpty() &&
-                               to.w == static_cast<float>(planned.texture->GetWidth()) &&
+                               (to.w == static_cast<float>(planned.texture->GetWidth()) || column) &&
                                to.h == static_cast<float>(planned.texture->GetHeight());
     if (!pixelForPixel || (static_cast<int>(draw.flip) & static_cast<int>(Flip::Vertical)) != 0) {
       continue;
@@ -605,7 +612,7 @@ void RenderSystem::CutHiddenRows(const WorldView& view) {
                                                               std::max(to.y, 0.0f) - std::max(bottom - top, 0.0f),
                                                           0.0f));
     const float sourceTop = keepTop - to.y;
-    draw.source = {0.0f, sourceTop, to.w, std::max(keepBottom - keepTop, 0.0f)};
+    draw.source = {0.0f, sourceTop, column ? 1.0f : to.w, std::max(keepBottom - keepTop, 0.0f)};
     to = {to.x, keepTop, to.w, std::max(keepBottom - keepTop, 0.0f)};
   }
 }

@@ -223,6 +223,9 @@ class RenderSystem final : public EngineSystem {
                   Color color);
   /// The opaque rows of `texture` drawn as `draw`, in the target's pixels.
   static RectF OpaqueBand(const Texture& texture, const TextureDraw& draw);
+  /// Whether `texture` is a picture kept as one column (each row one
+  /// colour, SpriteAtlas) stretched across `draw`'s destination.
+  static bool IsColumn(const Texture& texture, const TextureDraw& draw);
   /// Cuts each planned draw to the rows that later opaque rows leave showing.
   void CutHiddenRows(const WorldView& view);
   /// Whether the opaque bands of draws after `index` hide the rows

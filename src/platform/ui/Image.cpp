@@ -59,9 +59,8 @@ void Image::PrepareRaster(UiSystem& ui) {
   }
   const UiRect area = rect->GetRect();
   const float scale = canvas->GetScaleFactor();
-  int w = 0;
-  int h = 0;
-  RasterSizeFor(m_Sprite->GetNativeWidth(), m_Sprite->GetNativeHeight(), area.width * scale, area.height * scale, w, h);
+  const int w = std::max(1, static_cast<int>(std::lround(area.width * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(area.height * scale)));
   atlas->PrepareLater(*m_Sprite, w, h);
 }
 
@@ -102,7 +101,10 @@ void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRec
   }
   TextureDraw draw;
   draw.destination = destination;
-  draw.source = {0.0f, 0.0f, static_cast<float>(texture->GetWidth()) * m_FillAmount,
+  // A picture kept as one column (each row one colour) is stretched across
+  // whatever part of it shows.
+  const bool column = texture->GetWidth() == 1 && w > 1;
+  draw.source = {0.0f, 0.0f, column ? 1.0f : static_cast<float>(texture->GetWidth()) * m_FillAmount,
                  static_cast<float>(texture->GetHeight())};
   draw.color = color;
   renderer.DrawTexture(*texture, draw);
@@ -115,12 +117,12 @@ bool Image::NoteSteadySize(SpriteAtlas& atlas, Renderer& renderer, int width, in
     m_SteadyHeight = height;
     m_SteadyFrames = 0;
   }
+  if (atlas.IsReady(*m_Sprite, width, height)) {
+    return true;  // made ahead, or the size has held before
+  }
   if (m_SteadyFrames < EXACT_AFTER_FRAMES) {
     ++m_SteadyFrames;
     return false;
-  }
-  if (atlas.IsReady(*m_Sprite, width, height)) {
-    return true;
   }
   atlas.Prepare(*m_Sprite, renderer, width, height);  // once: a repeat is ignored
   return false;

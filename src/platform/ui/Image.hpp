@@ -45,8 +45,9 @@ class Image final : public Graphic {
   void SetFillAmount(float amount);
 
   void DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRect, float scale) override;
-  /// Has the raster it would draw with now (its rectangle as laid out now,
-  /// shown or not) made ahead, so showing it later does not wait for it.
+  /// Has the raster of exactly its rectangle as laid out now (shown or
+  /// not) made ahead, so showing it later neither waits for a raster nor
+  /// keeps a stepped one beside the exact one.
   void PrepareRaster(UiSystem& ui);
   void Awake() override;
 
@@ -62,13 +63,14 @@ class Image final : public Graphic {
   /// ahead; once it is ready the image is copied pixel for pixel (placed on
   /// whole pixels) instead of stretched from a stepped raster at every
   /// frame. Until then, and while the size changes (a tween), the stepped
-  /// raster is drawn: the exact one is never waited for.
+  /// raster is drawn: the exact one is never waited for. An exact raster
+  /// that is ready already (made ahead: PrepareRaster) is drawn at once.
   static constexpr int EXACT_AFTER_FRAMES = 30;
 
  private:
   void LookUpSprite(const UiSystem* ui);
-  /// Notes a draw at `width` × `height` pixels; true once the exact raster
-  /// of that size may be used (asked for once the size has held).
+  /// Notes a draw at `width` × `height` pixels; true when the exact raster
+  /// of that size is ready (asked for once the size has held).
   bool NoteSteadySize(SpriteAtlas& atlas, Renderer& renderer, int width, int height);
 
   const Sprite* m_Sprite = nullptr;

@@ -211,10 +211,8 @@ void PrepareNodeImages(const Template::Node& node, const TemplateLibrary& librar
                              : nullptr;
   Vec2 size;
   if (sprite != nullptr && rect != nullptr && OwnSize(*rect, size)) {
-    int w = 0;
-    int h = 0;
-    Image::RasterSizeFor(sprite->GetNativeWidth(), sprite->GetNativeHeight(), size.x * scale, size.y * scale, w, h);
-    atlas.PrepareLater(*sprite, w, h);
+    atlas.PrepareLater(*sprite, std::max(1, static_cast<int>(std::lround(size.x * scale))),
+                       std::max(1, static_cast<int>(std::lround(size.y * scale))));
   }
   for (const Template::Node& child : node.children) {
     PrepareNodeImages(child, library, atlas, scale, depth + 1);

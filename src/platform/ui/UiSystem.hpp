@@ -83,7 +83,8 @@ class UiSystem final : public EngineSystem, public OverlayDrawer {
   /// Has the images of a tree not built yet from `tmpl` made ahead at the
   /// size the template gives them: an image whose RectTransform has one
   /// anchor point and a sizeDelta, drawn `scale` pixels a unit (its canvas's
-  /// scale factor), at the raster size Image::DrawGraphic first asks for.
+  /// scale factor), at that size in pixels (an Image draws a raster of its
+  /// exact size at once when it is ready).
   /// Images sized by their parent (stretched) are made as first drawn. For
   /// a screen whose first frame comes while a screen before it shows (the
   /// title behind the splash); what is made and then not drawn for a while

@@ -310,12 +310,13 @@ TEST_F(RenderSystemTest, HugeSpriteIsRefusedWithoutRasterisingIt) {
   EXPECT_TRUE(atlas.AddSvg("big", SolidSvg(4096, 1024, "#ff0000")));
   EXPECT_EQ(log.At(LogLevel::Error).size(), 2u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "'huge'"));
-  // Drawn far bigger than that: a raster the rasteriser can make, stretched.
+  // Drawn far bigger than that: a raster the rasteriser can make, stretched
+  // (one colour a row, it is kept as a column: its height tells).
   NullRenderer null;
-  const Texture* texture = atlas.GetTexture(*atlas.Find("big"), null, 40000, 10000);
+  const Texture* texture = atlas.GetTexture(*atlas.Find("big"), null, 10000, 40000);
   ASSERT_NE(texture, nullptr);
-  EXPECT_LE(texture->GetWidth(), 8192);
-  EXPECT_GE(texture->GetWidth(), 8000);
+  EXPECT_LE(texture->GetHeight(), 8192);
+  EXPECT_GE(texture->GetHeight(), 8000);
   atlas.ClearRasters();
 }
 

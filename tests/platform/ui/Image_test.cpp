@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -136,7 +137,8 @@ TEST_F(ImageTest, SpriteImageIsDrawnFromTheAtlasAndCutByTheFill) {
 }
 
 // A hidden card's images are made ahead at the size they are laid out at,
-// so showing the card rasterises nothing more.
+// so showing the card rasterises nothing more: no stepped raster is made
+// beside the exact one (a full-screen card would be two screens' worth).
 TEST_F(ImageTest, AHiddenImageIsMadeAheadAtItsLaidOutSize) {
   auto& render = GetEngine().AddSystem(std::make_unique<RenderSystem>(), StepPhase::None);
   ASSERT_TRUE(render.GetSprites().AddSvg(
@@ -154,8 +156,12 @@ TEST_F(ImageTest, AHiddenImageIsMadeAheadAtItsLaidOutSize) {
   }
   EXPECT_EQ(render.GetSprites().GetRasterCount(), before + 1);
   card.SetActive(true);
-  DrawUi();
-  EXPECT_EQ(render.GetSprites().GetRasterCount(), before + 1);
+  for (int frame = 0; frame <= Image::EXACT_AFTER_FRAMES + 10; ++frame) {
+    render.RenderFrame(Offscreen());
+    DrawUi();
+  }
+  EXPECT_EQ(render.GetSprites().GetRasterCount(), before + 1) << "the exact raster, drawn at once, and no other";
+  EXPECT_EQ(render.GetSprites().GetLiveRasterCount(), 1);
 }
 
 // A screen not made yet has its images made ahead from its template, at
@@ -188,9 +194,8 @@ TEST_F(ImageTest, AScreensImagesAreMadeAheadFromItsTemplateBeforeItIsBuilt) {
   DrawUi();
   const float scale = root.GetComponent<Canvas>()->GetScaleFactor();
   Ui().PrepareTemplateImages(*library.Find("Card"), library, scale);
-  int w = 0;
-  int h = 0;
-  Image::RasterSizeFor(40, 10, 410.0f * scale, 103.0f * scale, w, h);
+  const auto w = static_cast<int>(std::lround(410.0f * scale));
+  const auto h = static_cast<int>(std::lround(103.0f * scale));
   for (int frame = 0; frame < 5000 && !atlas.IsReady(*atlas.Find("bar"), w, h); ++frame) {
     render.RenderFrame(Offscreen());  // made off the main thread, adopted at a frame's start
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -249,7 +249,7 @@ void SdlRenderer::FlushClear() {
 }
 
 bool SdlRenderer::CoversTarget(const SdlTexture& texture, const RectF& source, const RectF& to, const TextureDraw& draw,
-                               bool pixelForPixel, Uint8 alpha) const {
+                               bool pixelForPixel, bool column, Uint8 alpha) const {
   const auto width = static_cast<float>(GetTargetWidth());
   const auto height = static_cast<float>(GetTargetHeight());
   if (draw.rotation != 0.0f || SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE || to.x > 0.0f || to.y > 0.0f ||
@@ -260,16 +260,18 @@ bool SdlRenderer::CoversTarget(const SdlTexture& texture, const RectF& source, c
     return true;  // copied whole, whatever its alpha
   }
   const TextureCoverage* coverage = texture.GetCoverage();
-  if (!pixelForPixel || alpha != 255 || coverage == nullptr) {
+  if (!(pixelForPixel || column) || alpha != 255 || coverage == nullptr) {
     return false;
   }
-  // The opaque pieces, cut to the target, must add up to all of it.
+  // The opaque pieces, cut to the target, must add up to all of it (a
+  // column's pieces are as wide as the draw).
   const RectF bounds{0.0f, 0.0f, width, height};
-  const RectF whole{std::round(to.x), std::round(to.y), std::round(to.w), std::round(to.h)};
+  const RectF whole{std::round(to.x), std::round(to.y), column ? 1.0f : std::round(to.w), std::round(to.h)};
+  const RectF inside = column ? RectF{whole.x, 0.0f, 1.0f, height} : bounds;
   float opaqueArea = 0.0f;
-  coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF&, const RectF& at, bool opaque) {
+  coverage->ForEachPiece(source, whole, draw.flip, inside, [&](const RectF&, const RectF& at, bool opaque) {
     if (opaque) {
-      const float w = std::fmin(at.x + at.w, width) - std::fmax(at.x, 0.0f);
+      const float w = std::fmin(at.x + (column ? to.w : at.w), width) - std::fmax(at.x, 0.0f);
       const float h = std::fmin(at.y + at.h, height) - std::fmax(at.y, 0.0f);
       opaqueArea += std::fmax(w, 0.0f) * std::fmax(h, 0.0f);
     }
@@ -329,13 +331,26 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
   const bool pixelForPixel = draw.rotation == 0.0f && IsWhole(to.x) && IsWhole(to.y) && IsWhole(source.x) &&
                              IsWhole(source.y) && std::fabs(to.w - source.w) < 1e-3f &&
                              std::fabs(to.h - source.h) < 1e-3f;
+  // A picture kept as one column (each row one colour: a sky's gradient)
+  // drawn across whole pixels, its rows pixel for pixel: each texel
+  // spread across its row.
+  const bool column = !pixelForPixel && texture.GetWidth() == 1 && std::fabs(source.w - 1.0f) < 1e-3f &&
+                      draw.rotation == 0.0f && IsWhole(to.x) && IsWhole(to.y) && IsWhole(to.w) && IsWhole(source.y) &&
+                      std::fabs(to.h - source.h) < 1e-3f;
   // Texel centres fall on pixel centres: filtering would give the same.
-  if (m_ClearPending && !CoversTarget(sdlTexture, source, to, draw, pixelForPixel, alpha)) {
+  if (m_ClearPending && !CoversTarget(sdlTexture, source, to, draw, pixelForPixel, column, alpha)) {
     FlushClear();
   }
   m_ClearPending = false;  // done, or painted over by this draw
-  UseScaleMode(sdlTexture, pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  UseScaleMode(sdlTexture, pixelForPixel || column ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const TextureCoverage* coverage = texture.GetCoverage();
+  if (column && draw.blend && coverage != nullptr && m_DrawsByCoverage) {
+    const RectF line{std::round(to.x), std::round(to.y), 1.0f, std::round(to.h)};
+    const RectF bounds{line.x, 0.0f, 1.0f, static_cast<float>(GetTargetHeight())};
+    if (DrawOnOutput(sdlTexture, *coverage, source, line, bounds, draw, alpha, static_cast<int>(std::round(to.w)))) {
+      return;
+    }
+  }
   if (pixelForPixel && draw.blend && coverage != nullptr && m_DrawsByCoverage) {
     const RectF bounds{0.0f, 0.0f, static_cast<float>(GetTargetWidth()), static_cast<float>(GetTargetHeight())};
     const RectF whole{std::round(to.x), std::round(to.y), std::round(to.w), std::round(to.h)};
@@ -366,7 +381,7 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
 }
 
 bool SdlRenderer::DrawOnOutput(const SdlTexture& texture, const TextureCoverage& coverage, const RectF& source,
-                               const RectF& to, const RectF& bounds, const TextureDraw& draw, Uint8 alpha) {
+                               const RectF& to, const RectF& bounds, const TextureDraw& draw, Uint8 alpha, int spread) {
   SDL_Surface* surface = m_Target == nullptr && texture.IsReadable() && OutputIsXrgb() ? GetOutputSurface() : nullptr;
   if (surface == nullptr) {
     return false;
@@ -399,14 +414,17 @@ bool SdlRenderer::DrawOnOutput(const SdlTexture& texture, const TextureCoverage&
     // The piece cut to the limit; the texels follow the cut, mirrored or not.
     const int left = std::max(static_cast<int>(at.x), limit.x);
     const int top = std::max(static_cast<int>(at.y), limit.y);
-    const int right = std::min(static_cast<int>(at.x + at.w), limit.x + limit.w);
+    const int right =
+        std::min(static_cast<int>(at.x + (spread > 0 ? static_cast<float>(spread) : at.w)), limit.x + limit.w);
     const int bottom = std::min(static_cast<int>(at.y + at.h), limit.y + limit.h);
     if (right <= left || bottom <= top) {
       return;
     }
     const int cutLeft = left - static_cast<int>(at.x);
     const int cutTop = top - static_cast<int>(at.y);
-    const int texelX = mirrorX ? static_cast<int>(from.x + from.w) - 1 - cutLeft : static_cast<int>(from.x) + cutLeft;
+    const int texelX = spread > 0 ? static_cast<int>(from.x)
+                       : mirrorX  ? static_cast<int>(from.x + from.w) - 1 - cutLeft
+                                  : static_cast<int>(from.x) + cutLeft;
     const int texelY = mirrorY ? static_cast<int>(from.y + from.h) - 1 - cutTop : static_cast<int>(from.y) + cutTop;
     SurfaceBlit::Area area;
     area.source = static_cast<const std::uint8_t*>(texels) + static_cast<std::ptrdiff_t>(texelY) * texelPitch +
@@ -419,7 +437,9 @@ bool SdlRenderer::DrawOnOutput(const SdlTexture& texture, const TextureCoverage&
     area.height = bottom - top;
     area.mirrorX = mirrorX;
     area.mirrorY = mirrorY;
-    if (opaque && plain) {
+    if (spread > 0) {
+      SurfaceBlit::Spread(area, r, g, b, alpha);
+    } else if (opaque && plain) {
       SurfaceBlit::Copy(area);
     } else {
       SurfaceBlit::Blend(area, r, g, b, alpha);

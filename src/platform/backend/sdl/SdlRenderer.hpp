@@ -86,8 +86,9 @@ class SdlRenderer final : public Renderer {
  private:
   /// Whether drawing `native` as `draw` from `source` to `to` replaces every
   /// pixel of the target: an opaque picture over the whole of it, unclipped.
+  /// `column`: a texture one texel wide stretched across `to`, row for row.
   bool CoversTarget(const SdlTexture& texture, const RectF& source, const RectF& to, const TextureDraw& draw,
-                    bool pixelForPixel, Uint8 alpha) const;
+                    bool pixelForPixel, bool column, Uint8 alpha) const;
   /// Draws the part `source` of `native` at `destination`.
   void Copy(SDL_Texture* native, const RectF& source, const RectF& destination, const TextureDraw& draw);
   /// Samples `texture` with `mode` from now on; what was queued before keeps
@@ -102,9 +103,11 @@ class SdlRenderer final : public Renderer {
   /// pixel at `to` straight onto the output surface with our own copies
   /// (SurfaceBlit), within `bounds` and the clip rect. False when it cannot
   /// (a render target, a GPU or another format, a texture that cannot be
-  /// read): then SDL draws it.
+  /// read): then SDL draws it. With `spread` (a texture one texel wide, a
+  /// column, drawn `spread` pixels wide at `to`, which is then 1 wide), each
+  /// texel is spread across its row (SurfaceBlit::Spread).
   bool DrawOnOutput(const SdlTexture& texture, const TextureCoverage& coverage, const RectF& source, const RectF& to,
-                    const RectF& bounds, const TextureDraw& draw, Uint8 alpha);
+                    const RectF& bounds, const TextureDraw& draw, Uint8 alpha, int spread = 0);
 
   SDL_Renderer* m_Renderer;
   SDL_Surface* m_OutputSurface;

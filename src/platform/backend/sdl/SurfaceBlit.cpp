@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/SurfaceBlit.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -127,6 +128,25 @@ void SurfaceBlit::Copy(const Area& area) {
     auto* to = reinterpret_cast<std::uint32_t*>(dst);
     for (int x = 0; x < area.width; ++x) {
       to[x] = from[-x];
+    }
+  }
+}
+
+void SurfaceBlit::Spread(const Area& area, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t alpha) {
+  const std::uint32_t mod[4] = {r, g, b, alpha};
+  const bool modulated = r != 255 || g != 255 || b != 255 || alpha != 255;
+  for (int y = 0; y < area.height; ++y) {
+    const std::ptrdiff_t sourceRow = area.mirrorY ? -static_cast<std::ptrdiff_t>(y) : y;
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, area.source + sourceRow * area.sourcePitch, sizeof texel);
+    auto* dst = reinterpret_cast<std::uint32_t*>(area.target + static_cast<std::ptrdiff_t>(y) * area.targetPitch);
+    if (!modulated && (texel >> 24) == 255u) {
+      // As Copy: the texel's alpha byte lands on the output's padding byte.
+      std::fill(dst, dst + area.width, texel);
+    } else if (modulated || (texel >> 24) != 0u) {
+      for (int x = 0; x < area.width; ++x) {
+        dst[x] = BlendPixel(texel, dst[x], mod, modulated);
+      }
     }
   }
 }

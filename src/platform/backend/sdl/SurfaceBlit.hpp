@@ -35,6 +35,12 @@ class SurfaceBlit final {
   /// The texels replace what is there (opaque texels, a white colour and
   /// full opacity: the same as Blend, as a copy).
   static void Copy(const Area& area);
+  /// A column of texels, one a row (`source` going down `sourcePitch` a
+  /// row, up with `mirrorY`; `mirrorX` means nothing), each across the
+  /// `width` pixels of its row: copied where the texel is opaque and the
+  /// colour white at full opacity, blended as Blend does otherwise. The
+  /// same pixels as Blend of a picture whose every row is its texel's colour.
+  static void Spread(const Area& area, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t alpha);
 };
 
 }  // namespace kolva

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -155,6 +157,84 @@ TEST(SdlRendererTest, APictureDrawnInPiecesLooksAsBlendedWhole) {
   }
   SDL_DestroyRenderer(native);
   SDL_FreeSurface(surface);
+}
+
+// A picture whose every row is one colour (a sky's gradient) may be kept
+// as one column and drawn stretched across: on a window's surface (our own
+// copies) and on SDL's, at full opacity, faded, tinted, mirrored and
+// hanging over the target's edges, its colours are those of the whole
+// picture drawn pixel for pixel.
+TEST(SdlRendererTest, AColumnSpreadAcrossItsRowsLooksAsTheWholePicture) {
+  constexpr int W = 40;
+  constexpr int H = 3 * TextureCoverage::CELL;
+  std::vector<std::uint32_t> column(static_cast<std::size_t>(H));
+  for (int y = 0; y < H; ++y) {
+    const auto shade = static_cast<std::uint32_t>(y * 5);
+    // Opaque rows, see-through rows, empty rows.
+    const std::uint32_t alpha = y < H / 3 ? 0xFFu : y < 2 * H / 3 ? 0x70u : 0x00u;
+    column[static_cast<std::size_t>(y)] = alpha << 24 | shade << 16 | 0x40u << 8 | (255u - shade);
+  }
+  std::vector<std::uint32_t> whole(static_cast<std::size_t>(W * H));
+  for (int y = 0; y < H; ++y) {
+    std::fill_n(whole.begin() + static_cast<std::ptrdiff_t>(y) * W, W, column[static_cast<std::size_t>(y)]);
+  }
+  struct Case final {
+    const char* name;
+    Color color;
+    Flip flip;
+    float x;
+    float y;
+  };
+  const Case cases[] = {
+      {"opaque", Color::White(), Flip::None, 4.0f, 4.0f},
+      {"faded", Color{1.0f, 1.0f, 1.0f, 0.5f}, Flip::None, 4.0f, 4.0f},
+      {"tinted", Color{0.5f, 0.8f, 1.0f, 1.0f}, Flip::None, 4.0f, 4.0f},
+      {"mirrored", Color::White(), Flip::Vertical, 4.0f, 4.0f},
+      {"over the edges", Color::White(), Flip::Horizontal, -12.0f, -6.0f},
+      {"over the right edge", Color{1.0f, 1.0f, 1.0f, 0.7f}, Flip::None, 20.0f, 2.0f},
+  };
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W + 8, H + 8, 32, format);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(native, nullptr);
+    {
+      SdlRenderer renderer(native, surface);
+      std::unique_ptr<Texture> full = renderer.CreateTexture(whole.data(), W, H, W * 4);
+      std::unique_ptr<Texture> thin = renderer.CreateTexture(column.data(), 1, H, 4);
+      ASSERT_NE(full, nullptr);
+      ASSERT_NE(thin, nullptr);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelImage images[2];
+        for (int k = 0; k < 2; ++k) {
+          renderer.Clear(Color{0.9f, 0.2f, 0.1f, 1.0f});
+          TextureDraw draw;
+          draw.destination = {c.x, c.y, static_cast<float>(W), static_cast<float>(H)};
+          draw.color = c.color;
+          draw.flip = c.flip;
+          renderer.DrawTexture(k == 0 ? *full : *thin, draw);
+          ASSERT_TRUE(renderer.ReadPixels(images[k]));
+        }
+        long differing = 0;
+        for (std::size_t i = 0; i < images[0].pixels.size(); ++i) {
+          const Rgba8 a = images[0].pixels[i];
+          const Rgba8 b = images[1].pixels[i];
+          // On a window's surface the same pixels; on SDL's own (a target
+          // with alpha), its stretching blend rounds see-through texels a
+          // level apart from its plain one (an opaque sky is the same).
+          const int level = format == SDL_PIXELFORMAT_RGB888 ? 0 : 2;
+          const bool same = std::abs(a.r - b.r) <= level && std::abs(a.g - b.g) <= level &&
+                            std::abs(a.b - b.b) <= level && std::abs(a.a - b.a) <= level;
+          differing += same ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0);
+      }
+    }
+    SDL_DestroyRenderer(native);
+    SDL_FreeSurface(surface);
+  }
 }
 
 }  // namespace
