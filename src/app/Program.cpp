@@ -134,6 +134,7 @@ Program::FrameResult Program::Frame() {
   m_Session->SetOutputSize(window.GetOutputWidth(), window.GetOutputHeight());
   if (window.DidRegainFocus()) {
     m_Driver.Reset();  // time spent away is not caught up
+    m_PresentPacer.Reset();
   }
   // Real time turned into fixed steps: the game runs at one speed whatever
   // the display's rate.
@@ -156,6 +157,15 @@ Program::FrameResult Program::Frame() {
   {
     const ProfileScope drawing(profile, ProfilePhase::Render);
     m_Render->RenderFrame(window.GetRenderer());
+  }
+  if (!window.IsVsynced()) {
+    // Nothing waits for the display's refresh: presented at a steady time
+    // after its start, a frame that drew little is not shown early.
+    const double period = 1.0 / static_cast<double>(m_Engine->GetClock().GetTargetFrameRate());
+    const Clock::time_point presentAt = m_PresentPacer.PresentAt(now, Clock::now(), period);
+    if (Clock::now() < presentAt) {
+      std::this_thread::sleep_until(presentAt);
+    }
   }
   {
     const ProfileScope presenting(profile, ProfilePhase::Present);

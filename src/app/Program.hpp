@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppOptions.hpp"
+#include "app/PresentPacer.hpp"
 #include "platform/time/FixedStepDriver.hpp"
 
 namespace kolva {
@@ -120,7 +121,8 @@ class Program final {
   bool m_LoopStarted = false;
   int m_StepsRun = 0;
   std::unique_ptr<FrameCounter> m_Presented;
-  std::string m_BotFolder;  ///< the bot's own folder (removed with the Program), or empty
+  PresentPacer m_PresentPacer;  ///< holds presents back to an even beat where there is no vsync
+  std::string m_BotFolder;      ///< the bot's own folder (removed with the Program), or empty
 };
 
 }  // namespace kolva
