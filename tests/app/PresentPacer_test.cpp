@@ -61,7 +61,8 @@ TEST(PresentPacerTest, TheLeadIsCappedAndForgetsOldFrames) {
   for (int i = 0; i < PresentPacer::WINDOW - 2; ++i) {
     EXPECT_EQ(pacer.PresentAt(start, start + milliseconds(2), PERIOD), start + cap);
   }
-  EXPECT_EQ(pacer.PresentAt(start, start + milliseconds(2), PERIOD), start + milliseconds(2)) << "the 12 ms frame forgotten";
+  EXPECT_EQ(pacer.PresentAt(start, start + milliseconds(2), PERIOD), start + milliseconds(2))
+      << "the 12 ms frame forgotten";
   pacer.Reset();
   EXPECT_EQ(pacer.PresentAt(start, start + microseconds(500), PERIOD), start + microseconds(500));
 }

@@ -66,7 +66,22 @@ class Renderer {
                                                          int pitchBytes, TextureCoverage /*coverage*/) {
     return CreateTexture(argb, width, height, pitchBytes);
   }
+  /// A texture of `width` × `height` whose pixels are written a band of
+  /// rows at a time (WriteTextureRows), with `coverage` measured already: a
+  /// big picture made ahead, so that no one frame copies all of it. It is
+  /// not drawn before every row is written. nullptr where the backend
+  /// cannot (this default): then the picture is made whole.
+  virtual std::unique_ptr<Texture> CreateTextureForRows(int /*width*/, int /*height*/, TextureCoverage /*coverage*/) {
+    return nullptr;
+  }
   // NOLINTEND(performance-unnecessary-value-param)
+  /// Writes rows `firstRow` to `firstRow + rows - 1` of a texture made by
+  /// CreateTextureForRows from straight-alpha pixels (`argb` is the
+  /// picture's first row, rows `pitchBytes` apart). False on failure.
+  virtual bool WriteTextureRows(Texture& /*texture*/, const std::uint32_t* /*argb*/, int /*pitchBytes*/,
+                                int /*firstRow*/, int /*rows*/) {
+    return false;
+  }
   /// A texture that can be drawn into (SetRenderTarget), cleared transparent.
   virtual std::unique_ptr<Texture> CreateRenderTarget(int width, int height) = 0;
   /// A texture whose pixels are replaced often (a video's frames) by

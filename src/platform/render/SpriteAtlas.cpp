@@ -149,20 +149,42 @@ const Texture* SpriteAtlas::Adopt(Renderer& renderer, RasterPixels& pixels) {
     texture = renderer.CreateMeasuredTexture(pixels.argb.data(), pixels.outWidth, pixels.outHeight, pixels.outWidth * 4,
                                              std::move(pixels.coverage));
   }
-  const Sprite& sprite = *pixels.sprite;
+  return FileRaster(*pixels.sprite, pixels.width, pixels.height, std::move(texture));
+}
+
+const Texture* SpriteAtlas::FileRaster(const Sprite& sprite, int width, int height, std::unique_ptr<Texture> texture) {
   if (texture == nullptr) {
-    Log::Error("Sprite {0} could not be rasterised at {1}x{2}; it draws nothing", sprite.GetPath(), pixels.width,
-               pixels.height);
+    Log::Error("Sprite {0} could not be rasterised at {1}x{2}; it draws nothing", sprite.GetPath(), width, height);
   }
   ++m_RasterCount;
-  Sprite::Raster* raster = FindRaster(sprite, pixels.width, pixels.height);
+  Sprite::Raster* raster = FindRaster(sprite, width, height);
   if (raster == nullptr) {
-    sprite.m_Rasters.push_back({pixels.width, pixels.height, nullptr, m_Frame});
+    sprite.m_Rasters.push_back({width, height, nullptr, m_Frame});
     raster = &sprite.m_Rasters.back();
   }
   raster->texture = std::move(texture);
   raster->lastUsed = m_Frame;
   return raster->texture.get();
+}
+
+long SpriteAtlas::ContinueUpload(Renderer& renderer, long pixelBudget) {
+  if (m_Upload == nullptr) {
+    return 0;
+  }
+  Upload& upload = *m_Upload;
+  const RasterPixels& pixels = upload.pixels;
+  const int left = pixels.outHeight - upload.rowsDone;
+  const int rows =
+      static_cast<int>(std::clamp(pixelBudget / std::max(pixels.outWidth, 1), 1L, static_cast<long>(left)));
+  const bool written =
+      renderer.WriteTextureRows(*upload.texture, pixels.argb.data(), pixels.outWidth * 4, upload.rowsDone, rows);
+  upload.rowsDone += rows;
+  if (!written || upload.rowsDone >= pixels.outHeight) {
+    const std::unique_ptr<Upload> done = std::move(m_Upload);
+    FileRaster(*done->pixels.sprite, done->pixels.width, done->pixels.height,
+               written ? std::move(done->texture) : nullptr);
+  }
+  return static_cast<long>(rows) * pixels.outWidth;
 }
 
 const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height) {
@@ -175,6 +197,12 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
   // Not made yet: taken from what was made ahead, or made now (the worker's
   // job taken over when it is queued or under way). Either way the same
   // pixels.
+  if (m_Upload != nullptr && m_Upload->pixels.sprite == &sprite && m_Upload->pixels.width == width &&
+      m_Upload->pixels.height == height) {
+    // Being written into its texture a band a frame: the rest now.
+    ContinueUpload(renderer, static_cast<long>(m_Upload->pixels.outWidth) * m_Upload->pixels.outHeight);
+    return FindRaster(sprite, width, height)->texture.get();
+  }
   RasterPixels pixels;
   RasterWorker* worker = WorkerFor(renderer);
   const auto start = std::chrono::steady_clock::now();
@@ -197,7 +225,9 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
 void SpriteAtlas::Prepare(const Sprite& sprite, Renderer& renderer, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (FindRaster(sprite, width, height) != nullptr) {
+  if (FindRaster(sprite, width, height) != nullptr ||
+      (m_Upload != nullptr && m_Upload->pixels.sprite == &sprite && m_Upload->pixels.width == width &&
+       m_Upload->pixels.height == height)) {
     return;
   }
   if (RasterWorker* worker = WorkerFor(renderer)) {
@@ -242,13 +272,24 @@ void SpriteAtlas::BeginFrame(Renderer& renderer) {
     // worker has made them meanwhile. Textures from finished pixels, up to
     // about a screen's worth a frame (a copy and a little more each).
     worker->RunQueued();
-    long adopted = 0;
+    long adopted = ContinueUpload(renderer, ADOPT_PIXELS_PER_FRAME);
     RasterPixels pixels;
-    while (adopted < ADOPT_PIXELS_PER_FRAME && worker->TakeFinished(pixels)) {
-      if (FindRaster(*pixels.sprite, pixels.width, pixels.height) == nullptr) {
-        adopted += static_cast<long>(pixels.outWidth) * pixels.outHeight;
-        Adopt(renderer, pixels);
+    while (adopted < ADOPT_PIXELS_PER_FRAME && m_Upload == nullptr && worker->TakeFinished(pixels)) {
+      if (FindRaster(*pixels.sprite, pixels.width, pixels.height) != nullptr) {
+        continue;
       }
+      const long area = static_cast<long>(pixels.outWidth) * pixels.outHeight;
+      if (area > ADOPT_PIXELS_PER_FRAME - adopted && !pixels.argb.empty()) {
+        // More than this frame has left: its texture is written a band of
+        // rows a frame (the copy and the new memory's first touch spread).
+        if (auto texture = renderer.CreateTextureForRows(pixels.outWidth, pixels.outHeight, pixels.coverage)) {
+          m_Upload = std::make_unique<Upload>(Upload{std::move(pixels), std::move(texture), 0});
+          adopted += ContinueUpload(renderer, ADOPT_PIXELS_PER_FRAME - adopted);
+          continue;
+        }
+      }
+      adopted += area;
+      Adopt(renderer, pixels);
     }
   }
   if (m_Frame % SWEEP_EVERY_FRAMES == 0 && ReleaseUnused(KEEP_FRAMES) > 0) {
@@ -296,7 +337,7 @@ int SpriteAtlas::GetLiveRasterCount() const {
 }
 
 std::size_t SpriteAtlas::GetPendingCount() const {
-  return m_Worker != nullptr ? m_Worker->GetPendingCount() : 0;
+  return (m_Worker != nullptr ? m_Worker->GetPendingCount() : 0) + (m_Upload != nullptr ? 1 : 0);
 }
 
 void SpriteAtlas::SetThreaded(bool threaded) {
@@ -357,6 +398,7 @@ int SpriteAtlas::RasteriseAll(Renderer& renderer, float pixelsPerUnit) {
 
 void SpriteAtlas::ClearRasters() {
   m_Worker.reset();  // its pictures were for the renderer that goes
+  m_Upload.reset();
   for (const auto& sprite : m_Sprites) {
     sprite->m_Rasters.clear();
   }

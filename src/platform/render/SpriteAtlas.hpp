@@ -95,7 +95,7 @@ class SpriteAtlas final {
   void Unhold(const Sprite& sprite);
   /// Call at the start of every frame, before anything is drawn: makes the
   /// textures of pictures finished ahead (about ADOPT_PIXELS_PER_FRAME a
-  /// frame), and every SWEEP_EVERY_FRAMES frames releases the rasters of
+  /// frame, a big picture over several), and every SWEEP_EVERY_FRAMES frames releases the rasters of
   /// sprites not held that were not drawn in the last KEEP_FRAMES frames.
   void BeginFrame(Renderer& renderer);
   /// Releases now the rasters of sprites not held that were not drawn in
@@ -133,8 +133,10 @@ class SpriteAtlas final {
   /// card does not stay for KEEP_FRAMES beside the next).
   static constexpr std::uint64_t LET_GO_KEEP_FRAMES = 2;
   static constexpr std::uint64_t SWEEP_EVERY_FRAMES = 30;
-  /// Pixels of finished pictures made into textures per frame, at least one picture.
-  static constexpr long ADOPT_PIXELS_PER_FRAME = 1920L * 1080L;
+  /// Pixels of finished pictures made into textures per frame; a picture
+  /// bigger than what is left of that is written a band of rows a frame
+  /// where the renderer can (at least a row a frame), else made whole.
+  static constexpr long ADOPT_PIXELS_PER_FRAME = 1024L * 1024L;
   /// Sends load problems (unreadable files, missing names) to `report`
   /// instead of the log while set (a data check); nullptr: the log.
   void SetReport(DataReport* report) { m_Report = report; }
@@ -149,6 +151,11 @@ class SpriteAtlas final {
   RasterWorker* WorkerFor(Renderer& renderer);
   /// Makes the texture of finished pixels and files it as their raster.
   const Texture* Adopt(Renderer& renderer, RasterPixels& pixels);
+  /// Files `texture` (nullptr: it failed, logged) as the raster of `sprite` at that size.
+  const Texture* FileRaster(const Sprite& sprite, int width, int height, std::unique_ptr<Texture> texture);
+  /// Writes up to `pixelBudget` pixels' worth of rows (at least one) of the
+  /// picture being written; files it once whole. Returns the pixels written.
+  long ContinueUpload(Renderer& renderer, long pixelBudget);
 
   std::vector<std::unique_ptr<Sprite>> m_Sprites;
   DataReport* m_Report = nullptr;
@@ -162,7 +169,15 @@ class SpriteAtlas final {
     int width;
     int height;
   };
-  std::vector<LaterRaster> m_Later;        // PrepareLater's, until the next BeginFrame
+  std::vector<LaterRaster> m_Later;  // PrepareLater's, until the next BeginFrame
+  /// A finished picture bigger than a frame's share, written into its
+  /// texture a band of rows a frame (Renderer::CreateTextureForRows).
+  struct Upload {
+    RasterPixels pixels;
+    std::unique_ptr<Texture> texture;
+    int rowsDone = 0;
+  };
+  std::unique_ptr<Upload> m_Upload;
   std::unique_ptr<RasterWorker> m_Worker;  // after m_Sprites: goes first, it reads them
 };
 

@@ -160,6 +160,40 @@ std::unique_ptr<Texture> SdlRenderer::CreateMeasuredTexture(const std::uint32_t*
   return result;
 }
 
+std::unique_ptr<Texture> SdlRenderer::CreateTextureForRows(int width, int height, TextureCoverage coverage) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("CreateTextureForRows: an empty size ({0}x{1})", width, height);
+    return nullptr;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+                        m_Software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) {
+    Log::Error("Cannot create a {0}x{1} texture: {2}", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++m_Stats.texturesCreated;
+  auto result = std::make_unique<SdlTexture>(texture, width, height, false, m_Software);
+  result->AdoptCoverage(std::move(coverage));
+  return result;
+}
+
+bool SdlRenderer::WriteTextureRows(Texture& texture, const std::uint32_t* argb, int pitchBytes, int firstRow,
+                                   int rows) {
+  if (argb == nullptr || firstRow < 0 || rows <= 0 || firstRow + rows > texture.GetHeight()) {
+    return false;
+  }
+  const SDL_Rect band{0, firstRow, texture.GetWidth(), rows};
+  const auto* first = reinterpret_cast<const std::uint8_t*>(argb) + static_cast<std::ptrdiff_t>(firstRow) * pitchBytes;
+  if (SDL_UpdateTexture(static_cast<SdlTexture&>(texture).GetNative(), &band, first, pitchBytes) != 0) {
+    Log::Error("Cannot write rows {0} to {1} of a {2}x{3} texture: {4}", firstRow, firstRow + rows - 1,
+               texture.GetWidth(), texture.GetHeight(), SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Texture> SdlRenderer::CreateRenderTarget(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);

@@ -62,6 +62,8 @@ class SdlRenderer final : public Renderer {
   std::unique_ptr<Texture> CreateTexture(const std::uint32_t* argb, int width, int height, int pitchBytes) override;
   std::unique_ptr<Texture> CreateMeasuredTexture(const std::uint32_t* argb, int width, int height, int pitchBytes,
                                                  TextureCoverage coverage) override;
+  std::unique_ptr<Texture> CreateTextureForRows(int width, int height, TextureCoverage coverage) override;
+  bool WriteTextureRows(Texture& texture, const std::uint32_t* argb, int pitchBytes, int firstRow, int rows) override;
   std::unique_ptr<Texture> CreateRenderTarget(int width, int height) override;
   std::unique_ptr<Texture> CreateStreamingTexture(int width, int height) override;
   bool UpdateTexture(Texture& texture, const std::uint32_t* argb, int pitchBytes) override;
