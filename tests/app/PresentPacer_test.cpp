@@ -39,6 +39,7 @@ std::vector<double> Intervals(PresentPacer& pacer, const std::vector<microsecond
 TEST(PresentPacerTest, FramesOfUnevenWorkArePresentedAtEvenIntervals) {
   PresentPacer pacer;
   std::vector<microseconds> work;
+  work.reserve(120);
   for (int i = 0; i < 120; ++i) {
     work.push_back(i % 2 == 0 ? microseconds(3000) : microseconds(10));
   }

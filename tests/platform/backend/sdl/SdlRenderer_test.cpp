@@ -105,9 +105,10 @@ TEST(SdlRendererTest, APictureDrawnInPiecesLooksAsBlendedWhole) {
     for (int x = 0; x < W; ++x) {
       const char kind = cells[y / CELL][x / CELL];
       const auto shade = static_cast<std::uint32_t>((x * 7 + y * 3) & 0xFF);
-      pixels[static_cast<std::size_t>(y * W + x)] = kind == 'O'   ? 0xFF000000u | shade << 16 | 0x00C0u
-                                                    : kind == 'S' ? 0x60000000u | 0x00FF00u | shade
-                                                                  : 0x00000000u;
+      pixels[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)] =
+          kind == 'O'   ? 0xFF000000u | shade << 16 | 0x00C0u
+          : kind == 'S' ? 0x60000000u | 0x00FF00u | shade
+                        : 0x00000000u;
     }
   }
   struct Case final {
