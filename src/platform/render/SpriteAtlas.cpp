@@ -179,12 +179,14 @@ long SpriteAtlas::ContinueUpload(Renderer& renderer, long pixelBudget) {
   const bool written =
       renderer.WriteTextureRows(*upload.texture, pixels.argb.data(), pixels.outWidth * 4, upload.rowsDone, rows);
   upload.rowsDone += rows;
+  const long pixelsWritten = static_cast<long>(rows) * pixels.outWidth;
   if (!written || upload.rowsDone >= pixels.outHeight) {
+    // The upload goes here: nothing of it is read after.
     const std::unique_ptr<Upload> done = std::move(m_Upload);
     FileRaster(*done->pixels.sprite, done->pixels.width, done->pixels.height,
                written ? std::move(done->texture) : nullptr);
   }
-  return static_cast<long>(rows) * pixels.outWidth;
+  return pixelsWritten;
 }
 
 const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer, int width, int height) {
