@@ -143,20 +143,10 @@ std::unique_ptr<Texture> SdlRenderer::CreateMeasuredTexture(const std::uint32_t*
     Log::Error("CreateTexture: no pixels or an empty size ({0}x{1})", width, height);
     return nullptr;
   }
-  // On the software renderer a streaming texture is a surface like any
-  // other, whose pixels can be read back (locked) for our own copies.
-  SDL_Texture* texture =
-      SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
-                        m_Software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture == nullptr) {
-    Log::Error("Cannot create a {0}x{1} texture: {2}", width, height, SDL_GetError());
-    return nullptr;
+  std::unique_ptr<Texture> result = CreateTextureForRows(width, height, std::move(coverage));
+  if (result != nullptr) {
+    SDL_UpdateTexture(static_cast<SdlTexture&>(*result).GetNative(), nullptr, argb, pitchBytes);
   }
-  SDL_UpdateTexture(texture, nullptr, argb, pitchBytes);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  ++m_Stats.texturesCreated;
-  auto result = std::make_unique<SdlTexture>(texture, width, height, false, m_Software);
-  result->AdoptCoverage(std::move(coverage));
   return result;
 }
 
@@ -165,6 +155,8 @@ std::unique_ptr<Texture> SdlRenderer::CreateTextureForRows(int width, int height
     Log::Error("CreateTextureForRows: an empty size ({0}x{1})", width, height);
     return nullptr;
   }
+  // On the software renderer a streaming texture is a surface like any
+  // other, whose pixels can be read back (locked) for our own copies.
   SDL_Texture* texture =
       SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
                         m_Software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
