@@ -167,6 +167,11 @@ const Texture* SpriteAtlas::FileRaster(const Sprite& sprite, int width, int heig
   return raster->texture.get();
 }
 
+bool SpriteAtlas::IsUploading(const Sprite& sprite, int width, int height) const {
+  return m_Upload != nullptr && m_Upload->pixels.sprite == &sprite && m_Upload->pixels.width == width &&
+         m_Upload->pixels.height == height;
+}
+
 long SpriteAtlas::ContinueUpload(Renderer& renderer, long pixelBudget) {
   if (m_Upload == nullptr) {
     return 0;
@@ -199,8 +204,7 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
   // Not made yet: taken from what was made ahead, or made now (the worker's
   // job taken over when it is queued or under way). Either way the same
   // pixels.
-  if (m_Upload != nullptr && m_Upload->pixels.sprite == &sprite && m_Upload->pixels.width == width &&
-      m_Upload->pixels.height == height) {
+  if (IsUploading(sprite, width, height)) {
     // Being written into its texture a band a frame: the rest now.
     ContinueUpload(renderer, static_cast<long>(m_Upload->pixels.outWidth) * m_Upload->pixels.outHeight);
     return FindRaster(sprite, width, height)->texture.get();
@@ -227,9 +231,7 @@ const Texture* SpriteAtlas::GetTexture(const Sprite& sprite, Renderer& renderer,
 void SpriteAtlas::Prepare(const Sprite& sprite, Renderer& renderer, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (FindRaster(sprite, width, height) != nullptr ||
-      (m_Upload != nullptr && m_Upload->pixels.sprite == &sprite && m_Upload->pixels.width == width &&
-       m_Upload->pixels.height == height)) {
+  if (FindRaster(sprite, width, height) != nullptr || IsUploading(sprite, width, height)) {
     return;
   }
   if (RasterWorker* worker = WorkerFor(renderer)) {

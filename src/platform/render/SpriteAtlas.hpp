@@ -156,6 +156,8 @@ class SpriteAtlas final {
   /// Writes up to `pixelBudget` pixels' worth of rows (at least one) of the
   /// picture being written; files it once whole. Returns the pixels written.
   long ContinueUpload(Renderer& renderer, long pixelBudget);
+  /// Whether the picture being written a band a frame is `sprite` at that size.
+  bool IsUploading(const Sprite& sprite, int width, int height) const;
 
   std::vector<std::unique_ptr<Sprite>> m_Sprites;
   DataReport* m_Report = nullptr;

@@ -45,8 +45,8 @@ void Image::RasterSizeFor(int nativeWidth, int nativeHeight, float targetWidth, 
   const float nh = static_cast<float>(std::max(nativeHeight, 1));
   const float factor = std::max({targetWidth / nw, targetHeight / nh, 1e-3f});
   const float stepped = std::exp2(std::ceil(std::log2(factor) * STEPS_PER_OCTAVE - 1e-4f) / STEPS_PER_OCTAVE);
-  width = std::max(1, static_cast<int>(std::lround(nw * stepped)));
-  height = std::max(1, static_cast<int>(std::lround(nh * stepped)));
+  width = WholePixels(nw * stepped);
+  height = WholePixels(nh * stepped);
 }
 
 void Image::PrepareRaster(UiSystem& ui) {
@@ -59,8 +59,8 @@ void Image::PrepareRaster(UiSystem& ui) {
   }
   const UiRect area = rect->GetRect();
   const float scale = canvas->GetScaleFactor();
-  const int w = std::max(1, static_cast<int>(std::lround(area.width * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(area.height * scale)));
+  const int w = WholePixels(area.width * scale);
+  const int h = WholePixels(area.height * scale);
   atlas->PrepareLater(*m_Sprite, w, h);
 }
 
@@ -82,8 +82,8 @@ void Image::DrawGraphic(Renderer& renderer, UiSystem& ui, const RectF& screenRec
   if (atlas == nullptr) {
     return;
   }
-  const int exactWidth = std::max(1, static_cast<int>(std::lround(screenRect.w)));
-  const int exactHeight = std::max(1, static_cast<int>(std::lround(screenRect.h)));
+  const int exactWidth = WholePixels(screenRect.w);
+  const int exactHeight = WholePixels(screenRect.h);
   const bool exact = NoteSteadySize(*atlas, renderer, exactWidth, exactHeight);
   int w = exactWidth;
   int h = exactHeight;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/ui/Graphic.hpp"
@@ -55,6 +57,10 @@ class Image final : public Graphic {
   /// at to be drawn into `target`: the sprite's aspect kept, scaled up to
   /// the next of a few fixed steps per octave, so that a rectangle that is
   /// resized over time reuses a handful of rasters instead of one per size.
+  /// A length on screen as whole pixels, at least one: the size of the
+  /// raster an image of that length is drawn from once its size holds.
+  static int WholePixels(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
+
   static void RasterSizeFor(int nativeWidth, int nativeHeight, float targetWidth, float targetHeight, int& width,
                             int& height);
 

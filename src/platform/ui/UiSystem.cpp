@@ -211,8 +211,7 @@ void PrepareNodeImages(const Template::Node& node, const TemplateLibrary& librar
                              : nullptr;
   Vec2 size;
   if (sprite != nullptr && rect != nullptr && OwnSize(*rect, size)) {
-    atlas.PrepareLater(*sprite, std::max(1, static_cast<int>(std::lround(size.x * scale))),
-                       std::max(1, static_cast<int>(std::lround(size.y * scale))));
+    atlas.PrepareLater(*sprite, Image::WholePixels(size.x * scale), Image::WholePixels(size.y * scale));
   }
   for (const Template::Node& child : node.children) {
     PrepareNodeImages(child, library, atlas, scale, depth + 1);

@@ -388,18 +388,21 @@ void SdlRenderer::DrawTexture(const Texture& texture, const TextureDraw& draw) {
     // copies of one texture in one blend mode as a single draw call: two
     // draw calls a picture, not one a piece (a GPU's, and above all a
     // browser's, cost is per call more than per pixel).
-    const bool unblendedOpaque = alpha == 255;
-    for (const bool opaquePass : {true, false}) {
-      if (opaquePass && !unblendedOpaque) {
-        continue;  // a faded picture blends its opaque pieces too
-      }
-      SDL_SetTextureBlendMode(native, opaquePass ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool faded = alpha != 255;  // a faded picture blends its opaque pieces too
+    if (!faded) {
+      SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
       coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
-        if (!unblendedOpaque || opaque == opaquePass) {
+        if (opaque) {
           Copy(native, from, at, draw);
         }
       });
     }
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    coverage->ForEachPiece(source, whole, draw.flip, bounds, [&](const RectF& from, const RectF& at, bool opaque) {
+      if (faded || !opaque) {
+        Copy(native, from, at, draw);
+      }
+    });
     return;
   }
   SDL_SetTextureBlendMode(native, draw.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
